@@ -1,0 +1,39 @@
+#include "engine/Component.h"
+
+#include "engine/Runtime.h"
+
+namespace engine {
+
+Object::~Object() { liveness_->alive = false; }
+
+void Object::Destroy(Object* target, float delaySeconds) {
+    if (target != nullptr) Runtime::current().requestDestroy(*target, delaySeconds);
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Runtime::current().enabledChanged(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy() && isAwake(); }
+
+void Behaviour::StartCoroutine(Coroutine routine) { Runtime::current().startCoroutine(*this, std::move(routine)); }
+
+void Behaviour::StopAllCoroutines() { Runtime::current().stopCoroutines(*this); }
+
+void Behaviour::Invoke(const std::string& operation, float delaySeconds) {
+    Runtime::current().invoke(*this, operation, delaySeconds);
+}
+
+void Behaviour::CancelInvoke() { Runtime::current().cancelInvoke(*this, nullptr); }
+
+void Behaviour::CancelInvoke(const std::string& operation) { Runtime::current().cancelInvoke(*this, &operation); }
+
+bool Behaviour::IsInvoking(const std::string& operation) const {
+    return Runtime::current().isInvoking(*this, operation);
+}
+
+}  // namespace engine

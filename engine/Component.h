@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Coroutine.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Something attached to a game object. `Awake` runs once, when its object
+// first becomes active in a loaded scene; `OnDestroy` when it goes away.
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    template <class T>
+    T* GetComponent() const;
+
+    bool isAwake() const { return awake_; }
+
+protected:
+    // Runs just before Awake; the single-instance helper uses it.
+    virtual void onCreated() {}
+    virtual void Awake() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Runtime;
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+    bool awake_ = false;
+};
+
+// A component with an enabled flag and the per-frame callbacks.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Starts a timed sequence owned by this component; it runs at once up to
+    // its first wait.
+    void StartCoroutine(Coroutine routine);
+    void StopAllCoroutines();
+
+    // Calls the registered operation `operation` of this component after
+    // `delaySeconds` of game time (the next frame when <= 0).
+    void Invoke(const std::string& operation, float delaySeconds);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& operation);
+    bool IsInvoking(const std::string& operation) const;
+
+protected:
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    friend class Runtime;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+}  // namespace engine
+
+// Components are always used together with their game object.
+#include "engine/GameObject.h"

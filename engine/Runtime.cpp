@@ -1,0 +1,572 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MemoryPreferenceBackend.h"
+#include "engine/Registry.h"
+#include "engine/Trace.h"
+#include "engine/TypeName.h"
+#include "engine/audio/AudioOutput.h"
+
+namespace engine {
+namespace {
+
+std::atomic<Runtime*> currentRuntime{nullptr};
+
+// Fixed steps are counted on a grid of this many steps per second of
+// accumulated time, so float drift never adds or drops a step.
+constexpr double kStepEpsilon = 1e-9;
+
+std::string callbackName(const Component& component, const char* callback) {
+    const ClassInfo* cls = Registry::classOf(component);
+    return (cls != nullptr ? cls->name : readableTypeName(typeid(component))) + "." + callback;
+}
+
+// One callback of one component: an exception is written to the error log
+// and the loop goes on with the next callback, as component engines do.
+template <class F>
+void guarded(const Component& component, const char* callback, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Debug::LogError(callbackName(component, callback) + ": " + error.what());
+    } catch (...) {
+        Debug::LogError(callbackName(component, callback) + ": unknown exception");
+    }
+}
+
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options)
+    : preferences_(options.preferences ? std::move(options.preferences)
+                                       : std::make_unique<MemoryPreferenceBackend>()),
+      audio_(options.audio ? std::move(options.audio) : std::make_unique<NullAudioOutput>()),
+      random_(options.seed) {
+    application_.identifier = options.applicationIdentifier;
+    Runtime* expected = nullptr;
+    if (!currentRuntime.compare_exchange_strong(expected, this)) {
+        throw std::logic_error("only one Runtime may exist at a time");
+    }
+}
+
+Runtime::~Runtime() {
+    // Everything still loaded goes away with its OnDisable and OnDestroy calls.
+    for (auto& scene : scenes_) unloadScene(*scene);
+    if (survivors_) unloadScene(*survivors_);
+    for (auto& routine : coroutines_) finishCoroutine(*routine);
+    scenes_.clear();
+    survivors_.reset();
+    currentRuntime.store(nullptr);
+}
+
+Runtime& Runtime::current() {
+    Runtime* runtime = currentRuntime.load();
+    if (runtime == nullptr) throw std::logic_error("no Runtime is running");
+    return *runtime;
+}
+
+Runtime* Runtime::tryCurrent() { return currentRuntime.load(); }
+
+void Runtime::addTickHook(std::function<void(double)> hook) { tickHooks_.push_back(std::move(hook)); }
+void Runtime::addCreationHook(std::function<void(Component&)> hook) { creationHooks_.push_back(std::move(hook)); }
+void Runtime::addTraceListener(TraceListener* listener) { traceListeners_.push_back(listener); }
+void Runtime::removeTraceListener(TraceListener* listener) {
+    traceListeners_.erase(std::remove(traceListeners_.begin(), traceListeners_.end(), listener),
+                          traceListeners_.end());
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Runtime::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+void Runtime::requestSceneLoad(const std::string& name) {
+    if (!isRegistered(name)) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        return;
+    }
+    pendingLoad_ = name;
+}
+
+Scene* Runtime::activeScene() const { return scenes_.empty() ? nullptr : scenes_.back().get(); }
+
+std::vector<Scene*> Runtime::loadedScenes() const {
+    std::vector<Scene*> result;
+    for (const auto& scene : scenes_) result.push_back(scene.get());
+    if (survivors_) result.push_back(survivors_.get());
+    return result;
+}
+
+Scene& Runtime::sceneForNewObjects() {
+    if (building_ != nullptr) return *building_;
+    if (!scenes_.empty()) return *scenes_.back();
+    // Objects made before any scene is loaded (tests) get an untitled scene.
+    scenes_.push_back(std::make_unique<Scene>(""));
+    return *scenes_.back();
+}
+
+void Runtime::keepAcrossLoads(GameObject& object) {
+    if (object.parent_ != nullptr) {
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects: " + object.path());
+        return;
+    }
+    Scene* from = object.scene_;
+    if (!survivors_) survivors_ = std::make_unique<Scene>("DontDestroyOnLoad");
+    if (from == survivors_.get()) return;
+    auto& roots = from->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& root) { return root.get() == &object; });
+    if (it == roots.end()) return;
+    survivors_->roots_.push_back(std::move(*it));
+    roots.erase(it);
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* node = stack.back();
+        stack.pop_back();
+        node->scene_ = survivors_.get();
+        for (const auto& child : node->children_) stack.push_back(child.get());
+    }
+}
+
+void Runtime::loadFirstScene(const std::string& name) {
+    if (!isRegistered(name)) throw std::invalid_argument("no scene is registered as '" + name + "'");
+    buildScene(name);
+}
+
+void Runtime::buildScene(const std::string& name) {
+    for (auto& scene : scenes_) unloadScene(*scene);
+    scenes_.clear();
+    auto scene = std::make_unique<Scene>(name);
+    Scene& built = *scene;
+    scenes_.push_back(std::move(scene));
+    built.building_ = true;
+    building_ = &built;
+    try {
+        builders_.at(name)(built);
+    } catch (const std::exception& error) {
+        Debug::LogError("building scene '" + name + "' failed: " + error.what());
+    }
+    building_ = nullptr;
+    built.building_ = false;
+    for (TraceListener* listener : traceListeners_) listener->sceneLoaded(name);
+    // Every Awake and OnEnable of the scene runs now; the Starts come with
+    // the next frame.
+    for (std::size_t i = 0; i < built.roots_.size(); ++i) {
+        std::vector<GameObject*> stack{built.roots_[i].get()};
+        while (!stack.empty()) {
+            GameObject* node = stack.back();
+            stack.pop_back();
+            if (!node->isAlive() || !node->activeInHierarchy()) continue;
+            for (std::size_t c = 0; c < node->components_.size(); ++c) {
+                Component& component = *node->components_[c];
+                if (!component.awake_ && component.isAlive() && node->activeInHierarchy()) awaken(component);
+            }
+            for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) stack.push_back(it->get());
+        }
+    }
+}
+
+void Runtime::unloadScene(Scene& scene) {
+    for (auto& root : scene.roots_) {
+        if (root->isAlive()) destroyObjectTree(*root);
+    }
+    scene.roots_.clear();
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Runtime::componentAttached(Component& component) {
+    GameObject& object = component.gameObject();
+    if (object.activeInHierarchy() && !object.scene().isBuilding()) awaken(component);
+}
+
+void Runtime::awaken(Component& component) {
+    for (const auto& hook : creationHooks_) guarded(component, "created", [&] { hook(component); });
+    component.awake_ = true;
+    guarded(component, "created", [&] { component.onCreated(); });
+    guarded(component, "Awake", [&] { component.Awake(); });
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        behaviours_.push_back(behaviour);
+        if (behaviour->enabled_ && behaviour->gameObject().activeInHierarchy() && behaviour->isAlive()) {
+            enable(*behaviour);
+        }
+    }
+}
+
+void Runtime::enable(Behaviour& behaviour) {
+    guarded(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
+    if (!behaviour.started_ && !behaviour.startQueued_) {
+        behaviour.startQueued_ = true;
+        pendingStarts_.emplace_back(&behaviour);
+    }
+}
+
+void Runtime::disable(Behaviour& behaviour) { guarded(behaviour, "OnDisable", [&] { behaviour.OnDisable(); }); }
+
+void Runtime::activationChanged(GameObject& object, bool nowActive) {
+    if (object.scene().isBuilding()) return;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (!component.isAlive()) continue;
+        auto* behaviour = dynamic_cast<Behaviour*>(&component);
+        if (nowActive) {
+            if (!component.awake_) {
+                awaken(component);
+            } else if (behaviour != nullptr && behaviour->enabled_) {
+                enable(*behaviour);
+            }
+        } else if (component.awake_ && behaviour != nullptr) {
+            if (behaviour->enabled_) disable(*behaviour);
+            // A deactivated object's sequences end and do not come back.
+            stopCoroutines(*behaviour);
+        }
+    }
+}
+
+void Runtime::enabledChanged(Behaviour& behaviour) {
+    if (!behaviour.awake_ || !behaviour.gameObject().activeInHierarchy()) return;
+    if (behaviour.enabled_) {
+        enable(behaviour);
+    } else {
+        disable(behaviour);
+    }
+}
+
+void Runtime::flushStarts() {
+    while (!pendingStarts_.empty()) {
+        auto batch = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        for (const auto& ref : batch) {
+            Behaviour* behaviour = ref.get();
+            if (behaviour == nullptr) continue;
+            behaviour->startQueued_ = false;
+            if (behaviour->started_) continue;
+            if (!behaviour->enabled_ || !behaviour->gameObject().activeInHierarchy()) continue;
+            behaviour->started_ = true;
+            guarded(*behaviour, "Start", [&] { behaviour->Start(); });
+        }
+    }
+}
+
+// ---------------------------------------------------------------- destroy
+
+void Runtime::requestDestroy(Object& target, float delaySeconds) {
+    if (!target.isAlive()) return;
+    if (delaySeconds > 0.0f) {
+        delayedDestroys_.push_back({Ref<Object>(&target), time_.time + delaySeconds});
+        return;
+    }
+    if (target.destroyRequested_) return;
+    target.destroyRequested_ = true;
+    pendingDestroys_.emplace_back(&target);
+}
+
+void Runtime::destroyNow(Object& target) {
+    if (auto* object = dynamic_cast<GameObject*>(&target)) {
+        destroyObjectTree(*object);
+        GameObject* parent = object->parent_;
+        auto& siblings = parent != nullptr ? parent->children_ : object->scene_->roots_;
+        siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
+                                      [&](const auto& node) { return node.get() == object; }),
+                       siblings.end());
+        return;
+    }
+    auto& component = dynamic_cast<Component&>(target);
+    GameObject& owner = component.gameObject();
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        if (behaviour->awake_ && behaviour->enabled_ && owner.activeInHierarchy()) disable(*behaviour);
+    }
+    if (component.awake_) guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        stopCoroutines(*behaviour);
+        cancelInvoke(*behaviour, nullptr);
+        auto it = std::find(behaviours_.begin(), behaviours_.end(), behaviour);
+        if (it != behaviours_.end()) {
+            *it = nullptr;
+            behavioursHaveGaps_ = true;
+        }
+    }
+    component.liveness_->alive = false;
+    auto& list = owner.components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
+               list.end());
+}
+
+void Runtime::destroyObjectTree(GameObject& object) {
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* node = stack.back();
+        stack.pop_back();
+        tree.push_back(node);
+        for (const auto& child : node->children_) stack.push_back(child.get());
+    }
+    for (GameObject* node : tree) {
+        for (const auto& component : node->components_) {
+            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            if (behaviour != nullptr && behaviour->awake_ && behaviour->enabled_ && node->activeInHierarchy() &&
+                behaviour->isAlive()) {
+                disable(*behaviour);
+            }
+        }
+    }
+    for (GameObject* node : tree) {
+        for (const auto& component : node->components_) {
+            if (component->awake_ && component->isAlive()) {
+                guarded(*component, "OnDestroy", [&] { component->OnDestroy(); });
+            }
+        }
+    }
+    for (GameObject* node : tree) {
+        for (const auto& component : node->components_) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                stopCoroutines(*behaviour);
+                cancelInvoke(*behaviour, nullptr);
+                auto it = std::find(behaviours_.begin(), behaviours_.end(), behaviour);
+                if (it != behaviours_.end()) {
+                    *it = nullptr;
+                    behavioursHaveGaps_ = true;
+                }
+            }
+            component->liveness_->alive = false;
+        }
+        node->liveness_->alive = false;
+    }
+}
+
+// ---------------------------------------------------------------- sequences
+
+namespace detail {
+void beginWait(WaitCondition& wait, WaitCondition::Kind kind, double seconds) {
+    TimeState& time = Runtime::current().time();
+    wait.kind = kind;
+    wait.frame = time.frameCount;
+    wait.until = kind == WaitCondition::Kind::RealTime ? time.realtimeSinceStartup + seconds : time.time + seconds;
+}
+}  // namespace detail
+
+void Runtime::startCoroutine(Behaviour& owner, Coroutine routine) {
+    auto running = std::make_unique<RunningCoroutine>();
+    running->owner = &owner;
+    running->handle = routine.release();
+    if (!running->handle) return;
+    RunningCoroutine& started = *running;
+    coroutines_.push_back(std::move(running));
+    // The body runs at once up to its first wait.
+    started.running = true;
+    started.handle.resume();
+    started.running = false;
+    if (started.handle.done() || started.finished) finishCoroutine(started);
+}
+
+void Runtime::finishCoroutine(RunningCoroutine& routine) {
+    routine.finished = true;
+    if (routine.running || !routine.handle) return;
+    if (auto error = routine.handle.promise().error) {
+        routine.handle.promise().error = nullptr;
+        Behaviour* owner = routine.owner.get();
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            Debug::LogError((owner ? callbackName(*owner, "coroutine") : std::string("coroutine")) + ": " + e.what());
+        } catch (...) {
+            Debug::LogError("coroutine: unknown exception");
+        }
+    }
+    routine.handle.destroy();
+    routine.handle = {};
+}
+
+void Runtime::stopCoroutines(const Behaviour& owner) {
+    for (auto& routine : coroutines_) {
+        if (!routine->finished && routine->owner.get() == &owner) finishCoroutine(*routine);
+    }
+}
+
+void Runtime::resumeCoroutines() {
+    const std::size_t count = coroutines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RunningCoroutine& routine = *coroutines_[i];
+        if (routine.finished) continue;
+        Behaviour* owner = routine.owner.get();
+        if (owner == nullptr) {
+            finishCoroutine(routine);
+            continue;
+        }
+        const WaitCondition& wait = routine.handle.promise().wait;
+        if (time_.frameCount <= wait.frame) continue;
+        const bool due = wait.kind == WaitCondition::Kind::NextFrame ||
+                         (wait.kind == WaitCondition::Kind::GameTime && time_.time + kStepEpsilon >= wait.until) ||
+                         (wait.kind == WaitCondition::Kind::RealTime &&
+                          time_.realtimeSinceStartup + kStepEpsilon >= wait.until);
+        if (!due) continue;
+        routine.running = true;
+        routine.handle.resume();
+        routine.running = false;
+        if (routine.finished || routine.handle.done()) finishCoroutine(routine);
+    }
+    std::erase_if(coroutines_, [](const auto& routine) { return routine->finished && !routine->handle; });
+}
+
+void Runtime::invoke(Behaviour& owner, const std::string& operation, float delaySeconds) {
+    const ClassInfo* cls = Registry::classOf(owner);
+    if (cls == nullptr || Registry::findOperation(*cls, operation) == nullptr) {
+        Debug::LogError("Trying to Invoke method: " + (cls ? cls->name : readableTypeName(typeid(owner))) + "." +
+                        operation + " couldn't be called.");
+        return;
+    }
+    invokes_.push_back({Ref<Behaviour>(&owner), operation, time_.time + std::max(0.0f, delaySeconds),
+                        time_.frameCount});
+}
+
+void Runtime::cancelInvoke(const Behaviour& owner, const std::string* operation) {
+    for (auto& pending : invokes_) {
+        if (pending.owner.get() == &owner && (operation == nullptr || pending.operation == *operation)) {
+            pending.cancelled = true;
+        }
+    }
+}
+
+bool Runtime::isInvoking(const Behaviour& owner, const std::string& operation) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& pending) {
+        return !pending.cancelled && pending.owner.get() == &owner && pending.operation == operation;
+    });
+}
+
+void Runtime::runDelayedCalls() {
+    const std::size_t count = invokes_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (invokes_[i].cancelled) continue;
+        Behaviour* owner = invokes_[i].owner.get();
+        if (owner == nullptr) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
+        if (time_.frameCount <= invokes_[i].frame || time_.time + kStepEpsilon < invokes_[i].due) continue;
+        invokes_[i].cancelled = true;
+        const std::string operation = invokes_[i].operation;  // the list may grow during the call
+        guarded(*owner, operation.c_str(), [&] { Registry::invoke(*owner, operation); });
+    }
+    std::erase_if(invokes_, [](const PendingInvoke& pending) { return pending.cancelled; });
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Runtime::tick(double realSeconds) {
+    realSeconds = std::max(0.0, realSeconds);
+    time_.realtimeSinceStartup += realSeconds;
+    for (const auto& hook : tickHooks_) hook(realSeconds);
+    // A paused application stands still until the platform brings it back.
+    if (application_.paused && application_.wantPaused) return;
+    runFrame(realSeconds);
+}
+
+void Runtime::advanceClock(double realSeconds) {
+    const double dt = std::min(realSeconds, time_.maximumDeltaTime);
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = dt;
+    time_.unscaledTime += dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.smoothDeltaTime =
+        time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2;
+}
+
+template <class Callback>
+void Runtime::forEachBehaviour(const char* name, Callback callback) {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour == nullptr || !behaviour->started_ || !behaviour->enabled_ ||
+            !behaviour->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        guarded(*behaviour, name, [&] { callback(*behaviour); });
+    }
+}
+
+void Runtime::runFixedSteps() {
+    if (time_.timeScale <= 0.0) return;
+    time_.fixedAccumulator += time_.deltaTime;
+    while (time_.fixedAccumulator + kStepEpsilon >= time_.fixedDeltaTime) {
+        time_.fixedAccumulator -= time_.fixedDeltaTime;
+        time_.fixedTime += time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        forEachBehaviour("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+        time_.inFixedStep = false;
+    }
+}
+
+void Runtime::runFrame(double realSeconds) {
+    advanceClock(realSeconds);
+    input_.beginFrame();
+    queue_.drain();
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+        // Every behaviour that exists at start-up hears once that the
+        // application is running, before its first Update.
+        const std::size_t count = behaviours_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* behaviour = behaviours_[i];
+            if (behaviour != nullptr && behaviour->gameObject().activeInHierarchy()) {
+                guarded(*behaviour, "OnApplicationPause", [&] { behaviour->OnApplicationPause(false); });
+            }
+        }
+    }
+    flushStarts();
+    runFixedSteps();
+    forEachBehaviour("Update", [](Behaviour& b) { b.Update(); });
+    runDelayedCalls();
+    resumeCoroutines();
+    forEachBehaviour("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+    flushStarts();
+    endOfFrame();
+}
+
+void Runtime::notifyPause(bool paused) {
+    application_.paused = paused;
+    for (TraceListener* listener : traceListeners_) listener->applicationPaused(paused);
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour != nullptr && behaviour->gameObject().activeInHierarchy()) {
+            guarded(*behaviour, "OnApplicationPause", [&] { behaviour->OnApplicationPause(paused); });
+        }
+    }
+}
+
+void Runtime::endOfFrame() {
+    for (auto& delayed : delayedDestroys_) {
+        if (Object* target = delayed.target.get(); target != nullptr && time_.time + kStepEpsilon >= delayed.due) {
+            requestDestroy(*target, 0.0f);
+            delayed.target.reset();
+        }
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+
+    while (!pendingDestroys_.empty()) {
+        auto batch = std::move(pendingDestroys_);
+        pendingDestroys_.clear();
+        for (const auto& ref : batch) {
+            if (Object* target = ref.get()) destroyNow(*target);
+        }
+    }
+
+    if (!pendingLoad_.empty()) {
+        const std::string name = std::exchange(pendingLoad_, {});
+        buildScene(name);
+    }
+
+    if (application_.wantPaused != application_.paused) notifyPause(application_.wantPaused);
+
+    if (behavioursHaveGaps_) {
+        std::erase(behaviours_, nullptr);
+        behavioursHaveGaps_ = false;
+    }
+}
+
+}  // namespace engine

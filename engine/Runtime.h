@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Coroutine.h"
+#include "engine/Input.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/PreferenceBackend.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class AudioOutput;
+class Behaviour;
+class Component;
+class GameObject;
+class TraceListener;
+
+struct RuntimeOptions {
+    std::unique_ptr<PreferenceBackend> preferences;  // in memory when empty
+    std::unique_ptr<AudioOutput> audio;              // a recording null output when empty
+    std::uint32_t seed = 0;
+    std::string applicationIdentifier = "com.stampede.game";
+};
+
+// The running game: scenes, the frame loop with its lifecycle calls, time,
+// timed sequences and delayed calls, and the services behind the static
+// facades (Time, SceneManager, Application, Preferences, Input, Random).
+// One exists at a time; tests make a fresh one per case.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& current();
+    static Runtime* tryCurrent();
+
+    // Loads the first scene at once (its Awakes run before this returns).
+    void loadFirstScene(const std::string& name);
+    // One frame lasting `realSeconds`, or, while the application is paused,
+    // only the passing of real time.
+    void tick(double realSeconds);
+
+    // Runs at every tick before the frame, also while paused (simulated
+    // networks keep their own clock).
+    void addTickHook(std::function<void(double realSeconds)> hook);
+    // Runs for every component just before its Awake (editor-style overrides).
+    void addCreationHook(std::function<void(Component&)> hook);
+    void addTraceListener(TraceListener* listener);
+    void removeTraceListener(TraceListener* listener);
+    const std::vector<TraceListener*>& traceListeners() const { return traceListeners_; }
+
+    TimeState& time() { return time_; }
+    ApplicationState& application() { return application_; }
+    PreferenceBackend& preferences() { return *preferences_; }
+    InputState& input() { return input_; }
+    std::mt19937& random() { return random_; }
+    MainThreadQueue& queue() { return queue_; }
+    AudioOutput& audio() { return *audio_; }
+    bool isPaused() const { return application_.paused; }
+
+    // Scenes.
+    void registerScene(const std::string& name, SceneBuilder builder);
+    bool isRegistered(const std::string& name) const { return builders_.count(name) != 0; }
+    void requestSceneLoad(const std::string& name);
+    Scene* activeScene() const;
+    std::vector<Scene*> loadedScenes() const;
+    Scene& sceneForNewObjects();
+    void keepAcrossLoads(GameObject& object);
+
+    // Lifecycle hooks used by GameObject and Behaviour.
+    void componentAttached(Component& component);
+    void activationChanged(GameObject& object, bool nowActive);
+    void enabledChanged(Behaviour& behaviour);
+    void requestDestroy(Object& target, float delaySeconds);
+    void startCoroutine(Behaviour& owner, Coroutine routine);
+    void stopCoroutines(const Behaviour& owner);
+    void invoke(Behaviour& owner, const std::string& operation, float delaySeconds);
+    void cancelInvoke(const Behaviour& owner, const std::string* operation);
+    bool isInvoking(const Behaviour& owner, const std::string& operation) const;
+
+private:
+    struct RunningCoroutine {
+        Ref<Behaviour> owner;
+        Coroutine::Handle handle;
+        bool running = false;
+        bool finished = false;
+    };
+    struct PendingInvoke {
+        Ref<Behaviour> owner;
+        std::string operation;
+        double due;
+        unsigned long long frame;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double due;
+    };
+
+    void runFrame(double realSeconds);
+    void advanceClock(double realSeconds);
+    void flushStarts();
+    void runFixedSteps();
+    template <class Callback>
+    void forEachBehaviour(const char* name, Callback callback);
+    void runDelayedCalls();
+    void resumeCoroutines();
+    void endOfFrame();
+    void notifyPause(bool paused);
+    void awaken(Component& component);
+    void enable(Behaviour& behaviour);
+    void disable(Behaviour& behaviour);
+    void destroyNow(Object& target);
+    void destroyObjectTree(GameObject& object);
+    void unloadScene(Scene& scene);
+    void buildScene(const std::string& name);
+    void finishCoroutine(RunningCoroutine& routine);
+
+    TimeState time_;
+    ApplicationState application_;
+    std::unique_ptr<PreferenceBackend> preferences_;
+    std::unique_ptr<AudioOutput> audio_;
+    InputState input_;
+    std::mt19937 random_;
+    MainThreadQueue queue_;
+
+    std::map<std::string, SceneBuilder> builders_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> survivors_;
+    Scene* building_ = nullptr;
+    std::string pendingLoad_;
+
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursHaveGaps_ = false;
+    std::vector<Ref<Behaviour>> pendingStarts_;
+    std::vector<std::unique_ptr<RunningCoroutine>> coroutines_;
+    std::vector<PendingInvoke> invokes_;
+    std::vector<Ref<Object>> pendingDestroys_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    bool firstFrameDone_ = false;
+
+    std::vector<std::function<void(double)>> tickHooks_;
+    std::vector<std::function<void(Component&)>> creationHooks_;
+    std::vector<TraceListener*> traceListeners_;
+};
+
+}  // namespace engine

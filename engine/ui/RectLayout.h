@@ -1,0 +1,28 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+// Where a UI element sits: a rectangle anchored in its parent's rectangle
+// (0..1 on both axes, y down), offset and sized in reference pixels of a
+// 1920 x 1080 screen.
+class RectLayout : public Component {
+public:
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 offset{0.0f, 0.0f};
+    glm::vec2 size{100.0f, 100.0f};
+
+    static constexpr glm::vec2 kReferenceScreen{1920.0f, 1080.0f};
+
+    // The rectangle on a reference screen: x, y of the top-left corner, then width, height.
+    struct Rect {
+        float x, y, width, height;
+    };
+    Rect screenRect() const;
+};
+
+}  // namespace engine
