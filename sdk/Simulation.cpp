@@ -1,0 +1,383 @@
+#include "sdk/Simulation.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "sdk/BannerView.h"
+#include "sdk/FullScreenAd.h"
+#include "sdk/detail/SimulationCore.h"
+
+namespace stampede::sdk {
+
+using detail::Screen;
+using detail::SimulationCore;
+
+// ---------------------------------------------------------------- script words
+
+namespace {
+
+std::vector<std::string> splitWords(std::string_view text) {
+    std::vector<std::string> words;
+    std::istringstream in{std::string(text)};
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+std::optional<double> parseSeconds(const std::string& word) {
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value) || value < 0.0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Reads an optional "latency S" from words[at...]; the error text when malformed.
+std::string parseLatency(const std::vector<std::string>& words, std::size_t at, double& latency) {
+    if (at == words.size()) return {};
+    if (words[at] != "latency") return "unexpected '" + words[at] + "' (expected 'latency S')";
+    if (at + 1 == words.size()) return "'latency' needs a number of seconds";
+    const auto seconds = parseSeconds(words[at + 1]);
+    if (!seconds) return "latency must be a number of seconds >= 0, got '" + words[at + 1] + "'";
+    if (at + 2 != words.size()) return "unexpected '" + words[at + 2] + "' after the latency";
+    latency = *seconds;
+    return {};
+}
+
+}  // namespace
+
+BehaviourParse parseBehaviour(std::string_view text) {
+    const auto words = splitWords(text);
+    if (words.empty()) return {std::nullopt, "expected fill, nofill, error CODE or showfail"};
+    Behaviour behaviour;
+    std::size_t next = 1;
+    if (words[0] == "fill") {
+        behaviour.kind = Outcome::Fill;
+    } else if (words[0] == "nofill") {
+        behaviour.kind = Outcome::NoFill;
+    } else if (words[0] == "showfail") {
+        behaviour.kind = Outcome::ShowFail;
+    } else if (words[0] == "error") {
+        behaviour.kind = Outcome::Error;
+        int code = 0;
+        if (words.size() < 2) return {std::nullopt, "'error' needs a numeric error code"};
+        const std::string& word = words[1];
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), code);
+        if (ec != std::errc{} || end != word.data() + word.size() || code < 0) {
+            return {std::nullopt, "error code must be a whole number >= 0, got '" + word + "'"};
+        }
+        behaviour.errorCode = code;
+        next = 2;
+    } else {
+        return {std::nullopt, "expected fill, nofill, error CODE or showfail, got '" + words[0] + "'"};
+    }
+    if (std::string problem = parseLatency(words, next, behaviour.latency); !problem.empty()) {
+        return {std::nullopt, problem};
+    }
+    return {behaviour, {}};
+}
+
+InitBehaviourParse parseInitBehaviour(std::string_view text) {
+    const auto words = splitWords(text);
+    if (words.empty()) return {std::nullopt, "expected ok, never or fail"};
+    InitBehaviour behaviour;
+    if (words[0] == "ok") {
+        behaviour.kind = InitOutcome::Ok;
+    } else if (words[0] == "never") {
+        behaviour.kind = InitOutcome::Never;
+    } else if (words[0] == "fail") {
+        behaviour.kind = InitOutcome::Fail;
+    } else {
+        return {std::nullopt, "expected ok, never or fail, got '" + words[0] + "'"};
+    }
+    if (std::string problem = parseLatency(words, 1, behaviour.latency); !problem.empty()) {
+        return {std::nullopt, problem};
+    }
+    return {behaviour, {}};
+}
+
+// ---------------------------------------------------------------- one network's script
+
+void AdNetworkSimulation::setBehaviour(const std::string& unit, Behaviour behaviour) {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    core.script(name_).behaviours[unit] = std::move(behaviour);
+}
+
+void AdNetworkSimulation::clearBehaviour(const std::string& unit) {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    core.script(name_).behaviours.erase(unit);
+}
+
+Behaviour AdNetworkSimulation::behaviourFor(const std::string& unit) const {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    return core.behaviourFor(name_, unit);
+}
+
+void AdNetworkSimulation::setInitBehaviour(InitBehaviour behaviour) {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    core.script(name_).init = behaviour;
+}
+
+InitBehaviour AdNetworkSimulation::initBehaviour() const {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    return core.script(name_).init;
+}
+
+bool AdNetworkSimulation::initialized() const {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    return core.script(name_).initState == detail::InitState::Done;
+}
+
+int AdNetworkSimulation::calls(std::string_view operation, std::optional<std::string_view> unit) const {
+    return Networks::calls(name_, operation, unit);
+}
+
+// ---------------------------------------------------------------- AdMob banners
+
+std::vector<std::string> AdmobSimulation::visibleBanners() const {
+    std::vector<std::string> units;
+    for (const BannerInfo& banner : banners()) {
+        if (banner.visible()) units.push_back(banner.unit);
+    }
+    return units;
+}
+
+std::vector<BannerInfo> AdmobSimulation::banners() const {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    std::vector<BannerInfo> result;
+    for (const auto& banner : core.banners) {
+        if (banner->destroyed) continue;
+        result.push_back({banner->unit, banner->size, banner->position, banner->shown, banner->loaded});
+    }
+    return result;
+}
+
+void AdmobSimulation::refreshBanners(const std::string& unit) {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    const Behaviour behaviour = core.behaviourFor("admob", unit);
+    for (const auto& banner : core.banners) {
+        if (!banner->destroyed && banner->unit == unit && banner->loadRequested) {
+            detail::answerBannerLoad(core, banner, behaviour);
+        }
+    }
+}
+
+bool AdmobSimulation::clickBanner(const std::string& unit) {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    if (core.screen.kind != Screen::Kind::None) return false;
+    for (const auto& banner : core.banners) {
+        if (banner->destroyed || banner->unit != unit || !banner->shown || !banner->loaded) continue;
+        core.screen = Screen{};
+        core.screen.kind = Screen::Kind::BannerPage;
+        core.screen.label = "admob:banner:" + unit;
+        core.screen.banner = banner;
+        core.pauseForAd();
+        for (const char* name : {"banner.clicked", "banner.opened"}) {
+            const std::string event = name;
+            core.deliver(0.0, [&core, banner, event]() -> std::function<void()> {
+                if (banner->destroyed || banner->view == nullptr) return {};
+                BannerView* view = banner->view;
+                core.recordCallback("admob", event, banner->unit);
+                if (event == "banner.clicked") return [view] { view->OnAdClicked.invoke(); };
+                return [view] { view->OnAdFullScreenContentOpened.invoke(); };
+            });
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- Pelora
+
+std::string PeloraSimulation::gameId() const {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    return core.peloraGameId;
+}
+
+bool PeloraSimulation::testMode() const {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    return core.peloraTestMode;
+}
+
+bool PeloraSimulation::isLoaded(const std::string& unit) const {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    auto it = core.peloraUnits.find(unit);
+    return it != core.peloraUnits.end() && it->second.loaded;
+}
+
+// ---------------------------------------------------------------- Networks
+
+AdmobSimulation& Networks::admob() {
+    static AdmobSimulation network;
+    SimulationCore::get();
+    return network;
+}
+
+PeloraSimulation& Networks::pelora() {
+    static PeloraSimulation network;
+    SimulationCore::get();
+    return network;
+}
+
+double Networks::now() {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    return core.now();
+}
+
+std::vector<LedgerEntry> Networks::ledger() {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    return core.ledger();
+}
+
+int Networks::calls(std::string_view network, std::string_view operation, std::optional<std::string_view> unit) {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    return core.count(LedgerEntry::Type::Call, network, operation, unit);
+}
+
+int Networks::callbacks(std::string_view network, std::string_view name, std::optional<std::string_view> unit) {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    return core.count(LedgerEntry::Type::Callback, network, name, unit);
+}
+
+void Networks::addObserver(NetworkObserver* observer) {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    core.addObserver(observer);
+}
+
+void Networks::removeObserver(NetworkObserver* observer) {
+    SimulationCore& core = SimulationCore::raw();
+    SimulationCore::Lock lock(core.mutex);
+    core.removeObserver(observer);
+}
+
+std::optional<std::string> Networks::shownAd() {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    if (core.screen.kind == Screen::Kind::None) return std::nullopt;
+    return core.screen.label;
+}
+
+namespace {
+
+// Takes the Pelora ad off the screen with its completion state.
+bool completePelora(SimulationCore& core, PeloraShowCompletionState state) {
+    const std::string unit = core.screen.peloraUnit;
+    const auto listener = core.screen.peloraListener;
+    core.screen = Screen{};
+    core.resumeAfterAd();
+    core.deliver(0.0, [&core, unit, listener, state]() -> std::function<void()> {
+        IPeloraShowListener* to = listener.get();
+        if (to == nullptr) return {};
+        core.recordCallback("pelora", "showcomplete", unit, toString(state));
+        return [to, unit, state] { to->OnPeloraAdsShowComplete(unit, state); };
+    });
+    return true;
+}
+
+}  // namespace
+
+bool Networks::closeShownAd() {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    switch (core.screen.kind) {
+        case Screen::Kind::None: return false;
+        case Screen::Kind::Pelora: return completePelora(core, PeloraShowCompletionState::SKIPPED);
+        case Screen::Kind::Admob: {
+            const auto ad = core.screen.ad;
+            core.screen = Screen{};
+            core.resumeAfterAd();
+            detail::deliverShownAdEvent(core, ad, "closed",
+                                        [](FullScreenAd& shown) { shown.OnAdFullScreenContentClosed.invoke(); });
+            return true;
+        }
+        case Screen::Kind::BannerPage: {
+            const auto banner = core.screen.banner;
+            core.screen = Screen{};
+            core.resumeAfterAd();
+            core.deliver(0.0, [&core, banner]() -> std::function<void()> {
+                if (banner->destroyed || banner->view == nullptr) return {};
+                BannerView* view = banner->view;
+                core.recordCallback("admob", "banner.closed", banner->unit);
+                return [view] { view->OnAdFullScreenContentClosed.invoke(); };
+            });
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Networks::rewardShownAd() {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    Screen& screen = core.screen;
+    if (screen.kind != Screen::Kind::Admob || !screen.rewarded || screen.rewardGiven) return false;
+    screen.rewardGiven = true;
+    const auto onReward = screen.onReward;
+    detail::deliverShownAdEvent(
+        core, screen.ad, "reward",
+        [onReward](FullScreenAd&) {
+            if (onReward) onReward(Reward{"coins", 10.0});
+        },
+        "coins 10");
+    return true;
+}
+
+bool Networks::completeShownAd(PeloraShowCompletionState state) {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    switch (core.screen.kind) {
+        case Screen::Kind::None: return false;
+        case Screen::Kind::Pelora: return completePelora(core, state);
+        case Screen::Kind::Admob:
+            if (state == PeloraShowCompletionState::COMPLETED) rewardShownAd();
+            return closeShownAd();
+        case Screen::Kind::BannerPage: return closeShownAd();
+    }
+    return false;
+}
+
+bool Networks::clickShownAd() {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    Screen& screen = core.screen;
+    if (screen.kind == Screen::Kind::Admob) {
+        detail::deliverShownAdEvent(core, screen.ad, "clicked", [](FullScreenAd& ad) { ad.OnAdClicked.invoke(); });
+        return true;
+    }
+    if (screen.kind == Screen::Kind::Pelora) {
+        const std::string unit = screen.peloraUnit;
+        const auto listener = screen.peloraListener;
+        core.deliver(0.0, [&core, unit, listener]() -> std::function<void()> {
+            IPeloraShowListener* to = listener.get();
+            if (to == nullptr) return {};
+            core.recordCallback("pelora", "showclick", unit);
+            return [to, unit] { to->OnPeloraAdsShowClick(unit); };
+        });
+        return true;
+    }
+    return false;
+}
+
+void Networks::install(engine::Runtime& runtime) { SimulationCore::raw().install(runtime); }
+
+void Networks::reset() { SimulationCore::raw().reset(); }
+
+}  // namespace stampede::sdk
