@@ -1,0 +1,212 @@
+// Creation, start-up, the AdMob hand-off and the Pelora listener.
+#include "ads/AdmobAdsManager.h"
+
+#include "ads/AdCallbacks.h"
+#include "ads/AdRegistration.h"
+#include "ads/Admob_LogHelper.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/SceneManager.h"
+#include "sdk/Admob.h"
+
+namespace stampede {
+
+AdmobAdsManager::AdmobAdsManager() = default;
+AdmobAdsManager::~AdmobAdsManager() = default;
+
+AdmobAdsManager* AdmobAdsManager::instance() {
+    if (AdmobAdsManager* current = Instance.get()) return current;
+    Instance = engine::FindObjectOfType<AdmobAdsManager>();
+    return Instance.get();
+}
+
+void AdmobAdsManager::onCreated() {
+    Handler::onCreated();
+    // The newest manager wins; an earlier one stays alive.
+    Instance = this;
+    engine::Application::setKeepScreenAwake(true);
+    engine::DontDestroyOnLoad(gameObject());
+    Logs = DisableDebugLogs;
+    ADMOB_ID = EnableTestModeAds ? TestAdmob_ID : AndroidAdmob_ID;
+}
+
+void AdmobAdsManager::Start() {
+    InitAdmob();
+    InitializeAds();
+}
+
+void AdmobAdsManager::OnDestroy() {
+    // The fallback events are process-wide; leave no entries of ours behind.
+    while (Int_Pelora.subscriberCount() > 0) {
+        const auto before = Int_Pelora.subscriberCount();
+        Int_Pelora.unsubscribe(this, &AdmobAdsManager::LoadInterstitialAd);
+        if (Int_Pelora.subscriberCount() == before) break;
+    }
+    while (RewardVideo_Pelora.subscriberCount() > 0) {
+        const auto before = RewardVideo_Pelora.subscriberCount();
+        RewardVideo_Pelora.unsubscribe(this, &AdmobAdsManager::LoadRewardedVideo);
+        if (RewardVideo_Pelora.subscriberCount() == before) break;
+    }
+}
+
+void AdmobAdsManager::InitAdmob() {
+    Admob_LogHelper::LogSender(AdmobEvents::Initializing);
+    const engine::Ref<AdmobAdsManager> self(this);
+    sdk::MobileAds::Initialize([self](const sdk::InitializationStatus&) {
+        detail::onMainThread(self,
+                             [](AdmobAdsManager& manager) { manager.MediationAdapterConsent("MobileAds"); });
+    });
+}
+
+void AdmobAdsManager::InitializeAds() { sdk::Pelora::Initialize(ADMOB_ID.PeloraId, EnableTestModeAds, this); }
+
+void AdmobAdsManager::MediationAdapterConsent(const std::string& AdapterClassname) {
+    if (AdapterClassname.find("MobileAds") == std::string::npos) return;
+    _isAdmobInitialized = true;
+    Load_Left_SmallBanner();
+    Load_Right_SmallBanner();
+    Load_Left_LoadingBanner();
+    Load_Right_LoadingBanner();
+    LoadMediumBanner();
+    LoadRewardedInterstitial();
+    LoadRewardedVideo();
+    LoadInterstitialAd();
+}
+
+// ---------------------------------------------------------------- Pelora
+
+void AdmobAdsManager::OnInitializationComplete() {}
+void AdmobAdsManager::OnInitializationFailed(sdk::PeloraInitializationError, const std::string&) {}
+void AdmobAdsManager::OnPeloraAdsShowStart(const std::string&) {}
+void AdmobAdsManager::OnPeloraAdsShowClick(const std::string&) {}
+
+void AdmobAdsManager::OnPeloraAdsAdLoaded(const std::string& unitId) {
+    detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId](AdmobAdsManager& m) {
+        if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
+            m._peloraInterstitialLoadOut = false;
+            iAdStatus = AdsLoadingStatus::Loaded;
+            PeloraAds = true;
+            Interstitial_HighEcpm = false;
+            Interstitial_LowEcpm = false;
+        } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
+            rAdStatus = AdsLoadingStatus::Loaded;
+            RewardVideo_High_Ecpm = false;
+            PeloraRewarded = true;
+        }
+    });
+}
+
+void AdmobAdsManager::OnPeloraAdsFailedToLoad(const std::string& unitId, sdk::PeloraLoadError,
+                                              const std::string&) {
+    detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId](AdmobAdsManager& m) {
+        if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
+            m._peloraInterstitialLoadOut = false;
+            iAdStatus = AdsLoadingStatus::Loaded;
+            PeloraAds = false;
+            Interstitial_HighEcpm = true;
+            Interstitial_LowEcpm = false;
+            m.LoadInterstitialAd();
+        } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
+            rAdStatus = AdsLoadingStatus::Loaded;
+            RewardVideo_High_Ecpm = false;
+            PeloraRewarded = false;
+            engine::Debug::Log("Ad_Failed");
+        }
+    });
+}
+
+void AdmobAdsManager::OnPeloraAdsShowFailure(const std::string& unitId, sdk::PeloraShowError,
+                                             const std::string&) {
+    detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId](AdmobAdsManager& m) {
+        if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
+            iAdStatus = AdsLoadingStatus::Loaded;
+            PeloraAds = false;
+            Interstitial_HighEcpm = true;
+            Interstitial_LowEcpm = false;
+        } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
+            rAdStatus = AdsLoadingStatus::Loaded;
+            RewardVideo_High_Ecpm = true;
+            PeloraRewarded = false;
+        }
+    });
+}
+
+void AdmobAdsManager::OnPeloraAdsShowComplete(const std::string& unitId,
+                                              sdk::PeloraShowCompletionState state) {
+    detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId, state](AdmobAdsManager& m) {
+        if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
+            iAdStatus = AdsLoadingStatus::NotLoaded;
+            Interstitial_HighEcpm = true;
+            Interstitial_LowEcpm = false;
+            PeloraAds = false;
+            m.LoadInterstitialAd();
+        } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
+            RewardVideo_High_Ecpm = true;
+            PeloraRewarded = false;
+            m.LoadRewardedVideo();
+            // A skipped video pays nothing.
+            if (state == sdk::PeloraShowCompletionState::COMPLETED) m.OnCompleteRewards();
+        }
+    });
+}
+
+// ---------------------------------------------------------------- rewards
+
+void AdmobAdsManager::OnCompleteRewards() {
+    // Rewards are paid by the ad facade into the save data; until the facade
+    // is part of the game there is no one to pay them, so nothing is paid.
+}
+
+// ---------------------------------------------------------------- registry
+
+ENGINE_STATIC_RESET {
+    AdmobAdsManager::Instance.reset();
+    AdmobAdsManager::Logs = false;
+    AdmobAdsManager::Interstitial_HighEcpm = true;
+    AdmobAdsManager::Interstitial_LowEcpm = false;
+    AdmobAdsManager::PeloraAds = false;
+    AdmobAdsManager::RewardVideo_High_Ecpm = true;
+    AdmobAdsManager::PeloraRewarded = false;
+    AdmobAdsManager::NotifyReward = nullptr;
+}
+
+namespace {
+int intPeloraSubscriptions() { return static_cast<int>(AdmobAdsManager::Int_Pelora.subscriberCount()); }
+int rewardVideoPeloraSubscriptions() {
+    return static_cast<int>(AdmobAdsManager::RewardVideo_Pelora.subscriberCount());
+}
+}  // namespace
+
+ENGINE_REGISTER(AdmobAdsManager) {
+    registerAdEnums();
+    cls.base<Handler>()
+        .field("bannerCounterIntervals", &AdmobAdsManager::bannerCounterIntervals)
+        .field("minimizedByAdShow", &AdmobAdsManager::minimizedByAdShow)
+        .field("rewardedInterstitialHighECPMLoaded", &AdmobAdsManager::rewardedInterstitialHighECPMLoaded)
+        .property("isAdmobInitialized", &AdmobAdsManager::isAdmobInitialized)
+        .staticField("Logs", &AdmobAdsManager::Logs)
+        .staticField("Interstitial_HighEcpm", &AdmobAdsManager::Interstitial_HighEcpm)
+        .staticField("Interstitial_LowEcpm", &AdmobAdsManager::Interstitial_LowEcpm)
+        .staticField("PeloraAds", &AdmobAdsManager::PeloraAds)
+        .staticField("RewardVideo_High_Ecpm", &AdmobAdsManager::RewardVideo_High_Ecpm)
+        .staticField("PeloraRewarded", &AdmobAdsManager::PeloraRewarded)
+        .staticProperty("Int_Pelora_Subscriptions", &intPeloraSubscriptions)
+        .staticProperty("RewardVideo_Pelora_Subscriptions", &rewardVideoPeloraSubscriptions)
+        .staticEvent("Int_Pelora", AdmobAdsManager::Int_Pelora)
+        .staticEvent("RewardVideo_Pelora", AdmobAdsManager::RewardVideo_Pelora)
+        .operation("ShowInterstitial", &AdmobAdsManager::ShowInterstitial)
+        .operation("ShowAppOpenAdAdmob", &AdmobAdsManager::ShowAppOpenAdAdmob)
+        .operation("OnCompleteRewards", &AdmobAdsManager::OnCompleteRewards)
+        .operation("InitializeAds", &AdmobAdsManager::InitializeAds)
+        .operation("ShowLeftRightBanners", &AdmobAdsManager::ShowLeftRightBanners)
+        .operation("HideLeftRightBanners", &AdmobAdsManager::HideLeftRightBanners)
+        .operation("ShowLeftRightLoadingBanners", &AdmobAdsManager::ShowLeftRightLoadingBanners)
+        .operation("HideLeftRightLoadingBanners", &AdmobAdsManager::HideLeftRightLoadingBanners)
+        .operation("ShowLargeBanner", &AdmobAdsManager::ShowLargeBanner)
+        .operation("HideLargeBanner", &AdmobAdsManager::HideLargeBanner)
+        .operation("ShowLargeBanner2", &AdmobAdsManager::ShowLargeBanner2)
+        .operation("HideLargeBanner2", &AdmobAdsManager::HideLargeBanner2);
+}
+
+}  // namespace stampede

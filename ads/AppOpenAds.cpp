@@ -1,0 +1,81 @@
+// App-open ads: requested whenever the player comes back to the game (not
+// when the game's own full-screen ad caused the pause), shown half a second
+// after they load.
+#include "ads/AdCallbacks.h"
+#include "ads/AdmobAdsManager.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "sdk/Admob.h"
+
+namespace stampede {
+namespace {
+
+bool hasAnyConnection() {
+    return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+}  // namespace
+
+void AdmobAdsManager::OnApplicationPause(bool pauseStatus) {
+    if (pauseStatus) return;
+    if (minimizedByAdShow) {
+        ResetMinimizedByAd();
+        return;
+    }
+    RequestAppOpenAd();
+}
+
+void AdmobAdsManager::ResetMinimizedByAd() { minimizedByAdShow = false; }
+
+void AdmobAdsManager::RequestAppOpenAd() {
+    if (!hasAnyConnection()) return;
+    if (_appOpenAd != nullptr) {
+        _appOpenAd->Destroy();
+        _appOpenAd.reset();
+    }
+    const std::uint64_t request = ++_appOpenRequest;
+    const engine::Ref<AdmobAdsManager> self(this);
+    sdk::AppOpenAd::Load(
+        ADMOB_ID.appOpenId, ADMOB_ID.appOpenAdOrientation, sdk::AdRequest{},
+        [self, request](std::shared_ptr<sdk::AppOpenAd> ad, std::optional<sdk::LoadAdError> error) {
+            detail::onMainThread(
+                self, [request, ad, error](AdmobAdsManager& m) { m.onAppOpenLoaded(request, ad, error); });
+        });
+}
+
+void AdmobAdsManager::onAppOpenLoaded(std::uint64_t request, std::shared_ptr<sdk::AppOpenAd> ad,
+                                      std::optional<sdk::LoadAdError> error) {
+    if (ad == nullptr || error) {
+        engine::Debug::LogError("app open ad failed to load an ad with error : " +
+                                (error ? error->ToString() : ""));
+        return;
+    }
+    if (request != _appOpenRequest) {
+        // A newer request has replaced this one: its ad would be shown in
+        // place of the newer one and never destroyed, so it goes now.
+        ad->Destroy();
+        return;
+    }
+    engine::Debug::Log("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
+    _appOpenAd = ad;
+    Invoke("ShowAppOpenAdAdmob", 0.5f);
+    AppOpenCallbacks(ad);
+}
+
+void AdmobAdsManager::AppOpenCallbacks(const std::shared_ptr<sdk::AppOpenAd>& ad) {
+    ad->OnAdPaid += [](sdk::AdValue) {};
+    ad->OnAdImpressionRecorded += [] {};
+    ad->OnAdClicked += [] {};
+    ad->OnAdFullScreenContentOpened += [] {};
+    ad->OnAdFullScreenContentClosed += [] {};
+    ad->OnAdFullScreenContentFailed += [](sdk::AdError) {};
+}
+
+void AdmobAdsManager::ShowAppOpenAdAdmob() {
+    if (!hasAnyConnection() || !_isAdmobInitialized || _appOpenAd == nullptr || !_appOpenAd->CanShowAd())
+        return;
+    minimizedByAdShow = true;
+    _appOpenAd->Show();
+}
+
+}  // namespace stampede

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ads/AdTestSupport.h"
+#include "ads/Admob_LogHelper.h"
+#include "ads/AdsLoadingStatus.h"
+#include "engine/Registry.h"
+#include "engine/SceneManager.h"
+
+namespace stampede::test {
+namespace {
+
+using engine::NetworkReachability;
+using S = AdsLoadingStatus;
+
+class AdManagerStartTest : public AdsFixture {};
+
+TEST_F(AdManagerStartTest, CreationMakesTheManagerReachableAwakeAndLastingAcrossScenes) {
+    AdmobAdsManager& manager = createManager();
+    EXPECT_EQ(AdmobAdsManager::Instance.get(), &manager);
+    EXPECT_TRUE(engine::Application::keepScreenAwake());
+    registerScene("Mainmenu", [](engine::Scene&) { engine::GameObject::Create("Menu"); });
+    engine::SceneManager::LoadScene("Mainmenu");
+    step(2);
+    ASSERT_TRUE(manager.isAlive());
+    EXPECT_EQ(AdmobAdsManager::instance(), &manager);
+    EXPECT_EQ(engine::SceneManager::activeScene()->name(), "Mainmenu");
+}
+
+TEST_F(AdManagerStartTest, TestModeChoosesTheAssetAndPeloraModeAndTheLogFlagIsCopied) {
+    struct Case {
+        bool testMode;
+        bool disableDebugLogs;
+        const char* peloraInit;  // what Pelora was started with
+    };
+    const Case cases[] = {
+        {true, true, "gameId=test-pelora-game testMode=true"},
+        {false, false, "gameId= testMode=false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.testMode ? "test mode" : "production");
+        TearDown();
+        SetUp();
+        AdmobAdsManager& manager = createManager([&](AdmobAdsManager& m) {
+            m.EnableTestModeAds = c.testMode;
+            m.DisableDebugLogs = c.disableDebugLogs;
+        });
+        EXPECT_EQ(manager.ADMOB_ID, c.testMode ? manager.TestAdmob_ID : manager.AndroidAdmob_ID);
+        EXPECT_EQ(AdmobAdsManager::Logs, c.disableDebugLogs);
+        step();
+        const auto ledger = sdk::Networks::ledger();
+        const auto init = std::find_if(ledger.begin(), ledger.end(), [](const sdk::LedgerEntry& e) {
+            return e.network == "pelora" && e.operation == "initialize";
+        });
+        ASSERT_NE(init, ledger.end());
+        EXPECT_EQ(init->detail, c.peloraInit);
+    }
+}
+
+TEST_F(AdManagerStartTest, StartAnnouncesInitializingAndStartsBothNetworksInTheSameFrame) {
+    AdmobAdsManager& manager = createManager();
+    EXPECT_EQ(sdk::Networks::calls("admob", "initialize"), 0);
+    step();
+    EXPECT_EQ(Admob_LogHelper::sentCount("AdmobInitializing"), 1);
+    EXPECT_EQ(sdk::Networks::calls("admob", "initialize"), 1);
+    EXPECT_EQ(sdk::Networks::calls("pelora", "initialize"), 1);
+    EXPECT_FALSE(manager.isAdmobInitialized());
+    // Nothing full-screen is requested from AdMob before it is ready, except
+    // the app-open ad of the start-up resume.
+    EXPECT_EQ(admobCalls("interstitial.load", ids.IntersitialHighId), 0);
+    EXPECT_EQ(admobCalls("appopen.load", ids.appOpenId), 1);
+}
+
+TEST_F(AdManagerStartTest, AdmobReadinessRequestsTheInterstitialWhenOnline) {
+    struct Case {
+        NetworkReachability reachability;
+        int requests;
+        S status;
+    };
+    const Case cases[] = {
+        {NetworkReachability::ReachableViaLocalAreaNetwork, 1, S::Loading},
+        {NetworkReachability::ReachableViaCarrierDataNetwork, 1, S::Loading},
+        {NetworkReachability::NotReachable, 0, S::NotLoaded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.reachability));
+        TearDown();
+        SetUp();
+        script(ids.IntersitialHighId, sdk::Behaviour::fill(100));
+        AdmobAdsManager& manager = createManager();
+        step();
+        engine::Application::setInternetReachability(c.reachability);
+        ASSERT_TRUE(runUntil([&] { return manager.isAdmobInitialized(); }));
+        EXPECT_EQ(admobCalls("interstitial.load", ids.IntersitialHighId), c.requests);
+        EXPECT_EQ(Handler::iAdStatus, c.status);
+        // Nothing asks again later.
+        advance(5);
+        EXPECT_EQ(admobCalls("interstitial.load", ids.IntersitialHighId), c.requests);
+    }
+}
+
+TEST_F(AdManagerStartTest, WithoutAdmobNothingFullScreenIsRequestedOrShownButAppOpenStillLoads) {
+    sdk::Networks::admob().setInitBehaviour({sdk::InitOutcome::Never, 0});
+    script(ids.appOpenId, sdk::Behaviour::fill());
+    AdmobAdsManager& manager = createManager();
+    advance(3);
+    EXPECT_FALSE(manager.isAdmobInitialized());
+    EXPECT_EQ(admobCalls("interstitial.load", ids.IntersitialHighId), 0);
+    EXPECT_EQ(peloraCalls("load", ids.Pelora_Interstitial_ID), 0);
+    manager.LoadInterstitialAd();
+    manager.ShowInterstitialAd();
+    manager.ShowAppOpenAdAdmob();
+    EXPECT_EQ(admobCalls("interstitial.load", ids.IntersitialHighId), 0);
+    EXPECT_EQ(sdk::Networks::shownAd(), std::nullopt);
+    EXPECT_EQ(admobCalls("appopen.load", ids.appOpenId), 1);
+    EXPECT_NE(manager.appOpenAd(), nullptr);
+}
+
+TEST_F(AdManagerStartTest, PeloraCallbacksMoveSourcesAndStatusesByUnit) {
+    enum class Call { Loaded, FailedToLoad, ShowFailure, ShowComplete, ShowSkipped, ShowStart, ShowClick };
+    struct Case {
+        const char* what;
+        Call call;
+        bool interstitialUnit;  // else the rewarded-video unit
+        // Expected afterwards.
+        S iAd;
+        const char* source;
+        int newHighRequests;
+        S rAd;
+        bool rewardHigh;
+        bool peloraRewarded;
+        bool adFailedLine;
+    };
+    // Every case starts with the interstitial waterfall exhausted (source
+    // Pelora, a Pelora load out) and the rewarded source cleared.
+    const Case cases[] = {
+        {"interstitial loaded", Call::Loaded, true, S::Loaded, "Pelora", 0, S::NotLoaded, false, false,
+         false},
+        {"interstitial failed to load", Call::FailedToLoad, true, S::Loading, "High", 1, S::NotLoaded, false,
+         false, false},
+        {"interstitial show failure", Call::ShowFailure, true, S::Loaded, "High", 0, S::NotLoaded, false,
+         false, false},
+        {"interstitial show complete", Call::ShowComplete, true, S::Loading, "High", 1, S::NotLoaded, false,
+         false, false},
+        {"interstitial show start", Call::ShowStart, true, S::NoInventory, "Pelora", 0, S::NotLoaded, false,
+         false, false},
+        {"interstitial show click", Call::ShowClick, true, S::NoInventory, "Pelora", 0, S::NotLoaded, false,
+         false, false},
+        {"rewarded loaded", Call::Loaded, false, S::NoInventory, "Pelora", 0, S::Loaded, false, true, false},
+        {"rewarded failed to load", Call::FailedToLoad, false, S::NoInventory, "Pelora", 0, S::Loaded, false,
+         false, true},
+        {"rewarded show failure", Call::ShowFailure, false, S::NoInventory, "Pelora", 0, S::Loaded, true,
+         false, false},
+        {"rewarded watched", Call::ShowComplete, false, S::NoInventory, "Pelora", 0, S::NotLoaded, true,
+         false, false},
+        {"rewarded skipped", Call::ShowSkipped, false, S::NoInventory, "Pelora", 0, S::NotLoaded, true, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        script(ids.IntersitialHighId, sdk::Behaviour::noFill());
+        script(ids.IntersitialLowId, sdk::Behaviour::noFill());
+        scriptPelora(ids.Pelora_Interstitial_ID, sdk::Behaviour::fill(1e6));
+        AdmobAdsManager& manager = createManager();
+        ASSERT_TRUE(runUntil([&] { return peloraCalls("load", ids.Pelora_Interstitial_ID) == 1; }));
+        ASSERT_EQ(source(), "Pelora");
+        ASSERT_EQ(Handler::iAdStatus, S::NoInventory);
+        AdmobAdsManager::RewardVideo_High_Ecpm = false;
+        script(ids.IntersitialHighId, sdk::Behaviour::fill(1e6));
+        const int highBefore = admobCalls("interstitial.load", ids.IntersitialHighId);
+        log().clear();
+
+        const std::string unit = c.interstitialUnit ? ids.Pelora_Interstitial_ID : ids.Pelora_RewardedVideo;
+        switch (c.call) {
+            case Call::Loaded:
+                manager.OnPeloraAdsAdLoaded(unit);
+                break;
+            case Call::FailedToLoad:
+                manager.OnPeloraAdsFailedToLoad(unit, sdk::PeloraLoadError::NO_FILL, "x");
+                break;
+            case Call::ShowFailure:
+                manager.OnPeloraAdsShowFailure(unit, sdk::PeloraShowError::NOT_READY, "x");
+                break;
+            case Call::ShowComplete:
+                manager.OnPeloraAdsShowComplete(unit, sdk::PeloraShowCompletionState::COMPLETED);
+                break;
+            case Call::ShowSkipped:
+                manager.OnPeloraAdsShowComplete(unit, sdk::PeloraShowCompletionState::SKIPPED);
+                break;
+            case Call::ShowStart:
+                manager.OnPeloraAdsShowStart(unit);
+                break;
+            case Call::ShowClick:
+                manager.OnPeloraAdsShowClick(unit);
+                break;
+        }
+        EXPECT_EQ(Handler::iAdStatus, c.iAd);
+        EXPECT_EQ(source(), c.source);
+        EXPECT_EQ(admobCalls("interstitial.load", ids.IntersitialHighId) - highBefore, c.newHighRequests);
+        EXPECT_EQ(Handler::rAdStatus, c.rAd);
+        EXPECT_EQ(AdmobAdsManager::RewardVideo_High_Ecpm, c.rewardHigh);
+        EXPECT_EQ(AdmobAdsManager::PeloraRewarded, c.peloraRewarded);
+        const auto debug = debugLines();
+        EXPECT_EQ(std::count(debug.begin(), debug.end(), "Ad_Failed"), c.adFailedLine ? 1 : 0);
+    }
+}
+
+TEST_F(AdManagerStartTest, PeloraCallbackForAnUnknownUnitChangesNothing) {
+    AdmobAdsManager& manager = startedManager();
+    const std::string before = source();
+    const S iBefore = Handler::iAdStatus;
+    const int requests = static_cast<int>(sdk::Networks::ledger().size());
+    manager.OnPeloraAdsAdLoaded("someone-elses-unit");
+    manager.OnPeloraAdsFailedToLoad("someone-elses-unit", sdk::PeloraLoadError::NO_FILL, "");
+    manager.OnPeloraAdsShowFailure("someone-elses-unit", sdk::PeloraShowError::NOT_READY, "");
+    manager.OnPeloraAdsShowComplete("someone-elses-unit", sdk::PeloraShowCompletionState::COMPLETED);
+    EXPECT_EQ(source(), before);
+    EXPECT_EQ(Handler::iAdStatus, iBefore);
+    EXPECT_EQ(Handler::rAdStatus, S::NotLoaded);
+    EXPECT_TRUE(AdmobAdsManager::RewardVideo_High_Ecpm);
+    EXPECT_FALSE(AdmobAdsManager::PeloraRewarded);
+    EXPECT_EQ(static_cast<int>(sdk::Networks::ledger().size()), requests);
+}
+
+TEST_F(AdManagerStartTest, ALaterManagerBecomesTheInstanceAndTheEarlierOneLives) {
+    AdmobAdsManager& first = createManager();
+    step();
+    auto& object = engine::GameObject::Create("SecondAdsManager");
+    auto& second = object.AddComponent<AdmobAdsManager>();
+    ads::configureAdManager(second);
+    step();
+    EXPECT_EQ(AdmobAdsManager::Instance.get(), &second);
+    EXPECT_TRUE(first.isAlive());
+    // Configured after its creation, it still picks the test asset.
+    EXPECT_EQ(second.ADMOB_ID, second.TestAdmob_ID);
+}
+
+TEST_F(AdManagerStartTest, StatusesReadNotLoadedBeforeAnyManagerStarts) {
+    for (S status :
+         {Handler::rAdStatus, Handler::riAdStatus, Handler::iAdStatus, Handler::smallBannerStatus,
+          Handler::small2ndBannerStatus, Handler::loadingLeftBannerStatus, Handler::loadingRightBannerStatus,
+          Handler::mediumBannerStatus, Handler::mediumBanner2Status}) {
+        EXPECT_EQ(status, S::NotLoaded);
+    }
+    createManager();
+    EXPECT_EQ(Handler::iAdStatus, S::NotLoaded);
+}
+
+TEST_F(AdManagerStartTest, RunnerSeesFlagsStatusesAndSubscriptionsByName) {
+    AdmobAdsManager& manager = startedManager();
+    const auto* cls = engine::Registry::find("AdmobAdsManager");
+    ASSERT_NE(cls, nullptr);
+    auto read = [&](const char* name) {
+        const auto* field = engine::Registry::findField(*cls, name);
+        EXPECT_NE(field, nullptr) << name;
+        return field ? field->get(&manager) : engine::Value{};
+    };
+    EXPECT_EQ(read("isAdmobInitialized"), engine::Value{true});
+    EXPECT_EQ(read("minimizedByAdShow"), engine::Value{false});
+    EXPECT_EQ(read("Interstitial_HighEcpm"), engine::Value{true});
+    EXPECT_EQ(read("PeloraAds"), engine::Value{false});
+    EXPECT_EQ(read("Int_Pelora_Subscriptions"), engine::Value{1});
+    const auto status = std::get<engine::EnumValue>(read("iAdStatus"));
+    EXPECT_EQ(status.name, "Loading");
+    EXPECT_EQ(engine::Registry::find("Handler") != nullptr, true);
+    EXPECT_NE(engine::Registry::find("Admob_LogHelper"), nullptr);
+}
+
+// ---------------------------------------------------------------- set-up
+
+class AdSetupTest : public AdsFixture {
+protected:
+    std::filesystem::path directory() {
+        auto dir =
+            std::filesystem::temp_directory_path() /
+            ("stampede-ads-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(directory());
+        AdsFixture::TearDown();
+    }
+};
+
+TEST_F(AdSetupTest, ShippedAssetsConfigureATestModeManager) {
+    AdmobAdsManager* made = nullptr;
+    ads::AdSetupResult result;
+    loadScene("Splash", [&](engine::Scene&) {
+        auto& m = engine::GameObject::Create("AdsManager").AddComponent<AdmobAdsManager>();
+        result = ads::configureAdManager(m);
+        made = &m;
+    });
+    EXPECT_TRUE(result.ok());
+    EXPECT_TRUE(made->EnableTestModeAds);
+    EXPECT_EQ(made->ADMOB_ID.IntersitialHighId, "test-admob-interstitial-high");
+    EXPECT_EQ(made->AndroidAdmob_ID.IntersitialHighId, "");
+}
+
+TEST_F(AdSetupTest, BrokenOrMissingAssetsAreReportedAndTheGameRunsOnWithoutAds) {
+    const auto dir = directory();
+    std::ofstream(dir / kTestAdAsset) << R"({"PeloraId": 7})";
+    AdmobAdsManager* made = nullptr;
+    ads::AdSetupResult result;
+    loadScene("Splash", [&](engine::Scene&) {
+        auto& m = engine::GameObject::Create("AdsManager").AddComponent<AdmobAdsManager>();
+        result = ads::configureAdManager(m, dir);
+        made = &m;
+    });
+    ASSERT_EQ(result.errors.size(), 2u);
+    EXPECT_NE(result.errors[0].find(kProductionAdAsset), std::string::npos) << result.errors[0];
+    EXPECT_NE(result.errors[1].find(kTestAdAsset), std::string::npos) << result.errors[1];
+    EXPECT_NE(result.errors[1].find("'PeloraId'"), std::string::npos) << result.errors[1];
+    EXPECT_TRUE(log().containsError(result.errors[0]));
+    EXPECT_TRUE(log().containsError(result.errors[1]));
+
+    // Every unit id is empty: each request fails at once, the game goes on.
+    advance(10);
+    EXPECT_TRUE(made->isAlive());
+    EXPECT_EQ(sdk::Networks::shownAd(), std::nullopt);
+    made->ShowInterstitialAd();
+    EXPECT_EQ(AdmobAdsManager::Int_Pelora.subscriberCount(), 1u);
+}
+
+}  // namespace
+}  // namespace stampede::test

@@ -1,0 +1,341 @@
+// Random sessions against the ad manager with misbehaving networks. The
+// normal suite runs a short batch; STAMPEDE_LONG_PROPERTY=1 runs thousands
+// (STAMPEDE_PROPERTY_SESSIONS and STAMPEDE_PROPERTY_SEED override the count
+// and the seed).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "ads/AdTestSupport.h"
+#include "ads/Admob_LogHelper.h"
+#include "sdk/Admob.h"
+#include "sdk/detail/SimulationCore.h"
+
+namespace stampede::test {
+namespace {
+
+using sdk::Behaviour;
+using S = AdsLoadingStatus;
+
+long envNumber(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != nullptr && *end == '\0' ? value : fallback;
+}
+
+// Watches everything the game does towards the networks, from any thread.
+class Watch : public sdk::NetworkObserver {
+public:
+    explicit Watch(std::thread::id mainThread) : main_(mainThread) {}
+
+    void networkCall(const sdk::LedgerEntry& entry) override {
+        if (std::this_thread::get_id() != main_) offMainThread = true;
+        if (manager == nullptr || !manager->isAlive()) return;
+        if (entry.operation == "appopen.show") {
+            const auto& ad = manager->appOpenAd();
+            if (ad == nullptr || ad->simulationState().destroyed) destroyedShown = true;
+        }
+        if (entry.operation == "interstitial.show") {
+            bool live = false;
+            for (const auto& ad : {manager->Interstitial_High_Ecpm, manager->Interstitial_Low_Ecpm}) {
+                if (ad != nullptr && ad->GetAdUnitID() == entry.unit && !ad->simulationState().destroyed)
+                    live = true;
+            }
+            if (!live) destroyedShown = true;
+        }
+    }
+    void networkCallback(const sdk::LedgerEntry&) override {
+        if (std::this_thread::get_id() != main_) offMainThread = true;
+    }
+
+    AdmobAdsManager* manager = nullptr;
+    std::atomic<bool> offMainThread{false};
+    bool destroyedShown = false;
+
+private:
+    std::thread::id main_;
+};
+
+class AdsPropertyTest : public AdsFixture {
+protected:
+    using Rng = std::mt19937_64;
+
+    Behaviour randomBehaviour(Rng& rng) {
+        std::uniform_int_distribution<int> kind(0, 9);
+        std::uniform_real_distribution<double> latency(0.0, 3.0);
+        const double wait = std::uniform_int_distribution<int>(0, 9)(rng) == 0 ? 0.0 : latency(rng);
+        switch (kind(rng)) {
+            case 0:
+            case 1:
+            case 2:
+                return Behaviour::fill(wait);
+            case 3:
+            case 4:
+                return Behaviour::noFill(wait);
+            case 5:
+                return Behaviour::error(sdk::AdError::kInternalError, wait);
+            case 6:
+                return Behaviour::error(sdk::AdError::kInvalidRequest, wait);
+            case 7:
+                return Behaviour::error(sdk::AdError::kNetworkError, wait);
+            case 8:
+                return Behaviour::showFail(wait);
+            default:
+                return Behaviour::fill(1e9);  // never answers
+        }
+    }
+
+    void scriptEverything(Rng& rng) {
+        for (const std::string* unit : {&ids.IntersitialHighId, &ids.IntersitialLowId, &ids.appOpenId}) {
+            script(*unit, randomBehaviour(rng));
+        }
+        for (const std::string* unit : {&ids.Pelora_Interstitial_ID, &ids.Pelora_RewardedVideo}) {
+            scriptPelora(*unit, randomBehaviour(rng));
+        }
+    }
+
+    int outstanding(const char* network, const std::string& load, const std::string& loaded,
+                    const std::string& failed, const std::string& unit) {
+        return sdk::Networks::calls(network, load, unit) - sdk::Networks::callbacks(network, loaded, unit) -
+               sdk::Networks::callbacks(network, failed, unit);
+    }
+    int peloraOutstanding() {
+        return outstanding("pelora", "load", "loaded", "failedtoload", ids.Pelora_Interstitial_ID);
+    }
+
+    // What must hold after every step; an empty text when it does.
+    std::string broken(AdmobAdsManager* manager, const Watch& watch) {
+        const int flags = int(AdmobAdsManager::Interstitial_HighEcpm) +
+                          int(AdmobAdsManager::Interstitial_LowEcpm) + int(AdmobAdsManager::PeloraAds);
+        if (flags != 1) return "interstitial source flags set: " + std::to_string(flags);
+        if (watch.offMainThread) return "the network was used off the main thread";
+        if (offMainThreadLines > 0) return "the ad layer logged off the main thread";
+        if (watch.destroyedShown) return "a destroyed or unknown ad was shown";
+        for (const std::string& line : errorLines()) {
+            if (!line.starts_with("interstitial ad failed to load an ad with error : ") &&
+                !line.starts_with("app open ad failed to load an ad with error : ")) {
+                return "unexpected error line: " + line;
+            }
+        }
+        if (manager == nullptr || !manager->isAlive()) return {};
+        if (AdmobAdsManager::Int_Pelora.subscriberCount() > 1) {
+            return "fallback subscriptions: " + std::to_string(AdmobAdsManager::Int_Pelora.subscriberCount());
+        }
+        for (const std::string* unit : {&ids.IntersitialHighId, &ids.IntersitialLowId}) {
+            const int out = outstanding("admob", "interstitial.load", "interstitial.loaded",
+                                        "interstitial.failedtoload", *unit);
+            if (out < 0 || out > 1) return std::to_string(out) + " requests out for " + *unit;
+        }
+        if (const int out = peloraOutstanding(); out < 0 || out > 1) {
+            return std::to_string(out) + " Pelora interstitial loads out";
+        }
+        auto held = [&](const std::shared_ptr<sdk::InterstitialAd>& ad,
+                        const std::string& unit) -> std::string {
+            if (ad == nullptr) return {};
+            if (ad->GetAdUnitID() != unit)
+                return "held ad of " + ad->GetAdUnitID() + " in the field of " + unit;
+            if (ad->simulationState().destroyed) return "holds a destroyed ad of " + unit;
+            if (sdk::Networks::callbacks("admob", "interstitial.loaded", unit) == 0)
+                return "holds an undelivered ad";
+            return {};
+        };
+        if (auto p = held(manager->Interstitial_High_Ecpm, ids.IntersitialHighId); !p.empty()) return p;
+        if (auto p = held(manager->Interstitial_Low_Ecpm, ids.IntersitialLowId); !p.empty()) return p;
+        if (manager->IsInterstitialAdReady() !=
+            (manager->Interstitial_High_Ecpm != nullptr && manager->Interstitial_High_Ecpm->CanShowAd())) {
+            return "readiness disagrees with the held ad";
+        }
+        if (const auto& ad = manager->appOpenAd()) {
+            if (ad->GetAdUnitID() != ids.appOpenId || ad->simulationState().destroyed)
+                return "bad app-open ad held";
+        }
+        return {};
+    }
+
+    // A repeated or late Pelora answer, on the main thread or another one.
+    std::string peloraEcho(Rng& rng, AdmobAdsManager& manager) {
+        const std::string unit = std::bernoulli_distribution(0.8)(rng)   ? ids.Pelora_Interstitial_ID
+                                 : std::bernoulli_distribution(0.5)(rng) ? ids.Pelora_RewardedVideo
+                                                                         : std::string("unknown-unit");
+        const int which = std::uniform_int_distribution<int>(0, 5)(rng);
+        // A load answer is only repeated once the real one has come, and not
+        // while the game stands still behind an ad: the copy would wait in
+        // the main-thread queue until after the next load and pass for its
+        // answer (Pelora answers carry no request identity).
+        if (which <= 1 && (peloraOutstanding() != 0 || engine::Application::isPaused())) return " (skipped)";
+        auto deliver = [&manager, unit, which] {
+            switch (which) {
+                case 0:
+                    manager.OnPeloraAdsAdLoaded(unit);
+                    break;
+                case 1:
+                    manager.OnPeloraAdsFailedToLoad(unit, sdk::PeloraLoadError::NO_FILL, "no fill");
+                    break;
+                case 2:
+                    manager.OnPeloraAdsShowFailure(unit, sdk::PeloraShowError::NOT_READY, "not ready");
+                    break;
+                case 3:
+                    manager.OnPeloraAdsShowComplete(unit, sdk::PeloraShowCompletionState::COMPLETED);
+                    break;
+                case 4:
+                    manager.OnPeloraAdsShowComplete(unit, sdk::PeloraShowCompletionState::SKIPPED);
+                    break;
+                default:
+                    manager.OnPeloraAdsShowStart(unit);
+                    break;
+            }
+        };
+        const bool otherThread = std::bernoulli_distribution(0.5)(rng);
+        if (otherThread) {
+            std::thread other(deliver);
+            other.join();
+        } else {
+            deliver();
+        }
+        return " " + std::to_string(which) + " " + unit + (otherThread ? " from another thread" : "");
+    }
+
+    void runSession(std::uint64_t seed) {
+        Rng rng(seed);
+        scriptEverything(rng);
+        if (std::bernoulli_distribution(0.1)(rng))
+            sdk::Networks::admob().setInitBehaviour({sdk::InitOutcome::Never, 0});
+        if (std::bernoulli_distribution(0.1)(rng))
+            sdk::Networks::pelora().setInitBehaviour({sdk::InitOutcome::Fail, 0.5});
+
+        Watch watch(std::this_thread::get_id());
+        sdk::Networks::addObserver(&watch);
+        const auto mainThread = std::this_thread::get_id();
+        offMainThreadLines = 0;
+        const int logListener = engine::Logger::addListener([&](engine::LogLevel, const std::string&) {
+            if (std::this_thread::get_id() != mainThread) ++offMainThreadLines;
+        });
+        AnalyticsObserverScope analytics([&](const std::string&) {
+            if (std::this_thread::get_id() != mainThread) ++offMainThreadLines;
+        });
+
+        AdmobAdsManager* manager = &createManager();
+        watch.manager = manager;
+        const int steps = std::uniform_int_distribution<int>(40, 160)(rng);
+        std::string last = "start";
+        std::vector<std::string> history;
+        for (int i = 0; i < steps; ++i) {
+            AdmobAdsManager* live = AdmobAdsManager::Instance.get();
+            const int move = std::uniform_int_distribution<int>(0, 19)(rng);
+            switch (move) {
+                case 0:
+                case 1:
+                case 2:
+                    last = "ShowInterstitialAd";
+                    if (live) live->ShowInterstitialAd();
+                    break;
+                case 3:
+                    last = "LoadInterstitialAd";
+                    if (live) live->LoadInterstitialAd();
+                    break;
+                case 4:
+                    last = "ShowAppOpenAdAdmob";
+                    if (live) live->ShowAppOpenAdAdmob();
+                    break;
+                case 5:
+                    last = "leave and return";
+                    leaveAndReturn();
+                    break;
+                case 6: {
+                    last = "reachability";
+                    const int r = std::uniform_int_distribution<int>(0, 2)(rng);
+                    engine::Application::setInternetReachability(static_cast<engine::NetworkReachability>(r));
+                    break;
+                }
+                case 7:
+                    last = "close shown ad";
+                    sdk::Networks::closeShownAd();
+                    break;
+                case 8:
+                    last = "complete shown ad";
+                    sdk::Networks::completeShownAd(std::bernoulli_distribution(0.5)(rng)
+                                                       ? sdk::PeloraShowCompletionState::COMPLETED
+                                                       : sdk::PeloraShowCompletionState::SKIPPED);
+                    break;
+                case 9:
+                    last = "click shown ad";
+                    sdk::Networks::clickShownAd();
+                    break;
+                case 10:
+                    last = "rescript";
+                    scriptEverything(rng);
+                    break;
+                case 11:
+                    last = "repeated opened event";
+                    if (live) {
+                        for (const auto& ad : {live->Interstitial_High_Ecpm, live->Interstitial_Low_Ecpm}) {
+                            if (ad && std::bernoulli_distribution(0.5)(rng))
+                                ad->OnAdFullScreenContentOpened.invoke();
+                        }
+                    }
+                    break;
+                case 12:
+                    last = "Pelora echo";
+                    if (live) last += peloraEcho(rng, *live);
+                    break;
+                case 13:
+                    if (live && std::bernoulli_distribution(0.05)(rng)) {
+                        last = "destroy manager";
+                        engine::Object::Destroy(&live->gameObject());
+                    }
+                    break;
+                default: {
+                    last = "time passes";
+                    const int frames = std::uniform_int_distribution<int>(1, 90)(rng);
+                    step(frames, std::uniform_real_distribution<double>(0.005, 0.1)(rng));
+                    break;
+                }
+            }
+            step();
+            const std::string problem = broken(AdmobAdsManager::Instance.get(), watch);
+            history.push_back(last);
+            if (!problem.empty()) {
+                std::ostringstream story;
+                for (std::size_t h = 0; h < history.size(); ++h)
+                    story << "  step " << h << ": " << history[h] << "\n";
+                story << "ledger:\n";
+                for (const auto& e : sdk::Networks::ledger()) {
+                    story << "  " << e.time
+                          << (e.type == sdk::LedgerEntry::Type::Call ? " call " : " callback ") << e.network
+                          << " " << e.operation << " " << e.unit << " " << e.detail << "\n";
+                }
+                ADD_FAILURE() << "after step " << i << " (" << last << "): " << problem << "\n"
+                              << story.str();
+                break;
+            }
+        }
+        engine::Logger::removeListener(logListener);
+        sdk::Networks::removeObserver(&watch);
+    }
+
+    std::atomic<int> offMainThreadLines{0};
+};
+
+TEST_F(AdsPropertyTest, RandomSessionsKeepTheManagerConsistent) {
+    const bool longRun = envNumber("STAMPEDE_LONG_PROPERTY", 0) != 0;
+    const long sessions = envNumber("STAMPEDE_PROPERTY_SESSIONS", longRun ? 5000 : 150);
+    const auto seed = static_cast<std::uint64_t>(envNumber("STAMPEDE_PROPERTY_SEED", 20240611));
+    for (long session = 0; session < sessions; ++session) {
+        const std::uint64_t sessionSeed = seed + static_cast<std::uint64_t>(session) * 7919;
+        SCOPED_TRACE("STAMPEDE_PROPERTY_SEED=" + std::to_string(seed) + " session " +
+                     std::to_string(session) + " (session seed " + std::to_string(sessionSeed) + ")");
+        TearDown();
+        SetUp();
+        runSession(sessionSeed);
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace
+}  // namespace stampede::test
