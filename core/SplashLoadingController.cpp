@@ -1,0 +1,32 @@
+#include "core/SplashLoadingController.h"
+
+#include "ads/AdmobAdsManager.h"
+#include "core/SceneMngmtController.h"
+#include "engine/Registry.h"
+
+namespace stampede {
+
+void SplashLoadingController::Start() {
+    _sceneMngmtController = SceneMngmtController::instance();
+    Invoke("LoadScene", static_cast<float>(TimeToLoad));
+    Invoke("Showme", kAdsAfterSeconds);
+}
+
+void SplashLoadingController::LoadScene() { _sceneMngmtController->LoadScene(Scenes::Mainmenu); }
+
+void SplashLoadingController::Showme() {
+    AdmobAdsManager* ads = AdmobAdsManager::Instance.get();
+    if (ads == nullptr) return;
+    ads->ShowAppOpenAdAdmob();
+    ads->Show_Left_SmallBanner();
+    ads->Show_Right_SmallBanner();
+}
+
+ENGINE_REGISTER(SplashLoadingController) {
+    cls.base<engine::Behaviour>()
+        .operation("LoadScene", &SplashLoadingController::LoadScene)
+        .operation("Showme", &SplashLoadingController::Showme)
+        .field("TimeToLoad", &SplashLoadingController::TimeToLoad);
+}
+
+}  // namespace stampede

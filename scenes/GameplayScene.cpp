@@ -1,0 +1,121 @@
+// The gameplay scene: the level's state controller, the HUD, the pause,
+// game-over and level-complete overlays and the loading overlay.
+//
+// Object paths:
+//   GameManager                            GameController, DataController, ApplicationController
+//   GameplayCanvas                         Canvas, InGameController
+//   GameplayCanvas/Hud/LevelTitle          Text "Level : N"
+//   GameplayCanvas/Hud/PauseButton         Button -> GameController.GamePaused
+//   PauseOverlay                           Canvas (hidden), PauseController
+//   PauseOverlay/Title                     Text "Paused"
+//   PauseOverlay/ResumeButton              Button -> GameController.GameResumed
+//   PauseOverlay/RestartButton             Button -> GameController.GameRestart
+//   PauseOverlay/HomeButton                Button -> GameController.Home
+//   GameOverOverlay                        Canvas (hidden), GameOverController
+//   GameOverOverlay/Title                  Text "Game Over"
+//   GameOverOverlay/RestartButton          Button -> GameController.GameRestart
+//   GameOverOverlay/HomeButton             Button -> GameController.Home
+//   LevelCompleteOverlay                   Canvas (hidden), GameWinController
+//   LevelCompleteOverlay/Title             Text "Level Complete"
+//   LevelCompleteOverlay/NextButton        Button -> GameController.Next
+//   LevelCompleteOverlay/RestartButton     Button -> GameController.GameRestart
+//   LevelCompleteOverlay/HomeButton        Button -> GameController.Home
+//   LoadingOverlay                         Canvas (hidden), LoadingController
+//   LoadingOverlay/Background              Image
+//   LoadingOverlay/LoadingText             Text "Loading..."
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ApplicationController.h"
+#include "core/DataController.h"
+#include "core/GameController.h"
+#include "scenes/LoadingOverlay.h"
+#include "scenes/SceneKit.h"
+#include "scenes/SceneRegistry.h"
+#include "ui/GameOverController.h"
+#include "ui/GameWinController.h"
+#include "ui/InGameController.h"
+#include "ui/PauseController.h"
+
+namespace stampede {
+namespace {
+
+// ---- configured values
+constexpr int kLoadingTimeToLoad = 2;
+
+// Overlays above the HUD; the loading overlay is above them all.
+constexpr int kPauseSortingOrder = 10;
+constexpr int kResultSortingOrder = 20;
+
+// Each overlay button and the GameController operation it calls.
+struct ButtonBinding {
+    const char* object;
+    const char* label;
+    const char* operation;
+};
+const std::vector<ButtonBinding> kPauseButtons{
+    {"ResumeButton", "Resume", "GameResumed"},
+    {"RestartButton", "Restart", "GameRestart"},
+    {"HomeButton", "Home", "Home"},
+};
+const std::vector<ButtonBinding> kGameOverButtons{
+    {"RestartButton", "Restart", "GameRestart"},
+    {"HomeButton", "Home", "Home"},
+};
+const std::vector<ButtonBinding> kLevelCompleteButtons{
+    {"NextButton", "Next", "Next"},
+    {"RestartButton", "Restart", "GameRestart"},
+    {"HomeButton", "Home", "Home"},
+};
+
+// A hidden overlay with its title and a column of buttons bound to `target`.
+engine::Canvas& overlay(const std::string& name, int sortingOrder, const std::string& title,
+                        const std::vector<ButtonBinding>& buttons, engine::Component& target) {
+    using namespace scenekit;
+    auto& c = canvas(name, {.sortingOrder = sortingOrder, .blocksInputBelow = true, .shown = false});
+    auto& root = c.gameObject();
+    image("Background", root, fill(), colors::kDim);
+    text("Title", root, at(0.5f, 0.25f, {0.0f, 0.0f}, {1200.0f, 180.0f}), title, 120);
+    float y = 0.45f;
+    for (const ButtonBinding& binding : buttons) {
+        button(binding.object, root, at(0.5f, y, {0.0f, 0.0f}, {480.0f, 120.0f}), binding.label)
+            .onClick.bind(target, binding.operation);
+        y += 0.15f;
+    }
+    return c;
+}
+
+}  // namespace
+
+void buildGameplayScene(engine::Scene& /*scene*/) {
+    using namespace scenekit;
+
+    auto& manager = engine::GameObject::Create("GameManager");
+    auto& game = manager.AddComponent<GameController>();
+    manager.AddComponent<DataController>();
+    manager.AddComponent<ApplicationController>();
+
+    auto& hudCanvas = canvas("GameplayCanvas", {});
+    auto& hud = panel("Hud", hudCanvas.gameObject(), fill());
+    auto& levelTitle = text("LevelTitle", hud, at(0.5f, 0.06f, {0.0f, 0.0f}, {800.0f, 100.0f}), "", 64);
+    // The gameplay's own pause operation takes this over once the level set-up exists.
+    button("PauseButton", hud, at(0.95f, 0.08f, {0.0f, 0.0f}, {140.0f, 140.0f}), "II")
+        .onClick.bind(game, "GamePaused");
+    hudCanvas.gameObject().AddComponent<InGameController>().LevelText = &levelTitle;
+
+    auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);
+    pauseCanvas.gameObject().AddComponent<PauseController>().containerGO = &pauseCanvas;
+
+    auto& gameOverCanvas =
+        overlay("GameOverOverlay", kResultSortingOrder, "Game Over", kGameOverButtons, game);
+    gameOverCanvas.gameObject().AddComponent<GameOverController>().containerGO = &gameOverCanvas;
+
+    auto& winCanvas =
+        overlay("LevelCompleteOverlay", kResultSortingOrder, "Level Complete", kLevelCompleteButtons, game);
+    winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
+
+    buildLoadingOverlay(kLoadingTimeToLoad);
+}
+
+}  // namespace stampede

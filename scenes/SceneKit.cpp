@@ -1,0 +1,66 @@
+#include "scenes/SceneKit.h"
+
+#include <utility>
+
+#include "engine/ui/RectLayout.h"
+
+namespace stampede::scenekit {
+namespace {
+
+void layout(engine::GameObject& object, const Place& place) {
+    auto& rect = object.AddComponent<engine::RectLayout>();
+    rect.anchorMin = place.anchorMin;
+    rect.anchorMax = place.anchorMax;
+    rect.offset = place.offset;
+    rect.size = place.size;
+}
+
+}  // namespace
+
+Place fill() { return Place{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}; }
+
+Place at(float ax, float ay, glm::vec2 offset, glm::vec2 size) {
+    return Place{{ax, ay}, {ax, ay}, offset, size};
+}
+
+engine::Canvas& canvas(const std::string& name, CanvasSpec spec) {
+    auto& root = engine::GameObject::Create(name);
+    layout(root, fill());
+    auto& c = root.AddComponent<engine::Canvas>();
+    c.sortingOrder = spec.sortingOrder;
+    c.blocksInputBelow = spec.blocksInputBelow;
+    c.setEnabled(spec.shown);
+    return c;
+}
+
+engine::GameObject& panel(const std::string& name, engine::GameObject& parent, Place place) {
+    auto& object = engine::GameObject::Create(name, &parent);
+    layout(object, place);
+    return object;
+}
+
+engine::Image& image(const std::string& name, engine::GameObject& parent, Place place, glm::vec4 color,
+                     std::string sprite) {
+    auto& img = panel(name, parent, place).AddComponent<engine::Image>();
+    img.color = color;
+    img.sprite = std::move(sprite);
+    return img;
+}
+
+engine::Text& text(const std::string& name, engine::GameObject& parent, Place place, std::string content,
+                   int fontSize) {
+    auto& label = panel(name, parent, place).AddComponent<engine::Text>();
+    label.text = std::move(content);
+    label.fontSize = fontSize;
+    return label;
+}
+
+engine::Button& button(const std::string& name, engine::GameObject& parent, Place place, std::string label) {
+    auto& object = panel(name, parent, place);
+    object.AddComponent<engine::Image>().color = colors::kButton;
+    auto& pressable = object.AddComponent<engine::Button>();
+    text("Label", object, fill(), std::move(label), 40);
+    return pressable;
+}
+
+}  // namespace stampede::scenekit

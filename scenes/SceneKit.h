@@ -1,0 +1,54 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+// Small builders for the screen-space UI of the scenes, so a scene file reads
+// as its layout and its configured values.
+namespace stampede::scenekit {
+
+// Where an element sits in its parent (see engine::RectLayout).
+struct Place {
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 offset{0.0f, 0.0f};
+    glm::vec2 size{100.0f, 100.0f};
+};
+
+// Fills the parent.
+Place fill();
+// A point anchor at (ax, ay) of the parent, offset and sized in reference pixels.
+Place at(float ax, float ay, glm::vec2 offset, glm::vec2 size);
+
+namespace colors {
+inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.7f};
+inline constexpr glm::vec4 kNight{0.05f, 0.06f, 0.1f, 1.0f};
+inline constexpr glm::vec4 kButton{0.85f, 0.45f, 0.1f, 1.0f};
+inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+}  // namespace colors
+
+// A root object with a full-screen canvas. Overlays block the input of the
+// canvases below them while they show.
+struct CanvasSpec {
+    int sortingOrder = 0;
+    bool blocksInputBelow = false;
+    bool shown = true;
+};
+engine::Canvas& canvas(const std::string& name, CanvasSpec spec);
+
+engine::GameObject& panel(const std::string& name, engine::GameObject& parent, Place place);
+engine::Image& image(const std::string& name, engine::GameObject& parent, Place place, glm::vec4 color,
+                     std::string sprite = {});
+engine::Text& text(const std::string& name, engine::GameObject& parent, Place place, std::string content,
+                   int fontSize);
+// A button with a background image and a "Label" text child.
+engine::Button& button(const std::string& name, engine::GameObject& parent, Place place, std::string label);
+
+}  // namespace stampede::scenekit

@@ -1,0 +1,13 @@
+#include "scenes/SceneRegistry.h"
+
+#include "core/Scenes.h"
+
+namespace stampede {
+
+void registerScenes(engine::Runtime& runtime) {
+    runtime.registerScene(*sceneName(Scenes::Splash), &buildSplashScene);
+    runtime.registerScene(*sceneName(Scenes::Mainmenu), &buildMainmenuScene);
+    runtime.registerScene(*sceneName(Scenes::Gameplay), &buildGameplayScene);
+}
+
+}  // namespace stampede

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/ResultOverlay.h"
+
+namespace stampede {
+
+// The overlay shown when the level is lost.
+class GameOverController : public ResultOverlay<GameOverController> {};
+
+}  // namespace stampede
