@@ -1,0 +1,112 @@
+#include "app/CommandLine.h"
+
+#include <cmath>
+
+#include "app/Script.h"
+
+namespace stampede::app {
+
+void printUsage(std::ostream& out) {
+    out << "Usage:\n"
+           "  stampede --headless --script FILE [--trace FILE.jsonl] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
+           "           [--set Class.field=VALUE]...\n"
+           "      Starts the game without a window and runs the scenario script FILE line by line.\n"
+           "      Exit status: 0 when every expect held, 1 at the first failed expect or refused action,\n"
+           "      2 for an error in the script or the arguments.\n"
+           "  stampede --headless --frames N [--trace FILE.jsonl] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
+           "           [--set Class.field=VALUE]...\n"
+           "      Runs the game N frames on a fixed clock and prints each scene change.\n"
+           "  stampede --help\n"
+           "\n"
+           "Options:\n"
+           "  --script FILE         the scenario script (see docs/scenario-scripts.md)\n"
+           "  --frames N            how many frames to run without a script\n"
+           "  --trace FILE.jsonl    writes what happened, one JSON object a line\n"
+           "  --data-dir DIR        where the save data lives; scripts default to a fresh temporary\n"
+           "                        directory, --frames to the player's data directory\n"
+           "  --seed N              seeds every random source (default 0)\n"
+           "  --dt SECONDS          the fixed frame time (default 1/60)\n"
+           "  --set Class.field=V   an editor value for every component of Class, set before its Awake\n"
+           "\n"
+           "The desktop window comes with a later issue; for now the game runs headless only.\n";
+}
+
+namespace {
+
+bool takesValue(const std::string& option) {
+    return option == "--script" || option == "--frames" || option == "--trace" || option == "--data-dir" ||
+           option == "--seed" || option == "--dt" || option == "--set";
+}
+
+}  // namespace
+
+CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLineParse result;
+    CommandLine& options = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string option = arguments[i];
+        std::optional<std::string> value;
+        if (const auto equals = option.find('='); option.starts_with("--") && equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option = option.substr(0, equals);
+        }
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (option == "--headless") {
+            if (value) return fail("--headless takes no value");
+            options.headless = true;
+            continue;
+        }
+        if (!takesValue(option)) return fail("unknown argument " + arguments[i] + " (see --help)");
+        if (!value) {
+            if (i + 1 >= arguments.size()) return fail(option + " needs a value (see --help)");
+            value = arguments[++i];
+        }
+        if (option == "--script") {
+            if (value->empty()) return fail("--script needs a file name");
+            options.script = *value;
+        } else if (option == "--trace") {
+            if (value->empty()) return fail("--trace needs a file name");
+            options.trace = *value;
+        } else if (option == "--data-dir") {
+            if (value->empty()) return fail("--data-dir needs a directory");
+            options.dataDirectory = *value;
+        } else if (option == "--frames") {
+            auto frames = scenario::parseInteger(*value);
+            if (!frames || *frames < 0 || *frames > scenario::kMaxFrames) {
+                return fail("--frames takes a whole number from 0 to " + std::to_string(scenario::kMaxFrames) +
+                            ", got " + *value);
+            }
+            options.frames = *frames;
+        } else if (option == "--seed") {
+            auto seed = scenario::parseInteger(*value);
+            if (!seed || *seed < 0 || *seed > 0xffffffffLL) {
+                return fail("--seed takes a whole number from 0 to 4294967295, got " + *value);
+            }
+            options.seed = static_cast<std::uint32_t>(*seed);
+        } else if (option == "--dt") {
+            auto dt = scenario::parseNumber(*value);
+            if (!dt || *dt <= 0.0 || *dt > 1.0) return fail("--dt takes seconds above 0 and at most 1, got " + *value);
+            options.frameSeconds = *dt;
+        } else if (option == "--set") {
+            auto parsed = scenario::parseFieldOverride(*value);
+            if (!parsed.value) return fail(parsed.error);
+            options.overrides.push_back(std::move(*parsed.value));
+        }
+    }
+    if (options.help) return result;
+    if (!options.headless) {
+        return fail("the desktop window comes with a later issue; run with --headless (see --help)");
+    }
+    if (options.script && options.frames) return fail("give either --script or --frames, not both");
+    if (!options.script && !options.frames) return fail("--headless needs --script FILE or --frames N (see --help)");
+    return result;
+}
+
+}  // namespace stampede::app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Session.h"
+
+namespace stampede::app {
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::optional<std::string> script;
+    std::optional<std::int64_t> frames;
+    std::optional<std::string> trace;
+    std::optional<std::string> dataDirectory;
+    std::uint32_t seed = 0;
+    double frameSeconds = 1.0 / 60.0;
+    std::vector<scenario::FieldOverride> overrides;
+};
+
+struct CommandLineParse {
+    CommandLine options;
+    std::optional<std::string> error;
+};
+
+// Reads the arguments after the program name. Options take their value as
+// the next argument or after '=' (--seed=3).
+CommandLineParse parseCommandLine(const std::vector<std::string>& arguments);
+
+void printUsage(std::ostream& out);
+
+// The whole program: the exit code, output to `out` and `err`.
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace stampede::app

@@ -1,0 +1,167 @@
+// The headless program: the scenario runner and the fixed-clock demo run.
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/ScenarioRunner.h"
+#include "app/Script.h"
+#include "app/Session.h"
+#include "engine/Runtime.h"
+#include "engine/Trace.h"
+#include "platform/DataDirectory.h"
+#include "platform/headless/TemporaryDirectory.h"
+#include "sdk/Simulation.h"
+
+namespace stampede::app {
+namespace {
+
+// A script past this is not a script; reading it whole would only hurt.
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+struct TextFile {
+    std::string text;
+    std::optional<std::string> error;
+};
+
+TextFile readScript(const std::string& file) {
+    TextFile result;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        result.error = "cannot read the script " + file + ": " + std::strerror(errno);
+        return result;
+    }
+    std::vector<char> buffer(64 * 1024);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        result.text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+        if (result.text.size() > kMaxScriptBytes) {
+            result.error = "the script " + file + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+            return result;
+        }
+    }
+    if (in.bad()) result.error = "cannot read the script " + file;
+    return result;
+}
+
+// Prints each scene the game loads, with the frame and the game time, and
+// when the game stands still: nobody closes a full-screen ad in this mode.
+class SceneChangePrinter final : public engine::TraceListener {
+public:
+    explicit SceneChangePrinter(std::ostream& out) : out_(out) {}
+    void sceneLoaded(const std::string& name) override { stamp() << "scene " << name << '\n'; }
+    void applicationPaused(bool paused) override {
+        if (!paused) {
+            stamp() << "application resumed\n";
+            return;
+        }
+        const auto ad = sdk::Networks::shownAd();
+        stamp() << "application paused"
+                << (ad ? " by the full-screen ad " + *ad + "; game time stands still until it closes" : "") << '\n';
+    }
+
+private:
+    std::ostream& stamp() {
+        engine::Runtime& runtime = engine::Runtime::current();
+        return out_ << "frame " << runtime.time().frameCount << ", t=" << scenario::formatDouble(runtime.time().time)
+                    << ": ";
+    }
+    std::ostream& out_;
+};
+
+int argumentError(std::ostream& err, const std::string& message) {
+    err << "stampede: " << message << '\n';
+    return scenario::kScriptError;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    const CommandLineParse parsed = parseCommandLine(arguments);
+    if (parsed.error) return argumentError(err, *parsed.error);
+    const CommandLine& options = parsed.options;
+    if (options.help) {
+        printUsage(out);
+        return 0;
+    }
+
+    // Everything is read and checked before the game starts.
+    std::optional<scenario::Script> script;
+    if (options.script) {
+        TextFile source = readScript(*options.script);
+        if (source.error) return argumentError(err, *source.error);
+        scenario::ParseResult result = scenario::parseScript(source.text, *options.script);
+        if (result.error) {
+            err << *options.script << ':' << result.error->line << ": " << result.error->message << '\n';
+            return scenario::kScriptError;
+        }
+        script = std::move(result.script);
+    }
+
+    std::unique_ptr<std::ofstream> traceFile;
+    if (options.trace) {
+        traceFile = std::make_unique<std::ofstream>(*options.trace, std::ios::trunc);
+        if (!*traceFile) {
+            return argumentError(err, "cannot write the trace " + *options.trace + ": " + std::strerror(errno));
+        }
+    }
+
+    try {
+        std::unique_ptr<platform::headless::TemporaryDirectory> temporary;
+        std::filesystem::path dataDirectory;
+        if (options.dataDirectory) {
+            dataDirectory = *options.dataDirectory;
+            platform::createDataDirectory(dataDirectory);
+        } else if (script) {
+            // A scenario never touches the player's own saves.
+            temporary = std::make_unique<platform::headless::TemporaryDirectory>("stampede-scenario");
+            dataDirectory = temporary->path();
+        } else {
+            dataDirectory = platform::defaultDataDirectory();
+        }
+
+        scenario::SessionOptions sessionOptions;
+        sessionOptions.dataDirectory = dataDirectory;
+        sessionOptions.seed = options.seed;
+        sessionOptions.overrides = options.overrides;
+        sessionOptions.trace = traceFile.get();
+
+        int code = scenario::kPassed;
+        {
+            scenario::GameSession session(std::move(sessionOptions));
+            if (script) {
+                scenario::RunnerOptions runnerOptions;
+                runnerOptions.frameSeconds = options.frameSeconds;
+                scenario::ScenarioRunner runner(session, *script, runnerOptions, out, err);
+                code = runner.run();
+            } else {
+                SceneChangePrinter printer(out);
+                session.runtime().addTraceListener(&printer);
+                session.start();
+                std::optional<std::string> problem = session.overrideError();
+                for (std::int64_t frame = 0; !problem && frame < *options.frames; ++frame) {
+                    session.tick(options.frameSeconds);
+                    problem = session.overrideError();
+                }
+                // The printer goes before the session, whose shutdown still reports.
+                session.runtime().removeTraceListener(&printer);
+                if (problem) return argumentError(err, *problem);
+                out << "ran " << *options.frames << " frames, t="
+                    << scenario::formatDouble(session.runtime().time().time) << '\n';
+            }
+        }
+        if (traceFile) {
+            traceFile->flush();
+            if (!*traceFile) return argumentError(err, "writing the trace " + *options.trace + " failed");
+        }
+        return code;
+    } catch (const std::exception& error) {
+        return argumentError(err, error.what());
+    }
+}
+
+}  // namespace stampede::app

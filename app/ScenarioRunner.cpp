@@ -1,0 +1,442 @@
+#include "app/ScenarioRunner.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/ADMobID.h"
+#include "ads/AdmobAdsManager.h"
+#include "app/Session.h"
+#include "app/Trace.h"
+#include "core/DataController.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
+#include "sdk/Pelora.h"
+#include "sdk/Simulation.h"
+
+namespace stampede::scenario {
+namespace {
+
+std::string loadedSceneNames() {
+    std::string names;
+    for (engine::Scene* scene : engine::SceneManager::loadedScenes()) {
+        names += (names.empty() ? "" : ", ") + (scene->name().empty() ? std::string("(untitled)") : scene->name());
+    }
+    return names.empty() ? "none" : names;
+}
+
+std::string noObjectAt(const std::string& path) {
+    return "no object " + quote(path) + " in the loaded scenes (" + loadedSceneNames() + ")";
+}
+
+// What a game callback does with an exception: the error log, then on.
+void logAsTheEngineWould(const std::string& where, const std::exception& error) {
+    engine::Debug::LogError(where + ": " + error.what());
+}
+
+engine::Value argumentValue(const Token& token, const std::string& type) {
+    if (type == "int") return static_cast<std::int32_t>(*parseInteger(token.text));
+    if (type == "float") return static_cast<float>(*parseNumber(token.text));
+    if (type == "bool") return token.text == "true";
+    if (type == "string") return token.text;
+    // An enumeration member by number or by name.
+    if (auto number = parseInteger(token.text);
+        number && *number >= std::numeric_limits<std::int32_t>::min() &&
+        *number <= std::numeric_limits<std::int32_t>::max()) {
+        return static_cast<std::int32_t>(*number);
+    }
+    return token.text;
+}
+
+engine::NetworkReachability toReachability(Reachability reachability) {
+    switch (reachability) {
+        case Reachability::None: return engine::NetworkReachability::NotReachable;
+        case Reachability::Carrier: return engine::NetworkReachability::ReachableViaCarrierDataNetwork;
+        case Reachability::Lan: return engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    }
+    return engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+sdk::AdNetworkSimulation& network(const std::string& name) {
+    if (name == "admob") return sdk::Networks::admob();
+    return sdk::Networks::pelora();
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(GameSession& session, const Script& script, RunnerOptions options, std::ostream& out,
+                               std::ostream& err)
+    : session_(session), script_(script), options_(options), out_(out), err_(err) {}
+
+int ScenarioRunner::run() {
+    session_.start();
+    if (auto failure = checkOverrides()) {
+        // An argument's fault, reported as the other argument errors are.
+        err_ << "stampede: " << failure->message << '\n';
+        return failure->code;
+    }
+    for (const Command& command : script_.commands) {
+        std::optional<Failure> failure;
+        try {
+            failure = execute(command);
+        } catch (const std::exception& error) {
+            failure = Failure{kScriptError, std::string("internal error: ") + error.what()};
+        } catch (...) {
+            failure = Failure{kScriptError, "internal error: unknown exception"};
+        }
+        if (failure) {
+            err_ << script_.file << ':' << command.line << ": " << failure->message << '\n';
+            return failure->code;
+        }
+    }
+    return kPassed;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::checkOverrides() {
+    if (auto problem = session_.overrideError()) return Failure{kScriptError, *problem};
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const Command& command) {
+    engine::Runtime& runtime = session_.runtime();
+    switch (command.kind) {
+        case CommandKind::Wait: return runFor(command.seconds);
+        case CommandKind::Frames: return runFrames(command.frames);
+        case CommandKind::Call: return call(command);
+        case CommandKind::Click: return click(command);
+        case CommandKind::Scroll: return scroll(command);
+        case CommandKind::Key:
+            runtime.input().setKey(command.name, command.down);
+            return std::nullopt;
+        case CommandKind::Button:
+            runtime.input().setPointerButton(command.button, command.down);
+            return std::nullopt;
+        case CommandKind::Axis:
+            runtime.input().setAxis(command.name, static_cast<float>(command.x));
+            return std::nullopt;
+        case CommandKind::Pointer:
+            runtime.input().addPointerMotion(static_cast<float>(command.x), static_cast<float>(command.y));
+            return std::nullopt;
+        case CommandKind::App:
+            engine::Application::requestPause(command.pause);
+            return std::nullopt;
+        case CommandKind::Network:
+            engine::Application::setInternetReachability(toReachability(command.reachability));
+            return std::nullopt;
+        case CommandKind::Ads:
+        case CommandKind::AdsInit: return configureAds(command);
+        case CommandKind::Ad: return actOnAd(command);
+        case CommandKind::Expect: return expect(command);
+        case CommandKind::Print: return print(command);
+    }
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::runFrames(std::int64_t frames) {
+    if (frames > options_.maxFramesPerCommand) {
+        return Failure{kScriptError, "frames " + std::to_string(frames) + " is more than the " +
+                                         std::to_string(options_.maxFramesPerCommand) +
+                                         " frames one command may run"};
+    }
+    for (std::int64_t i = 0; i < frames; ++i) {
+        session_.tick(options_.frameSeconds);
+        if (auto failure = checkOverrides()) return failure;
+    }
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::runFor(double seconds) {
+    engine::Runtime& runtime = session_.runtime();
+    // Game time counts; while the application stands still (paused, or the
+    // game stopped its clock) the frame's real time counts instead, as the
+    // player's wait goes on either way.
+    double waited = 0.0;
+    std::int64_t frames = 0;
+    constexpr double kSlack = 1e-9;
+    while (waited + kSlack < seconds) {
+        if (frames >= options_.maxFramesPerCommand) {
+            return Failure{kScriptError, "wait " + formatDouble(seconds) + " did not end within " +
+                                             std::to_string(options_.maxFramesPerCommand) + " frames"};
+        }
+        const bool frozen = runtime.application().paused && runtime.application().wantPaused;
+        const double before = runtime.time().time;
+        session_.tick(options_.frameSeconds);
+        ++frames;
+        const double advanced = runtime.time().time - before;
+        waited += (frozen || advanced <= 0.0) ? options_.frameSeconds : advanced;
+        if (auto failure = checkOverrides()) return failure;
+    }
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::call(const Command& command) {
+    const engine::ClassInfo* cls = engine::Registry::find(command.className);
+    const engine::OperationInfo* op = cls ? engine::Registry::findOperation(*cls, command.operation) : nullptr;
+    if (op == nullptr) return Failure{kScriptError, command.className + " has no operation " + command.operation};
+    std::vector<engine::Value> arguments;
+    for (std::size_t i = 0; i < command.args.size(); ++i) {
+        arguments.push_back(argumentValue(command.args[i], op->parameterTypes.at(i)));
+    }
+    engine::Component* self = nullptr;
+    if (!op->isStatic) {
+        self = findInstance(*cls);
+        if (self == nullptr) {
+            return Failure{kScriptError, "no " + command.className + " in the loaded scenes (" + loadedSceneNames() +
+                                             ") to call " + command.operation + " on"};
+        }
+    }
+    const std::string where = command.className + "." + command.operation;
+    try {
+        op->invoke(self, arguments);
+    } catch (const engine::RegistryError& error) {
+        const std::string problem = error.what();
+        return Failure{kScriptError, "call " + (problem.starts_with(where) ? problem : where + ": " + problem)};
+    } catch (const std::exception& error) {
+        logAsTheEngineWould(where, error);
+    } catch (...) {
+        engine::Debug::LogError(where + ": unknown exception");
+    }
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::click(const Command& command) {
+    engine::GameObject* object = findPath(command.path);
+    if (object == nullptr) return Failure{kScriptError, "click: " + noObjectAt(command.path)};
+    auto* button = object->GetComponent<engine::Button>();
+    if (button == nullptr) return Failure{kScriptError, "click: " + quote(command.path) + " is not a button"};
+    try {
+        if (auto reason = button->Press()) {
+            return Failure{kExpectationFailed, "cannot click " + command.path + ": " + *reason};
+        }
+    } catch (const std::exception& error) {
+        logAsTheEngineWould(command.path + " onClick", error);
+    }
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::scroll(const Command& command) {
+    engine::GameObject* object = findPath(command.path);
+    if (object == nullptr) return Failure{kScriptError, "scroll: " + noObjectAt(command.path)};
+    auto* bar = object->GetComponent<engine::Scrollbar>();
+    if (bar == nullptr) return Failure{kScriptError, "scroll: " + quote(command.path) + " is not a scroll bar"};
+    try {
+        if (auto reason = bar->Drag(static_cast<float>(command.x))) {
+            return Failure{kExpectationFailed, "cannot scroll " + command.path + ": " + *reason};
+        }
+    } catch (const std::exception& error) {
+        logAsTheEngineWould(command.path + " onValueChanged", error);
+    }
+    return std::nullopt;
+}
+
+ScenarioRunner::Unit ScenarioRunner::resolveUnit(const std::string& unit) {
+    if (unit == sdk::AdNetworkSimulation::kAnyUnit) return {unit, {}};
+    // The asset's own field names, so a field added to it is known here too.
+    // Id fields start empty (ids are filled per build); the banner anchors
+    // and the orientation always hold a value.
+    static const nlohmann::json kDefaults = nlohmann::json::parse(toJson(ADMobID{}));
+    if (!kDefaults.contains(unit)) return {unit, {}};
+    if (kDefaults[unit] != "") return {{}, "ADMobID." + unit + " is not an ad unit"};
+    AdmobAdsManager* manager = AdmobAdsManager::instance();
+    if (manager == nullptr) {
+        return {{}, "no AdmobAdsManager is loaded, so the ad unit " + unit + " cannot be looked up"};
+    }
+    const nlohmann::json active = nlohmann::json::parse(toJson(manager->ADMOB_ID));
+    const std::string id = active.value(unit, std::string());
+    if (id.empty()) return {{}, "the active ad configuration has no id for " + unit};
+    return {id, {}};
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::configureAds(const Command& command) {
+    sdk::AdNetworkSimulation& target = network(command.network);
+    if (command.kind == CommandKind::AdsInit) {
+        target.setInitBehaviour(command.init);
+        return std::nullopt;
+    }
+    Unit unit = resolveUnit(command.unit);
+    if (!unit.error.empty()) return Failure{kScriptError, "ads " + command.network + ": " + unit.error};
+    target.setBehaviour(unit.id, command.behaviour);
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::actOnAd(const Command& command) {
+    static constexpr const char* kNames[] = {"close", "reward", "complete", "skip"};
+    const std::string what = std::string("ad ") + kNames[static_cast<int>(command.adAction)];
+    const auto shown = sdk::Networks::shownAd();
+    if (!shown) return Failure{kExpectationFailed, what + ": no full-screen ad is on screen"};
+    bool done = false;
+    switch (command.adAction) {
+        case AdAction::Close: done = sdk::Networks::closeShownAd(); break;
+        case AdAction::Reward: done = sdk::Networks::rewardShownAd(); break;
+        case AdAction::Complete:
+            done = sdk::Networks::completeShownAd(sdk::PeloraShowCompletionState::COMPLETED);
+            break;
+        case AdAction::Skip: done = sdk::Networks::completeShownAd(sdk::PeloraShowCompletionState::SKIPPED); break;
+    }
+    if (!done) return Failure{kExpectationFailed, what + ": the ad on screen (" + *shown + ") does not allow it"};
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::expect(const Command& command) {
+    Answer answer = evaluate(command.query);
+    if (!answer.value) return Failure{kScriptError, command.query.text + ": " + answer.error};
+    const bool held = compare(*answer.value, command.op, command.expected);
+    if (TraceWriter* trace = session_.trace()) {
+        trace->write("expect", {{"line", command.line},
+                                {"query", command.query.text},
+                                {"op", toString(command.op)},
+                                {"value", command.expected.text},
+                                {"actual", answer.value->shown},
+                                {"ok", held}});
+    }
+    if (held) return std::nullopt;
+    return Failure{kExpectationFailed, "expected " + command.query.text + " " + toString(command.op) + " " +
+                                           command.expected.raw + ", got " + answer.value->shown};
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::print(const Command& command) {
+    Answer answer = evaluate(command.query);
+    if (!answer.value) return Failure{kScriptError, command.query.text + ": " + answer.error};
+    out_ << command.query.text << " = " << answer.value->shown << '\n';
+    return std::nullopt;
+}
+
+ScenarioRunner::Answer ScenarioRunner::evaluate(const Query& query) {
+    engine::Runtime& runtime = session_.runtime();
+    switch (query.kind) {
+        case QueryKind::Scene: {
+            engine::Scene* scene = runtime.activeScene();
+            return {Observed::word(scene != nullptr ? scene->name() : "none"), {}};
+        }
+        case QueryKind::Time: return {Observed::preciseReal(runtime.time().time), {}};
+        case QueryKind::Frame: return {Observed::integer(static_cast<long long>(runtime.time().frameCount)), {}};
+        case QueryKind::Prefs: {
+            const auto stored = runtime.preferences().read(query.args[0]);
+            if (!stored) return {Observed::word("absent"), {}};
+            if (const auto* i = std::get_if<std::int32_t>(&*stored)) return {Observed::integer(*i), {}};
+            return {Observed::real(std::get<float>(*stored)), {}};
+        }
+        case QueryKind::Get: return evaluateGet(query);
+        case QueryKind::Text:
+        case QueryKind::Active:
+        case QueryKind::Enabled:
+        case QueryKind::Visible:
+        case QueryKind::Interactable:
+        case QueryKind::Value: return evaluateObject(query);
+        case QueryKind::Sdk: {
+            std::optional<std::string_view> unit;
+            Unit resolved;
+            if (query.args.size() == 3) {
+                resolved = resolveUnit(query.args[2]);
+                if (!resolved.error.empty()) return {std::nullopt, resolved.error};
+                unit = resolved.id;
+            }
+            return {Observed::integer(sdk::Networks::calls(query.args[0], query.args[1], unit)), {}};
+        }
+        case QueryKind::Shown: return {Observed::word(sdk::Networks::shownAd().value_or("none")), {}};
+        case QueryKind::Banners: {
+            std::vector<std::string> units = sdk::Networks::admob().visibleBanners();
+            std::sort(units.begin(), units.end());
+            std::string shown;
+            for (const auto& unit : units) shown += (shown.empty() ? "" : ",") + unit;
+            return {Observed::list(units, units.empty() ? "none" : shown), {}};
+        }
+        case QueryKind::Raised: {
+            const engine::ClassInfo* cls = engine::Registry::find(query.className);
+            const engine::StaticEventInfo* event = cls ? findStaticEvent(*cls, query.member) : nullptr;
+            if (event == nullptr) return {std::nullopt, query.className + " has no static event " + query.member};
+            return {Observed::integer(static_cast<long long>(event->event->raiseCount())), {}};
+        }
+        case QueryKind::Log: return {Observed::integer(session_.debugLinesContaining(query.args[0])), {}};
+        case QueryKind::Errors: return {Observed::integer(session_.errorLinesContaining(query.args[0])), {}};
+        case QueryKind::Analytics: return {Observed::integer(session_.analyticsNamed(query.args[0])), {}};
+        case QueryKind::Coins: {
+            DataController* store = DataController::instance();
+            if (store == nullptr) {
+                return {std::nullopt, "no DataController (the save data store) in the loaded scenes (" +
+                                          loadedSceneNames() + ")"};
+            }
+            return {Observed::integer(store->coins()), {}};
+        }
+    }
+    return {std::nullopt, "unknown query"};
+}
+
+ScenarioRunner::Answer ScenarioRunner::evaluateGet(const Query& query) {
+    const engine::ClassInfo* cls = engine::Registry::find(query.className);
+    const engine::FieldInfo* field = cls ? engine::Registry::findField(*cls, query.member) : nullptr;
+    if (field == nullptr) return {std::nullopt, query.className + " has no field " + query.member};
+    const engine::Component* self = nullptr;
+    if (!field->isStatic) {
+        self = findInstance(*cls);
+        if (self == nullptr) return {std::nullopt, "no " + query.className + " in the loaded scenes (" +
+                                                       loadedSceneNames() + ")"};
+    }
+    engine::Value value;
+    try {
+        value = field->get(self);
+    } catch (const std::exception& error) {
+        return {std::nullopt, std::string("reading it failed: ") + error.what()};
+    }
+    if (!query.length && !query.index) return {observeValue(value), {}};
+    const auto* list = std::get_if<engine::ObjectListValue>(&value);
+    if (list == nullptr) {
+        return {std::nullopt, query.className + "." + query.member + " is not a list (it is " +
+                                  engine::describeValueType(value) + ")"};
+    }
+    if (query.length) return {Observed::integer(static_cast<long long>(list->items.size())), {}};
+    if (*query.index >= static_cast<std::int64_t>(list->items.size())) {
+        return {std::nullopt, "index " + std::to_string(*query.index) + " is past the end (length " +
+                                  std::to_string(list->items.size()) + ")"};
+    }
+    return {observeObject(list->items[static_cast<std::size_t>(*query.index)]), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::evaluateObject(const Query& query) {
+    const std::string& path = query.args[0];
+    engine::GameObject* object = findPath(path);
+    if (object == nullptr) return {std::nullopt, noObjectAt(path)};
+    switch (query.kind) {
+        case QueryKind::Text: {
+            // A button's text is on its label below it.
+            const engine::Text* text = object->GetComponent<engine::Text>();
+            if (text == nullptr) text = object->GetComponentInChildren<engine::Text>(true);
+            if (text == nullptr) return {std::nullopt, quote(path) + " has no text"};
+            return {Observed::string(text->text), {}};
+        }
+        case QueryKind::Active: return {Observed::onOff(object->activeInHierarchy(), "active", "inactive"), {}};
+        case QueryKind::Enabled: {
+            const auto* canvas = object->GetComponent<engine::Canvas>();
+            if (canvas == nullptr) return {std::nullopt, quote(path) + " has no canvas"};
+            return {Observed::onOff(canvas->enabled(), "enabled", "disabled"), {}};
+        }
+        case QueryKind::Visible:
+            return {Observed::onOff(engine::ui::isVisible(*object), "visible", "hidden"), {}};
+        case QueryKind::Interactable: {
+            if (object->GetComponent<engine::Selectable>() == nullptr) {
+                return {std::nullopt, quote(path) + " is not a control"};
+            }
+            return {Observed::onOff(isInteractable(*object), "interactable", "not-interactable"), {}};
+        }
+        case QueryKind::Value: {
+            const auto* bar = object->GetComponent<engine::Scrollbar>();
+            if (bar == nullptr) return {std::nullopt, quote(path) + " is not a scroll bar"};
+            return {Observed::real(bar->value()), {}};
+        }
+        default: return {std::nullopt, "not an object query"};
+    }
+}
+
+}  // namespace stampede::scenario

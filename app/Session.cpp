@@ -1,0 +1,206 @@
+#include "app/Session.h"
+
+#include "ads/Admob_LogHelper.h"
+#include "app/Script.h"
+#include "app/Trace.h"
+#include "engine/Component.h"
+#include "engine/Random.h"
+#include "engine/Registry.h"
+#include "engine/Runtime.h"
+#include "engine/StaticState.h"
+#include "platform/sqlite/SqlitePreferenceBackend.h"
+#include "scenes/SceneRegistry.h"
+#include "sdk/Simulation.h"
+
+namespace stampede::scenario {
+
+FieldOverrideParse parseFieldOverride(std::string_view text) {
+    FieldOverrideParse result;
+    const auto equals = text.find('=');
+    const auto dot = text.substr(0, equals).find('.');
+    if (equals == std::string_view::npos || dot == std::string_view::npos || dot == 0 || dot + 1 == equals) {
+        result.error = "--set expects Class.field=VALUE, got \"" + std::string(text) + "\"";
+        return result;
+    }
+    FieldOverride override;
+    override.className = std::string(text.substr(0, dot));
+    override.field = std::string(text.substr(dot + 1, equals - dot - 1));
+    override.value = std::string(text.substr(equals + 1));
+    override.text = std::string(text);
+    const engine::ClassInfo* cls = engine::Registry::find(override.className);
+    if (cls == nullptr) {
+        result.error = "--set " + override.text + ": unknown class " + override.className;
+        return result;
+    }
+    const engine::FieldInfo* field = engine::Registry::findField(*cls, override.field);
+    if (field == nullptr) {
+        result.error = "--set " + override.text + ": " + override.className + " has no field " + override.field;
+        return result;
+    }
+    if (!field->set) {
+        result.error = "--set " + override.text + ": " + override.className + "." + override.field +
+                       " cannot be set from text (only numbers, bools, enum members and strings can)";
+        return result;
+    }
+    result.value = std::move(override);
+    return result;
+}
+
+std::optional<std::string> assignField(const engine::FieldInfo& field, engine::Component* self,
+                                       const std::string& text) {
+    // The field's type is only known to its setter, so each reading of the
+    // text is offered in turn; the setter refuses the ones of another type.
+    std::vector<engine::Value> readings;
+    if (auto integer = parseInteger(text);
+        integer && *integer >= std::numeric_limits<std::int32_t>::min() &&
+        *integer <= std::numeric_limits<std::int32_t>::max()) {
+        readings.emplace_back(static_cast<std::int32_t>(*integer));
+    }
+    if (auto number = parseNumber(text)) readings.emplace_back(static_cast<float>(*number));
+    if (text == "true" || text == "false") readings.emplace_back(text == "true");
+    readings.emplace_back(text);
+    std::string problem;
+    for (const engine::Value& reading : readings) {
+        try {
+            field.set(self, reading);
+            return std::nullopt;
+        } catch (const engine::RegistryError& error) {
+            problem = error.what();
+        }
+    }
+    // The caller names the field already.
+    const std::string named = field.name + ": ";
+    if (const auto at = problem.find(named); at != std::string::npos) problem.erase(0, at + named.size());
+    return problem;
+}
+
+GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {
+    if (options_.trace != nullptr) trace_ = std::make_unique<TraceWriter>(*options_.trace);
+    // Listening before the store opens, so a damaged save file is counted and traced.
+    logListener_ = engine::Logger::addListener([this](engine::LogLevel level, const std::string& text) {
+        onLog(level, text);
+    });
+
+    engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.seed = options_.seed;
+    try {
+        runtimeOptions.preferences = std::make_unique<platform::SqlitePreferenceBackend>(
+            platform::SqlitePreferenceBackend::fileIn(options_.dataDirectory),
+            [](const std::string& message) { engine::Debug::LogError(message); });
+        runtime_ = std::make_unique<engine::Runtime>(std::move(runtimeOptions));
+    } catch (...) {
+        // The listener holds this session; it must not outlive a failed start.
+        engine::Logger::removeListener(logListener_);
+        throw;
+    }
+
+    // A run starts from the game's start values even when an earlier run in
+    // this process (a test, a benchmark) left others behind.
+    engine::StaticState::resetAll();
+    engine::Random::InitState(options_.seed);
+    sdk::Networks::install(*runtime_);
+
+    analyticsObserver_ = Admob_LogHelper::addObserver([this](const std::string& name) {
+        {
+            std::lock_guard lock(mutex_);
+            analytics_.push_back(name);
+        }
+        if (trace_) trace_->analytics(name);
+    });
+    if (trace_) {
+        runtime_->addTraceListener(trace_.get());
+        sdk::Networks::addObserver(trace_.get());
+    }
+
+    runtime_->addCreationHook([this](engine::Component& component) { applyOverrides(component); });
+    applyStaticOverrides();
+    registerScenes(*runtime_);
+}
+
+GameSession::~GameSession() {
+    // The scenes go away first: their OnDestroy may still log or save.
+    runtime_.reset();
+    if (trace_) sdk::Networks::removeObserver(trace_.get());
+    Admob_LogHelper::removeObserver(analyticsObserver_);
+    engine::Logger::removeListener(logListener_);
+    if (trace_) trace_->flush();
+}
+
+void GameSession::start() {
+    if (started_) return;
+    started_ = true;
+    runtime_->loadFirstScene(kFirstScene);
+}
+
+void GameSession::tick(double seconds) { runtime_->tick(seconds); }
+
+std::optional<std::string> GameSession::overrideError() const {
+    std::lock_guard lock(mutex_);
+    return overrideError_;
+}
+
+void GameSession::onLog(engine::LogLevel level, const std::string& text) {
+    {
+        std::lock_guard lock(mutex_);
+        (level == engine::LogLevel::Error ? errorLines_ : debugLines_).push_back(text);
+    }
+    if (trace_) trace_->logLine(level, text);
+}
+
+void GameSession::applyOverrides(engine::Component& component) {
+    for (const FieldOverride& override : options_.overrides) {
+        const engine::ClassInfo* cls = engine::Registry::find(override.className);
+        if (cls == nullptr || !cls->isInstanceOf || !cls->isInstanceOf(component)) continue;
+        const engine::FieldInfo* field = engine::Registry::findField(*cls, override.field);
+        if (field == nullptr || field->isStatic || !field->set) continue;
+        if (auto problem = assignField(*field, &component, override.value)) {
+            std::lock_guard lock(mutex_);
+            if (!overrideError_) overrideError_ = "--set " + override.text + ": " + *problem;
+        }
+    }
+}
+
+void GameSession::applyStaticOverrides() {
+    for (const FieldOverride& override : options_.overrides) {
+        const engine::ClassInfo* cls = engine::Registry::find(override.className);
+        const engine::FieldInfo* field = cls != nullptr ? engine::Registry::findField(*cls, override.field) : nullptr;
+        if (field == nullptr || !field->isStatic || !field->set) continue;
+        if (auto problem = assignField(*field, nullptr, override.value)) {
+            std::lock_guard lock(mutex_);
+            if (!overrideError_) overrideError_ = "--set " + override.text + ": " + *problem;
+        }
+    }
+}
+
+namespace {
+
+int countContaining(const std::vector<std::string>& lines, std::string_view part) {
+    int count = 0;
+    for (const auto& line : lines) {
+        if (line.find(part) != std::string::npos) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+int GameSession::debugLinesContaining(std::string_view part) const {
+    std::lock_guard lock(mutex_);
+    return countContaining(debugLines_, part);
+}
+
+int GameSession::errorLinesContaining(std::string_view part) const {
+    std::lock_guard lock(mutex_);
+    return countContaining(errorLines_, part);
+}
+
+int GameSession::analyticsNamed(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    int count = 0;
+    for (const auto& sent : analytics_) {
+        if (sent == name) ++count;
+    }
+    return count;
+}
+
+}  // namespace stampede::scenario

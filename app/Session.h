@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace engine {
+class Component;
+class Runtime;
+struct FieldInfo;
+}  // namespace engine
+
+namespace stampede::scenario {
+
+class TraceWriter;
+
+// `--set Class.field=VALUE`: an editor value for every component of the
+// class, given before its Awake.
+struct FieldOverride {
+    std::string className;
+    std::string field;
+    std::string value;
+    std::string text;  // as given, for messages
+};
+
+// Reads and checks one override against the registry: the class and the
+// field must exist and the field must take a value from text.
+struct FieldOverrideParse {
+    std::optional<FieldOverride> value;
+    std::string error;
+};
+FieldOverrideParse parseFieldOverride(std::string_view text);
+
+// Sets `field` from text by its type (int, float, bool, enum member by name
+// or number, string). Returns the problem, or nothing when it was set.
+std::optional<std::string> assignField(const engine::FieldInfo& field, engine::Component* self,
+                                       const std::string& text);
+
+struct SessionOptions {
+    std::filesystem::path dataDirectory;  // the preference store lives here
+    std::uint32_t seed = 0;
+    std::vector<FieldOverride> overrides;
+    std::ostream* trace = nullptr;  // no trace when null
+};
+
+// The application as a player starts it, without a window: the preference
+// store in the data directory, the seeded random sources, the simulated ad
+// networks, the three scenes, and the first scene once start() is called.
+// It records the log lines and analytics names the scenario queries count.
+class GameSession {
+public:
+    explicit GameSession(SessionOptions options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Loads the first scene (its Awakes run now, the first frame comes with
+    // the first tick).
+    void start();
+    bool started() const { return started_; }
+    void tick(double seconds);
+
+    engine::Runtime& runtime() { return *runtime_; }
+    TraceWriter* trace() { return trace_.get(); }
+
+    // The first --set that could not be applied, once one has failed.
+    std::optional<std::string> overrideError() const;
+
+    // Debug-console lines (debug and warning) and error-log lines containing
+    // `part`; analytics names equal to `name`.
+    int debugLinesContaining(std::string_view part) const;
+    int errorLinesContaining(std::string_view part) const;
+    int analyticsNamed(std::string_view name) const;
+
+private:
+    void onLog(engine::LogLevel level, const std::string& text);
+    void applyOverrides(engine::Component& component);
+    void applyStaticOverrides();
+
+    SessionOptions options_;
+    std::unique_ptr<TraceWriter> trace_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> debugLines_;
+    std::vector<std::string> errorLines_;
+    std::vector<std::string> analytics_;
+    std::optional<std::string> overrideError_;
+    int logListener_ = 0;
+    int analyticsObserver_ = 0;
+    std::unique_ptr<engine::Runtime> runtime_;
+    bool started_ = false;
+};
+
+}  // namespace stampede::scenario
