@@ -12,6 +12,13 @@ void Object::Destroy(Object* target, float delaySeconds) {
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+Behaviour::~Behaviour() {
+    // Normally already out of the frame loop; this covers one freed some other way.
+    if (slot_ != kNoSlot) {
+        if (Runtime* runtime = Runtime::tryCurrent()) runtime->forgetBehaviour(*this);
+    }
+}
+
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

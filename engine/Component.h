@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/Coroutine.h"
@@ -62,11 +63,16 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+public:
+    ~Behaviour() override;
+
 private:
     friend class Runtime;
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
     bool enabled_ = true;
     bool started_ = false;
     bool startQueued_ = false;
+    std::size_t slot_ = kNoSlot;  // index in the frame loop's list once awake
 };
 
 }  // namespace engine

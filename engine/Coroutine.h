@@ -53,7 +53,9 @@ private:
 
 namespace detail {
 void beginWait(WaitCondition& wait, WaitCondition::Kind kind, double seconds);
-}
+// The decimal a float duration was written as (0.1f -> 0.1).
+double decimalSeconds(float seconds);
+}  // namespace detail
 
 // Resumes on the first frame whose game time reaches now + seconds (never in
 // the frame it began; never while the time scale is 0).
@@ -61,7 +63,7 @@ struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::Handle h) const {
-        detail::beginWait(h.promise().wait, WaitCondition::Kind::GameTime, seconds);
+        detail::beginWait(h.promise().wait, WaitCondition::Kind::GameTime, detail::decimalSeconds(seconds));
     }
     void await_resume() const noexcept {}
 };
@@ -71,7 +73,7 @@ struct WaitForSecondsRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::Handle h) const {
-        detail::beginWait(h.promise().wait, WaitCondition::Kind::RealTime, seconds);
+        detail::beginWait(h.promise().wait, WaitCondition::Kind::RealTime, detail::decimalSeconds(seconds));
     }
     void await_resume() const noexcept {}
 };

@@ -6,6 +6,11 @@
 #include "engine/StaticState.h"
 
 namespace engine {
+
+namespace detail {
+thread_local constinit bool onGameThread = false;
+}  // namespace detail
+
 namespace {
 
 struct EventRegistry {

@@ -13,6 +13,12 @@
 
 namespace engine {
 
+namespace detail {
+// True on the thread that runs the game (set by the Runtime). Raises there
+// may reuse a cached snapshot of a handler list; elsewhere they load it.
+extern thread_local constinit bool onGameThread;
+}  // namespace detail
+
 // Common part of every static event, so all of them can be cleared between
 // runs and their raises counted.
 class EventBase {
@@ -37,6 +43,11 @@ protected:
 // raising calls the entries in order. The list itself is immutable and
 // replaced by compare-and-swap, so concurrent subscriptions are never lost and
 // a raise works on a stable snapshot.
+//
+// Raising is the hot path: on the game thread a raise keeps the snapshot it
+// loaded last and reloads it only when the list's version has moved, so it
+// costs no atomic read-modify-write. raiseCount() is exact for raises on one
+// thread; concurrent raises from other threads may be under-counted.
 template <class... Args>
 class Event final : public EventBase {
 public:
@@ -47,7 +58,8 @@ public:
         static_assert(std::is_base_of_v<Object, T>, "subscribers are scene objects");
         Entry entry{target->liveness(), target, keyOf(handler), &typeid(T),
                     [target, handler](Args... args) { (target->*handler)(args...); }};
-        update([&](List& list) { list.push_back(std::move(entry)); });
+        // Copied, not moved: a lost compare-and-swap runs the change again.
+        update([&](List& list) { list.push_back(entry); });
     }
 
     template <class T>
@@ -64,18 +76,30 @@ public:
     }
 
     void raise(Args... args) const {
+        if (detail::onGameThread && raising_ == 0) {
+            raises_.store(raises_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            const auto version = version_.load(std::memory_order_acquire);
+            if (version != cachedVersion_ || !cached_) {
+                cached_ = list_.load();
+                cachedVersion_ = version;
+            }
+            // Nested raises take the other path, so the cached list stays
+            // alive and unchanged until this loop is done.
+            ++raising_;
+            const Raising done{raising_};
+            callAll(*cached_, args...);
+            return;
+        }
         raises_.fetch_add(1, std::memory_order_relaxed);
         const auto snapshot = list_.load();
-        for (const Entry& entry : *snapshot) {
-            // A subscriber destroyed without unsubscribing is skipped, never called.
-            if (entry.liveness->alive) entry.call(args...);
-        }
+        callAll(*snapshot, args...);
     }
 
     bool empty() const { return list_.load()->empty(); }
     std::size_t subscriberCount() const override { return list_.load()->size(); }
     void clear() override {
         list_.store(std::make_shared<const List>());
+        version_.fetch_add(1, std::memory_order_release);
         raises_.store(0);
     }
 
@@ -89,6 +113,18 @@ private:
         std::function<void(Args...)> call;
     };
     using List = std::vector<Entry>;
+
+    struct Raising {
+        int& depth;
+        ~Raising() { --depth; }
+    };
+
+    static void callAll(const List& list, Args&... args) {
+        for (const Entry& entry : list) {
+            // A subscriber destroyed without unsubscribing is skipped, never called.
+            if (entry.liveness->alive) entry.call(args...);
+        }
+    }
 
     template <class Handler>
     static Key keyOf(Handler handler) {
@@ -107,9 +143,15 @@ private:
             change(*edited);
             next = std::move(edited);
         } while (!list_.compare_exchange_weak(current, next));
+        version_.fetch_add(1, std::memory_order_release);
     }
 
     std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
+    std::atomic<std::uint64_t> version_{0};
+    // Used by raises on the game thread only.
+    mutable std::shared_ptr<const List> cached_;
+    mutable std::uint64_t cachedVersion_ = 0;
+    mutable int raising_ = 0;
 };
 
 }  // namespace engine

@@ -20,11 +20,25 @@ std::map<std::type_index, EnumEntry>& enums() {
 struct Classes {
     std::map<std::type_index, ClassInfo> byType;
     std::map<std::string, std::type_index> byName;
+    // classOf answers for unregistered subclasses, found by a search.
+    std::map<std::type_index, const ClassInfo*> nearest;
 };
+
+
 
 Classes& classes() {
     static Classes instance;
     return instance;
+}
+
+// True when `derived` lists `base` among its registered bases, at any depth.
+bool derivesFrom(const ClassInfo& derived, const ClassInfo& base) {
+    for (const auto& type : derived.bases) {
+        if (type == base.type) return true;
+        auto it = classes().byType.find(type);
+        if (it != classes().byType.end() && derivesFrom(it->second, base)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -72,6 +86,7 @@ ClassInfo& Registry::define(std::type_index type, const std::string& name) {
     info.name = name;
     info.type = type;
     all.byName.insert_or_assign(name, type);
+    all.nearest.clear();
     return info;
 }
 
@@ -107,7 +122,19 @@ const FieldInfo* Registry::findField(const ClassInfo& cls, const std::string& na
     return nullptr;
 }
 
-const ClassInfo* Registry::classOf(const Component& component) { return find(typeid(component)); }
+const ClassInfo* Registry::classOf(const Component& component) {
+    const std::type_index type(typeid(component));
+    if (const ClassInfo* exact = find(type)) return exact;
+    auto& all = classes();
+    if (auto it = all.nearest.find(type); it != all.nearest.end()) return it->second;
+    const ClassInfo* best = nullptr;
+    for (const auto& [candidateType, candidate] : all.byType) {
+        if (!candidate.isInstanceOf || !candidate.isInstanceOf(component)) continue;
+        if (best == nullptr || derivesFrom(candidate, *best)) best = &candidate;
+    }
+    all.nearest.emplace(type, best);
+    return best;
+}
 
 std::vector<const ClassInfo*> Registry::all() {
     std::vector<const ClassInfo*> result;
@@ -126,6 +153,10 @@ Value Registry::invoke(Component& self, const std::string& operation, std::span<
 }
 
 namespace detail {
+
+void rethrowWithContext(const std::string& context, const RegistryError& error) {
+    throw RegistryError(context + ": " + error.what());
+}
 
 void checkArity(const std::string& operation, std::size_t expected, std::size_t given) {
     if (expected != given) {

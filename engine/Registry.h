@@ -87,7 +87,9 @@ public:
     // Looks in the class and then in its registered bases.
     static const OperationInfo* findOperation(const ClassInfo& cls, const std::string& name);
     static const FieldInfo* findField(const ClassInfo& cls, const std::string& name);
-    // The most derived registered class of a component.
+    // The most derived registered class of a component: its own class, or for
+    // an unregistered subclass the nearest registered class it derives from
+    // (declare bases with `.base<B>()` so "nearest" can be told).
     static const ClassInfo* classOf(const Component& component);
     static std::vector<const ClassInfo*> all();
 
@@ -173,6 +175,27 @@ std::string parameterTypeName() {
 }
 
 void checkArity(const std::string& operation, std::size_t expected, std::size_t given);
+[[noreturn]] void rethrowWithContext(const std::string& context, const RegistryError& error);
+
+// Argument `index` of `operation`, converted; a mismatch names both.
+template <class T>
+T argumentAt(const std::string& operation, std::span<const Value> args, std::size_t index) {
+    try {
+        return fromValue<T>(args[index]);
+    } catch (const RegistryError& error) {
+        rethrowWithContext(operation + " argument " + std::to_string(index + 1), error);
+    }
+}
+
+// Converts a value for field `field`; a mismatch names the field.
+template <class T>
+T fieldValue(const std::string& field, const Value& value) {
+    try {
+        return fromValue<T>(value);
+    } catch (const RegistryError& error) {
+        rethrowWithContext(field, error);
+    }
+}
 
 template <class R, class Call>
 Value callAndWrap(Call&& call) {
@@ -239,8 +262,8 @@ public:
         FieldInfo f{name, false, {}, {}, {}};
         f.get = [member](const Component* self) { return detail::toValue(dynamic_cast<const T&>(*self).*member); };
         if constexpr (detail::settableFromText<F>()) {
-            f.set = [member](Component* self, const Value& v) {
-                dynamic_cast<T&>(*self).*member = detail::fromValue<F>(v);
+            f.set = [member, qualified = info_.name + "." + name](Component* self, const Value& v) {
+                dynamic_cast<T&>(*self).*member = detail::fieldValue<F>(qualified, v);
             };
         }
         if constexpr (detail::IsVector<F>::value) {
@@ -255,7 +278,9 @@ public:
         FieldInfo f{name, true, {}, {}, {}};
         f.get = [variable](const Component*) { return detail::toValue(*variable); };
         if constexpr (detail::settableFromText<F>()) {
-            f.set = [variable](Component*, const Value& v) { *variable = detail::fromValue<F>(v); };
+            f.set = [variable, qualified = info_.name + "." + name](Component*, const Value& v) {
+                *variable = detail::fieldValue<F>(qualified, v);
+            };
         }
         info_.fields[name] = std::move(f);
         return *this;
@@ -267,7 +292,9 @@ public:
         FieldInfo f{name, true, {}, {}, {}};
         f.get = [getter](const Component*) { return detail::toValue(getter()); };
         if (setter != nullptr) {
-            f.set = [setter](Component*, const Value& v) { setter(detail::fromValue<F>(v)); };
+            f.set = [setter, qualified = info_.name + "." + name](Component*, const Value& v) {
+                setter(detail::fieldValue<F>(qualified, v));
+            };
         }
         info_.fields[name] = std::move(f);
         return *this;
@@ -292,11 +319,12 @@ private:
     template <class R, class... A, class Call>
     ClassBuilder& addOperation(const std::string& name, bool isStatic, Call call) {
         OperationInfo op{name, {detail::parameterTypeName<A>()...}, isStatic, {}};
-        op.invoke = [name, call](Component* self, std::span<const Value> args) -> Value {
-            detail::checkArity(name, sizeof...(A), args.size());
+        op.invoke = [qualified = info_.name + "." + name, call](Component* self, std::span<const Value> args) -> Value {
+            detail::checkArity(qualified, sizeof...(A), args.size());
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
                 return detail::callAndWrap<R>([&]() -> R {
-                    return call(self, detail::fromValue<std::tuple_element_t<I, std::tuple<A...>>>(args[I])...);
+                    return call(self,
+                                detail::argumentAt<std::tuple_element_t<I, std::tuple<A...>>>(qualified, args, I)...);
                 });
             }(std::index_sequence_for<A...>{});
         };

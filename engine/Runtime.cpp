@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceBackend.h"
@@ -53,15 +55,20 @@ Runtime::Runtime(RuntimeOptions options)
     if (!currentRuntime.compare_exchange_strong(expected, this)) {
         throw std::logic_error("only one Runtime may exist at a time");
     }
+    detail::onGameThread = true;
 }
 
 Runtime::~Runtime() {
-    // Everything still loaded goes away with its OnDisable and OnDestroy calls.
-    for (auto& scene : scenes_) unloadScene(*scene);
-    if (survivors_) unloadScene(*survivors_);
+    // Everything still loaded goes away with its OnDisable and OnDestroy calls
+    // (twice round, for objects those calls make in a scene already emptied).
+    for (int round = 0; round < 2; ++round) {
+        for (auto& scene : scenes_) unloadScene(*scene);
+        if (survivors_) unloadScene(*survivors_);
+    }
     for (auto& routine : coroutines_) finishCoroutine(*routine);
     scenes_.clear();
     survivors_.reset();
+    detail::onGameThread = false;
     currentRuntime.store(nullptr);
 }
 
@@ -154,9 +161,13 @@ void Runtime::buildScene(const std::string& name) {
     built.building_ = false;
     for (TraceListener* listener : traceListeners_) listener->sceneLoaded(name);
     // Every Awake and OnEnable of the scene runs now; the Starts come with
-    // the next frame.
-    for (std::size_t i = 0; i < built.roots_.size(); ++i) {
-        std::vector<GameObject*> stack{built.roots_[i].get()};
+    // the next frame. The roots are listed first: an Awake may move its object
+    // to the survivors (DontDestroyOnLoad), and objects it creates are awake
+    // already.
+    std::vector<GameObject*> roots;
+    for (const auto& root : built.roots_) roots.push_back(root.get());
+    for (GameObject* root : roots) {
+        std::vector<GameObject*> stack{root};
         while (!stack.empty()) {
             GameObject* node = stack.back();
             stack.pop_back();
@@ -171,10 +182,24 @@ void Runtime::buildScene(const std::string& name) {
 }
 
 void Runtime::unloadScene(Scene& scene) {
-    for (auto& root : scene.roots_) {
-        if (root->isAlive()) destroyObjectTree(*root);
+    // OnDisable and OnDestroy may create objects, and they land in this very
+    // scene: they go in the next round, so none is freed without its calls.
+    constexpr int kMaxRounds = 8;
+    for (int round = 0; !scene.roots_.empty(); ++round) {
+        auto roots = std::move(scene.roots_);
+        scene.roots_.clear();
+        if (round == kMaxRounds) {
+            Debug::LogWarning("scene '" + scene.name_ + "' kept creating objects while unloading; dropping them");
+            for (auto& root : roots) {
+                if (root->isAlive()) destroyObjectTree(*root);
+            }
+            scene.roots_.clear();
+            return;
+        }
+        for (auto& root : roots) {
+            if (root->isAlive()) destroyObjectTree(*root);
+        }
     }
-    scene.roots_.clear();
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -190,6 +215,7 @@ void Runtime::awaken(Component& component) {
     guarded(component, "created", [&] { component.onCreated(); });
     guarded(component, "Awake", [&] { component.Awake(); });
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        behaviour->slot_ = behaviours_.size();
         behaviours_.push_back(behaviour);
         if (behaviour->enabled_ && behaviour->gameObject().activeInHierarchy() && behaviour->isAlive()) {
             enable(*behaviour);
@@ -209,7 +235,9 @@ void Runtime::disable(Behaviour& behaviour) { guarded(behaviour, "OnDisable", [&
 
 void Runtime::activationChanged(GameObject& object, bool nowActive) {
     if (object.scene().isBuilding()) return;
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    // Components added by these calls are awakened and enabled as they attach.
+    const std::size_t count = object.components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
         Component& component = *object.components_[i];
         if (!component.isAlive()) continue;
         auto* behaviour = dynamic_cast<Behaviour*>(&component);
@@ -257,7 +285,7 @@ void Runtime::flushStarts() {
 void Runtime::requestDestroy(Object& target, float delaySeconds) {
     if (!target.isAlive()) return;
     if (delaySeconds > 0.0f) {
-        delayedDestroys_.push_back({Ref<Object>(&target), time_.time + delaySeconds});
+        delayedDestroys_.push_back({Ref<Object>(&target), time_.time + detail::decimalSeconds(delaySeconds)});
         return;
     }
     if (target.destroyRequested_) return;
@@ -281,66 +309,88 @@ void Runtime::destroyNow(Object& target) {
         if (behaviour->awake_ && behaviour->enabled_ && owner.activeInHierarchy()) disable(*behaviour);
     }
     if (component.awake_) guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
-        stopCoroutines(*behaviour);
-        cancelInvoke(*behaviour, nullptr);
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), behaviour);
-        if (it != behaviours_.end()) {
-            *it = nullptr;
-            behavioursHaveGaps_ = true;
-        }
-    }
-    component.liveness_->alive = false;
+    retire(component);
     auto& list = owner.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
                list.end());
 }
 
-void Runtime::destroyObjectTree(GameObject& object) {
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* node = stack.back();
-        stack.pop_back();
-        tree.push_back(node);
-        for (const auto& child : node->children_) stack.push_back(child.get());
+void Runtime::forgetBehaviour(Behaviour& behaviour) {
+    if (behaviour.slot_ < behaviours_.size() && behaviours_[behaviour.slot_] == &behaviour) {
+        behaviours_[behaviour.slot_] = nullptr;
+        behavioursHaveGaps_ = true;
     }
-    for (GameObject* node : tree) {
-        for (const auto& component : node->components_) {
-            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-            if (behaviour != nullptr && behaviour->awake_ && behaviour->enabled_ && node->activeInHierarchy() &&
-                behaviour->isAlive()) {
+    behaviour.slot_ = Behaviour::kNoSlot;
+}
+
+// The last step of a component going away: its sequences and delayed calls
+// end, the frame loop forgets it and every handle to it reads empty.
+void Runtime::retire(Component& component) {
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        stopCoroutines(*behaviour);
+        cancelInvoke(*behaviour, nullptr);
+        forgetBehaviour(*behaviour);
+    }
+    component.liveness_->alive = false;
+}
+
+void Runtime::destroyObjectTree(GameObject& root) {
+    // Every OnDisable of the tree, then every OnDestroy, in hierarchy order.
+    // Those calls may add objects or components below the root; they go too,
+    // in another round, so nothing below a freed object stays in the loop.
+    constexpr int kMaxRounds = 8;
+    for (int round = 0;; ++round) {
+        std::vector<GameObject*> tree;
+        std::vector<GameObject*> stack{&root};
+        while (!stack.empty()) {
+            GameObject* node = stack.back();
+            stack.pop_back();
+            tree.push_back(node);
+            for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) stack.push_back(it->get());
+        }
+        std::vector<Component*> components;
+        bool nodesAlive = false;
+        for (GameObject* node : tree) {
+            nodesAlive = nodesAlive || node->isAlive();
+            for (const auto& component : node->components_) {
+                if (component->isAlive()) components.push_back(component.get());
+            }
+        }
+        if (!nodesAlive && components.empty()) return;
+        const bool withCalls = round < kMaxRounds;
+        if (!withCalls) Debug::LogWarning("objects kept appearing below " + root.path() + " while it was destroyed");
+        for (Component* component : components) {
+            auto* behaviour = dynamic_cast<Behaviour*>(component);
+            if (withCalls && behaviour != nullptr && behaviour->awake_ && behaviour->enabled_ &&
+                behaviour->gameObject().activeInHierarchy() && behaviour->isAlive()) {
                 disable(*behaviour);
             }
         }
-    }
-    for (GameObject* node : tree) {
-        for (const auto& component : node->components_) {
-            if (component->awake_ && component->isAlive()) {
+        for (Component* component : components) {
+            if (withCalls && component->awake_ && component->isAlive()) {
                 guarded(*component, "OnDestroy", [&] { component->OnDestroy(); });
             }
         }
-    }
-    for (GameObject* node : tree) {
-        for (const auto& component : node->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                stopCoroutines(*behaviour);
-                cancelInvoke(*behaviour, nullptr);
-                auto it = std::find(behaviours_.begin(), behaviours_.end(), behaviour);
-                if (it != behaviours_.end()) {
-                    *it = nullptr;
-                    behavioursHaveGaps_ = true;
-                }
-            }
-            component->liveness_->alive = false;
-        }
-        node->liveness_->alive = false;
+        for (Component* component : components) retire(*component);
+        for (GameObject* node : tree) node->liveness_->alive = false;
+        if (!withCalls) return;
     }
 }
 
 // ---------------------------------------------------------------- sequences
 
 namespace detail {
+double decimalSeconds(float seconds) {
+    // Durations are written as decimals, and 0.1f is 0.100000001490116...:
+    // take the shortest decimal that reads back as the same float, so a 0.1 s
+    // wait ends on the frame at 0.1 s and not one frame later.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, seconds);
+    double value = seconds;
+    if (written.ec == std::errc()) std::from_chars(text, written.ptr, value);
+    return value;
+}
+
 void beginWait(WaitCondition& wait, WaitCondition::Kind kind, double seconds) {
     TimeState& time = Runtime::current().time();
     wait.kind = kind;
@@ -350,6 +400,12 @@ void beginWait(WaitCondition& wait, WaitCondition::Kind kind, double seconds) {
 }  // namespace detail
 
 void Runtime::startCoroutine(Behaviour& owner, Coroutine routine) {
+    if (!owner.gameObject().activeInHierarchy()) {
+        // It would end at once anyway: deactivation ends an object's sequences.
+        Debug::LogError(callbackName(owner, "StartCoroutine") + ": coroutine couldn't be started because the game object '" +
+                        owner.gameObject().path() + "' is inactive");
+        return;
+    }
     auto running = std::make_unique<RunningCoroutine>();
     running->owner = &owner;
     running->handle = routine.release();
@@ -419,8 +475,8 @@ void Runtime::invoke(Behaviour& owner, const std::string& operation, float delay
                         operation + " couldn't be called.");
         return;
     }
-    invokes_.push_back({Ref<Behaviour>(&owner), operation, time_.time + std::max(0.0f, delaySeconds),
-                        time_.frameCount});
+    invokes_.push_back({Ref<Behaviour>(&owner), operation,
+                        time_.time + std::max(0.0, detail::decimalSeconds(delaySeconds)), time_.frameCount});
 }
 
 void Runtime::cancelInvoke(const Behaviour& owner, const std::string* operation) {
@@ -459,7 +515,16 @@ void Runtime::runDelayedCalls() {
 void Runtime::tick(double realSeconds) {
     realSeconds = std::max(0.0, realSeconds);
     time_.realtimeSinceStartup += realSeconds;
-    for (const auto& hook : tickHooks_) hook(realSeconds);
+    for (const auto& hook : tickHooks_) {
+        // A failing hook (a simulated network) must not stop the game.
+        try {
+            hook(realSeconds);
+        } catch (const std::exception& error) {
+            Debug::LogError(std::string("tick hook: ") + error.what());
+        } catch (...) {
+            Debug::LogError("tick hook: unknown exception");
+        }
+    }
     // A paused application stands still until the platform brings it back.
     if (application_.paused && application_.wantPaused) return;
     runFrame(realSeconds);
@@ -470,7 +535,8 @@ void Runtime::advanceClock(double realSeconds) {
     ++time_.frameCount;
     time_.unscaledDeltaTime = dt;
     time_.unscaledTime += dt;
-    time_.deltaTime = dt * time_.timeScale;
+    // The cap holds for game time too, also when the time scale speeds it up.
+    time_.deltaTime = std::min(dt * time_.timeScale, time_.maximumDeltaTime);
     time_.time += time_.deltaTime;
     time_.smoothDeltaTime =
         time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2;
@@ -565,6 +631,7 @@ void Runtime::endOfFrame() {
 
     if (behavioursHaveGaps_) {
         std::erase(behaviours_, nullptr);
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
         behavioursHaveGaps_ = false;
     }
 }

@@ -16,10 +16,10 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioOutput.h"
 
 namespace engine {
 
-class AudioOutput;
 class Behaviour;
 class Component;
 class GameObject;
@@ -89,6 +89,8 @@ public:
     void invoke(Behaviour& owner, const std::string& operation, float delaySeconds);
     void cancelInvoke(const Behaviour& owner, const std::string* operation);
     bool isInvoking(const Behaviour& owner, const std::string& operation) const;
+    // Takes a behaviour out of the frame loop (it is going away).
+    void forgetBehaviour(Behaviour& behaviour);
 
 private:
     struct RunningCoroutine {
@@ -124,6 +126,7 @@ private:
     void disable(Behaviour& behaviour);
     void destroyNow(Object& target);
     void destroyObjectTree(GameObject& object);
+    void retire(Component& component);
     void unloadScene(Scene& scene);
     void buildScene(const std::string& name);
     void finishCoroutine(RunningCoroutine& routine);
