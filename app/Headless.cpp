@@ -49,7 +49,7 @@ TextFile readScript(const std::string& file) {
 }
 
 // Prints each scene the game loads, with the frame and the game time, and
-// when the game stands still: nobody closes a full-screen ad in this mode.
+// when the game stands still for a full-screen ad.
 class SceneChangePrinter final : public engine::TraceListener {
 public:
     explicit SceneChangePrinter(std::ostream& out) : out_(out) {}
@@ -71,6 +71,28 @@ private:
                     << ": ";
     }
     std::ostream& out_;
+};
+
+// Without a script nobody would close a full-screen test ad and the demo
+// would stand still at the first one; this viewer closes each after a short
+// look, as a player does.
+class TestAdViewer {
+public:
+    void watch(double frameSeconds, std::ostream& out) {
+        const auto shown = sdk::Networks::shownAd();
+        if (!shown) {
+            watched_ = 0.0;
+            return;
+        }
+        watched_ += frameSeconds;
+        if (watched_ < kLookSeconds) return;
+        if (sdk::Networks::closeShownAd()) out << "closed the test ad " << *shown << '\n';
+        watched_ = 0.0;
+    }
+
+private:
+    static constexpr double kLookSeconds = 2.0;
+    double watched_ = 0.0;
 };
 
 int argumentError(std::ostream& err, const std::string& message) {
@@ -143,8 +165,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 session.runtime().addTraceListener(&printer);
                 session.start();
                 std::optional<std::string> problem = session.overrideError();
+                TestAdViewer viewer;
                 for (std::int64_t frame = 0; !problem && frame < *options.frames; ++frame) {
                     session.tick(options.frameSeconds);
+                    viewer.watch(options.frameSeconds, out);
                     problem = session.overrideError();
                 }
                 // The printer goes before the session, whose shutdown still reports.
