@@ -16,7 +16,12 @@ void Application::setKeepScreenAwake(bool awake) { state().keepScreenAwake = awa
 bool Application::keepScreenAwake() { return state().keepScreenAwake; }
 NetworkReachability Application::internetReachability() { return state().reachability; }
 void Application::setInternetReachability(NetworkReachability reachability) { state().reachability = reachability; }
-void Application::requestPause(bool paused) { state().wantPaused = paused; }
+void Application::requestPause(bool paused) {
+    ApplicationState& application = state();
+    if (application.wantPaused == paused) return;
+    application.wantPaused = paused;
+    application.pauseChanges.push_back(paused);
+}
 bool Application::isPaused() { return state().paused; }
 
 }  // namespace engine

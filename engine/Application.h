@@ -15,6 +15,7 @@ struct ApplicationState {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     bool wantPaused = false;  // what the platform reports: in the background or not
     bool paused = false;      // what the game has been told
+    std::vector<bool> pauseChanges;  // reported since the last end of frame, oldest first
 };
 
 // Services of the device and the operating system.

@@ -79,15 +79,19 @@ public:
         if (detail::onGameThread && raising_ == 0) {
             raises_.store(raises_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
             const auto version = version_.load(std::memory_order_acquire);
-            if (version != cachedVersion_ || !cached_) {
+            if (version != cachedVersion_) {
                 cached_ = list_.load();
                 cachedVersion_ = version;
+                cachedBegin_ = cached_->data();
+                cachedEnd_ = cachedBegin_ + cached_->size();
             }
             // Nested raises take the other path, so the cached list stays
             // alive and unchanged until this loop is done.
             ++raising_;
             const Raising done{raising_};
-            callAll(*cached_, args...);
+            for (const Entry* entry = cachedBegin_; entry != cachedEnd_; ++entry) {
+                if (entry->liveness->alive) entry->call(args...);
+            }
             return;
         }
         raises_.fetch_add(1, std::memory_order_relaxed);
@@ -108,10 +112,11 @@ private:
     struct Entry {
         std::shared_ptr<Liveness> liveness;
         const void* target;
-        Key key;
+        Key key;  // the member function pointer's bytes
         const std::type_info* type;
         std::function<void(Args...)> call;
     };
+
     using List = std::vector<Entry>;
 
     struct Raising {
@@ -150,7 +155,9 @@ private:
     std::atomic<std::uint64_t> version_{0};
     // Used by raises on the game thread only.
     mutable std::shared_ptr<const List> cached_;
-    mutable std::uint64_t cachedVersion_ = 0;
+    mutable const Entry* cachedBegin_ = nullptr;
+    mutable const Entry* cachedEnd_ = nullptr;
+    mutable std::uint64_t cachedVersion_ = ~std::uint64_t{0};  // nothing cached yet
     mutable int raising_ = 0;
 };
 

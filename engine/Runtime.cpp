@@ -515,9 +515,11 @@ void Runtime::runDelayedCalls() {
 void Runtime::tick(double realSeconds) {
     realSeconds = std::max(0.0, realSeconds);
     time_.realtimeSinceStartup += realSeconds;
-    for (const auto& hook : tickHooks_) {
+    // By index: a hook may add another (a network installing itself on first use).
+    for (std::size_t i = 0; i < tickHooks_.size(); ++i) {
         // A failing hook (a simulated network) must not stop the game.
         try {
+            const auto hook = tickHooks_[i];
             hook(realSeconds);
         } catch (const std::exception& error) {
             Debug::LogError(std::string("tick hook: ") + error.what());
@@ -627,7 +629,12 @@ void Runtime::endOfFrame() {
         buildScene(name);
     }
 
-    if (application_.wantPaused != application_.paused) notifyPause(application_.wantPaused);
+    // Every change the platform reported is told, in order: an ad shown and
+    // closed within one frame still pauses and resumes the game, as the
+    // phone's activity would.
+    for (const bool paused : std::exchange(application_.pauseChanges, {})) {
+        if (paused != application_.paused) notifyPause(paused);
+    }
 
     if (behavioursHaveGaps_) {
         std::erase(behaviours_, nullptr);

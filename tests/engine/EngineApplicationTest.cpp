@@ -146,14 +146,19 @@ TEST_F(EngineApplication, PauseAskedFromATickHookIsToldAtTheEndOfThatFrame) {
     EXPECT_EQ(probe.count("OnApplicationPause(true)"), 1);
 }
 
-TEST_F(EngineApplication, PauseAndResumeWithinOneFrameTellsNobody) {
+// An ad shown and closed before the frame ends still went to the front: the
+// game must hear both, or it would take the next real return for its own ad.
+TEST_F(EngineApplication, PauseAndResumeWithinOneFrameAreBothToldInOrder) {
     GameObject::Create("P").AddComponent<Probe>(calls, "P");
     step();
     calls.clear();
     Application::requestPause(true);
     Application::requestPause(false);
     step(2);
-    EXPECT_TRUE(only(calls.entries(), "OnApplicationPause").empty());
+    EXPECT_THAT(only(calls.entries(), "OnApplicationPause"),
+                ElementsAre("P.OnApplicationPause(true)", "P.OnApplicationPause(false)"));
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_EQ(calls.count("P.Update"), 2u);  // the game never stood still
 }
 
 TEST_F(EngineApplication, ServicesRecordWhatTheGameAsked) {

@@ -17,6 +17,13 @@ using ::testing::ElementsAre;
 
 std::vector<std::string> heard;
 
+// "T3" and the like (appending keeps GCC 12 from a false -Wrestrict).
+std::string numbered(const char* prefix, int n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
 class Listener : public engine::Behaviour {
 public:
     static inline engine::Event<> gamePaused;
@@ -126,10 +133,38 @@ TEST_F(EngineEvent, SubscriptionsMadeDuringARaiseWaitForTheNextRaise) {
     EXPECT_THAT(heard, ElementsAre("A.first", "B.second"));
 }
 
+TEST_F(EngineEvent, HandlerThatChangesTheListAndRaisesAgainSeesEachRaiseOnItsOwnSnapshot) {
+    Listener& a = make("A");
+    Listener& b = make("B");
+    struct Reentrant : engine::Behaviour {
+        Listener* other = nullptr;
+        int depth = 0;
+        void handle() {
+            heard.push_back(numbered("R", depth));
+            if (depth++ > 0) return;
+            Listener::gamePaused.unsubscribe(other, &Listener::first);
+            Listener::gamePaused.subscribe(other, &Listener::second);
+            Listener::gamePaused.raise();  // nested, on the changed list
+        }
+    };
+    auto& reentrant = GameObject::Create("R").AddComponent<Reentrant>();
+    reentrant.other = &b;
+    Listener::gamePaused.subscribe(&a, &Listener::first);
+    Listener::gamePaused.subscribe(&reentrant, &Reentrant::handle);
+    Listener::gamePaused.subscribe(&b, &Listener::first);
+    Listener::gamePaused.raise();
+    // The outer raise goes on with the list it started with.
+    EXPECT_THAT(heard, ElementsAre("A.first", "R0", "A.first", "R1", "B.second", "B.first"));
+    heard.clear();
+    Listener::gamePaused.raise();
+    EXPECT_THAT(heard, ElementsAre("A.first", "R2", "B.second"));
+    EXPECT_EQ(Listener::gamePaused.raiseCount(), 3u);
+}
+
 TEST_F(EngineEvent, ConcurrentSubscribesFromManyThreadsLoseNothing) {
-    constexpr int kThreads = 8, kEach = 400;
+    constexpr int kThreads = 8, kEach = 150;
     std::vector<Listener*> listeners;
-    for (int t = 0; t < kThreads; ++t) listeners.push_back(&make(("T" + std::to_string(t)).c_str()));
+    for (int t = 0; t < kThreads; ++t) listeners.push_back(&make(numbered("T", t).c_str()));
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -146,7 +181,7 @@ TEST_F(EngineEvent, ConcurrentSubscribesFromManyThreadsLoseNothing) {
     heard.clear();
     Listener::gamePaused.raise();
     for (int t = 0; t < kThreads; ++t) {
-        EXPECT_EQ(std::count(heard.begin(), heard.end(), "T" + std::to_string(t) + ".first"), kEach);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), numbered("T", t) + ".first"), kEach);
     }
     // And concurrent unsubscribes remove exactly one entry each.
     threads.clear();

@@ -1,0 +1,12 @@
+// Known false report of ThreadSanitizer in libstdc++ 12: std::atomic<std::shared_ptr>
+// guards its pointer with a spin lock in the reference-count word, and load()
+// releases that lock with a relaxed store, which ThreadSanitizer cannot pair
+// with the next compare-and-swap. The static events' handler lists rely on it,
+// so the test program carries the suppression itself (no TSAN_OPTIONS needed).
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_suppressions() { return "race:std::_Sp_atomic\n"; }
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+extern "C" const char* __tsan_default_suppressions() { return "race:std::_Sp_atomic\n"; }
+#endif
+#endif
