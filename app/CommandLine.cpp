@@ -8,12 +8,14 @@ namespace stampede::app {
 
 void printUsage(std::ostream& out) {
     out << "Usage:\n"
-           "  stampede --headless --script FILE [--trace FILE.jsonl] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
+           "  stampede --headless --script FILE [--trace FILE.jsonl] [--data-dir DIR] [--seed N] [--dt "
+           "SECONDS]\n"
            "           [--set Class.field=VALUE]...\n"
            "      Starts the game without a window and runs the scenario script FILE line by line.\n"
            "      Exit status: 0 when every expect held, 1 at the first failed expect or refused action,\n"
            "      2 for an error in the script or the arguments.\n"
-           "  stampede --headless --frames N [--trace FILE.jsonl] [--data-dir DIR] [--seed N] [--dt SECONDS]\n"
+           "  stampede --headless --frames N [--trace FILE.jsonl] [--data-dir DIR] [--seed N] [--dt "
+           "SECONDS]\n"
            "           [--set Class.field=VALUE]...\n"
            "      Runs the game N frames on a fixed clock and prints each scene change.\n"
            "  stampede --help\n"
@@ -80,8 +82,8 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (option == "--frames") {
             auto frames = scenario::parseInteger(*value);
             if (!frames || *frames < 0 || *frames > scenario::kMaxFrames) {
-                return fail("--frames takes a whole number from 0 to " + std::to_string(scenario::kMaxFrames) +
-                            ", got " + *value);
+                return fail("--frames takes a whole number from 0 to " +
+                            std::to_string(scenario::kMaxFrames) + ", got " + *value);
             }
             options.frames = *frames;
         } else if (option == "--seed") {
@@ -92,7 +94,8 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
             options.seed = static_cast<std::uint32_t>(*seed);
         } else if (option == "--dt") {
             auto dt = scenario::parseNumber(*value);
-            if (!dt || *dt <= 0.0 || *dt > 1.0) return fail("--dt takes seconds above 0 and at most 1, got " + *value);
+            if (!dt || *dt <= 0.0 || *dt > 1.0)
+                return fail("--dt takes seconds above 0 and at most 1, got " + *value);
             options.frameSeconds = *dt;
         } else if (option == "--set") {
             auto parsed = scenario::parseFieldOverride(*value);
@@ -105,7 +108,8 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
         return fail("the desktop window comes with a later issue; run with --headless (see --help)");
     }
     if (options.script && options.frames) return fail("give either --script or --frames, not both");
-    if (!options.script && !options.frames) return fail("--headless needs --script FILE or --frames N (see --help)");
+    if (!options.script && !options.frames)
+        return fail("--headless needs --script FILE or --frames N (see --help)");
     return result;
 }
 

@@ -40,7 +40,8 @@ TextFile readScript(const std::string& file) {
         in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         result.text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
         if (result.text.size() > kMaxScriptBytes) {
-            result.error = "the script " + file + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+            result.error =
+                "the script " + file + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
             return result;
         }
     }
@@ -61,14 +62,15 @@ public:
         }
         const auto ad = sdk::Networks::shownAd();
         stamp() << "application paused"
-                << (ad ? " by the full-screen ad " + *ad + "; game time stands still until it closes" : "") << '\n';
+                << (ad ? " by the full-screen ad " + *ad + "; game time stands still until it closes" : "")
+                << '\n';
     }
 
 private:
     std::ostream& stamp() {
         engine::Runtime& runtime = engine::Runtime::current();
-        return out_ << "frame " << runtime.time().frameCount << ", t=" << scenario::formatDouble(runtime.time().time)
-                    << ": ";
+        return out_ << "frame " << runtime.time().frameCount
+                    << ", t=" << scenario::formatDouble(runtime.time().time) << ": ";
     }
     std::ostream& out_;
 };
@@ -128,7 +130,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     if (options.trace) {
         traceFile = std::make_unique<std::ofstream>(*options.trace, std::ios::trunc);
         if (!*traceFile) {
-            return argumentError(err, "cannot write the trace " + *options.trace + ": " + std::strerror(errno));
+            return argumentError(err,
+                                 "cannot write the trace " + *options.trace + ": " + std::strerror(errno));
         }
     }
 
@@ -174,8 +177,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 // The printer goes before the session, whose shutdown still reports.
                 session.runtime().removeTraceListener(&printer);
                 if (problem) return argumentError(err, *problem);
-                out << "ran " << *options.frames << " frames, t="
-                    << scenario::formatDouble(session.runtime().time().time) << '\n';
+                out << "ran " << *options.frames
+                    << " frames, t=" << scenario::formatDouble(session.runtime().time().time) << '\n';
             }
         }
         if (traceFile) {

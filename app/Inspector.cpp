@@ -121,7 +121,8 @@ Observed Observed::list(std::vector<std::string> items, std::string shown) {
 std::string objectName(const engine::Object* target) {
     if (target == nullptr || !target->isAlive()) return "null";
     if (const auto* object = dynamic_cast<const engine::GameObject*>(target)) return object->name();
-    if (const auto* component = dynamic_cast<const engine::Component*>(target)) return component->gameObject().name();
+    if (const auto* component = dynamic_cast<const engine::Component*>(target))
+        return component->gameObject().name();
     return "?";
 }
 
@@ -141,7 +142,8 @@ Observed observeObject(const engine::Object* target) {
     if (const auto* canvas = dynamic_cast<const engine::Canvas*>(target)) {
         return Observed::onOff(canvas->enabled(), "enabled", "disabled");
     }
-    if (const auto* group = dynamic_cast<const engine::CanvasGroup*>(target)) return Observed::real(group->alpha);
+    if (const auto* group = dynamic_cast<const engine::CanvasGroup*>(target))
+        return Observed::real(group->alpha);
     if (const auto* text = dynamic_cast<const engine::Text*>(target)) return Observed::string(text->text);
     if (const auto* bar = dynamic_cast<const engine::Scrollbar*>(target)) return Observed::real(bar->value());
     if (const auto* selectable = dynamic_cast<const engine::Selectable*>(target)) {
@@ -209,7 +211,8 @@ int order(const Observed& actual, double expected) {
 
 bool equalTo(const Observed& actual, const Token& expected) {
     if (!expected.quoted) {
-        if (auto number = parseNumber(expected.text); number && actual.number) return order(actual, *number) == 0;
+        if (auto number = parseNumber(expected.text); number && actual.number)
+            return order(actual, *number) == 0;
         if (actual.flag && (expected.text == "true" || expected.text == "false")) {
             return *actual.flag == (expected.text == "true");
         }
@@ -221,24 +224,33 @@ bool equalTo(const Observed& actual, const Token& expected) {
 
 bool compare(const Observed& actual, CompareOp op, const Token& expected) {
     switch (op) {
-        case CompareOp::Equal: return equalTo(actual, expected);
-        case CompareOp::NotEqual: return !equalTo(actual, expected);
+        case CompareOp::Equal:
+            return equalTo(actual, expected);
+        case CompareOp::NotEqual:
+            return !equalTo(actual, expected);
         case CompareOp::Contains:
             if (actual.kind == Observed::Kind::List) {
-                return std::find(actual.items.begin(), actual.items.end(), expected.text) != actual.items.end();
+                return std::find(actual.items.begin(), actual.items.end(), expected.text) !=
+                       actual.items.end();
             }
             return actual.content.find(expected.text) != std::string::npos;
-        default: break;
+        default:
+            break;
     }
     const auto number = expected.quoted ? std::nullopt : parseNumber(expected.text);
     if (!number || !actual.number) return false;
     const int c = order(actual, *number);
     switch (op) {
-        case CompareOp::Less: return c < 0;
-        case CompareOp::LessEqual: return c <= 0;
-        case CompareOp::Greater: return c > 0;
-        case CompareOp::GreaterEqual: return c >= 0;
-        default: return false;
+        case CompareOp::Less:
+            return c < 0;
+        case CompareOp::LessEqual:
+            return c <= 0;
+        case CompareOp::Greater:
+            return c > 0;
+        case CompareOp::GreaterEqual:
+            return c >= 0;
+        default:
+            return false;
     }
 }
 

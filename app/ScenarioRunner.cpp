@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-
 #include <nlohmann/json.hpp>
 
 #include "ads/ADMobID.h"
@@ -32,7 +31,8 @@ namespace {
 std::string loadedSceneNames() {
     std::string names;
     for (engine::Scene* scene : engine::SceneManager::loadedScenes()) {
-        names += (names.empty() ? "" : ", ") + (scene->name().empty() ? std::string("(untitled)") : scene->name());
+        names +=
+            (names.empty() ? "" : ", ") + (scene->name().empty() ? std::string("(untitled)") : scene->name());
     }
     return names.empty() ? "none" : names;
 }
@@ -52,9 +52,9 @@ engine::Value argumentValue(const Token& token, const std::string& type) {
     if (type == "bool") return token.text == "true";
     if (type == "string") return token.text;
     // An enumeration member by number or by name.
-    if (auto number = parseInteger(token.text);
-        number && *number >= std::numeric_limits<std::int32_t>::min() &&
-        *number <= std::numeric_limits<std::int32_t>::max()) {
+    if (auto number = parseInteger(token.text); number &&
+                                                *number >= std::numeric_limits<std::int32_t>::min() &&
+                                                *number <= std::numeric_limits<std::int32_t>::max()) {
         return static_cast<std::int32_t>(*number);
     }
     return token.text;
@@ -62,9 +62,12 @@ engine::Value argumentValue(const Token& token, const std::string& type) {
 
 engine::NetworkReachability toReachability(Reachability reachability) {
     switch (reachability) {
-        case Reachability::None: return engine::NetworkReachability::NotReachable;
-        case Reachability::Carrier: return engine::NetworkReachability::ReachableViaCarrierDataNetwork;
-        case Reachability::Lan: return engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+        case Reachability::None:
+            return engine::NetworkReachability::NotReachable;
+        case Reachability::Carrier:
+            return engine::NetworkReachability::ReachableViaCarrierDataNetwork;
+        case Reachability::Lan:
+            return engine::NetworkReachability::ReachableViaLocalAreaNetwork;
     }
     return engine::NetworkReachability::ReachableViaLocalAreaNetwork;
 }
@@ -76,8 +79,8 @@ sdk::AdNetworkSimulation& network(const std::string& name) {
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(GameSession& session, const Script& script, RunnerOptions options, std::ostream& out,
-                               std::ostream& err)
+ScenarioRunner::ScenarioRunner(GameSession& session, const Script& script, RunnerOptions options,
+                               std::ostream& out, std::ostream& err)
     : session_(session), script_(script), options_(options), out_(out), err_(err) {}
 
 int ScenarioRunner::run() {
@@ -112,11 +115,16 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::checkOverrides() {
 std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const Command& command) {
     engine::Runtime& runtime = session_.runtime();
     switch (command.kind) {
-        case CommandKind::Wait: return runFor(command.seconds);
-        case CommandKind::Frames: return runFrames(command.frames);
-        case CommandKind::Call: return call(command);
-        case CommandKind::Click: return click(command);
-        case CommandKind::Scroll: return scroll(command);
+        case CommandKind::Wait:
+            return runFor(command.seconds);
+        case CommandKind::Frames:
+            return runFrames(command.frames);
+        case CommandKind::Call:
+            return call(command);
+        case CommandKind::Click:
+            return click(command);
+        case CommandKind::Scroll:
+            return scroll(command);
         case CommandKind::Key:
             runtime.input().setKey(command.name, command.down);
             return std::nullopt;
@@ -136,10 +144,14 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const Command& co
             engine::Application::setInternetReachability(toReachability(command.reachability));
             return std::nullopt;
         case CommandKind::Ads:
-        case CommandKind::AdsInit: return configureAds(command);
-        case CommandKind::Ad: return actOnAd(command);
-        case CommandKind::Expect: return expect(command);
-        case CommandKind::Print: return print(command);
+        case CommandKind::AdsInit:
+            return configureAds(command);
+        case CommandKind::Ad:
+            return actOnAd(command);
+        case CommandKind::Expect:
+            return expect(command);
+        case CommandKind::Print:
+            return print(command);
     }
     return std::nullopt;
 }
@@ -183,8 +195,10 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::runFor(double seconds) {
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::call(const Command& command) {
     const engine::ClassInfo* cls = engine::Registry::find(command.className);
-    const engine::OperationInfo* op = cls ? engine::Registry::findOperation(*cls, command.operation) : nullptr;
-    if (op == nullptr) return Failure{kScriptError, command.className + " has no operation " + command.operation};
+    const engine::OperationInfo* op =
+        cls ? engine::Registry::findOperation(*cls, command.operation) : nullptr;
+    if (op == nullptr)
+        return Failure{kScriptError, command.className + " has no operation " + command.operation};
     std::vector<engine::Value> arguments;
     for (std::size_t i = 0; i < command.args.size(); ++i) {
         arguments.push_back(argumentValue(command.args[i], op->parameterTypes.at(i)));
@@ -193,8 +207,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::call(const Command& comma
     if (!op->isStatic) {
         self = findInstance(*cls);
         if (self == nullptr) {
-            return Failure{kScriptError, "no " + command.className + " in the loaded scenes (" + loadedSceneNames() +
-                                             ") to call " + command.operation + " on"};
+            return Failure{kScriptError, "no " + command.className + " in the loaded scenes (" +
+                                             loadedSceneNames() + ") to call " + command.operation + " on"};
         }
     }
     const std::string where = command.className + "." + command.operation;
@@ -202,7 +216,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::call(const Command& comma
         op->invoke(self, arguments);
     } catch (const engine::RegistryError& error) {
         const std::string problem = error.what();
-        return Failure{kScriptError, "call " + (problem.starts_with(where) ? problem : where + ": " + problem)};
+        return Failure{kScriptError,
+                       "call " + (problem.starts_with(where) ? problem : where + ": " + problem)};
     } catch (const std::exception& error) {
         logAsTheEngineWould(where, error);
     } catch (...) {
@@ -230,7 +245,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::scroll(const Command& com
     engine::GameObject* object = findPath(command.path);
     if (object == nullptr) return Failure{kScriptError, "scroll: " + noObjectAt(command.path)};
     auto* bar = object->GetComponent<engine::Scrollbar>();
-    if (bar == nullptr) return Failure{kScriptError, "scroll: " + quote(command.path) + " is not a scroll bar"};
+    if (bar == nullptr)
+        return Failure{kScriptError, "scroll: " + quote(command.path) + " is not a scroll bar"};
     try {
         if (auto reason = bar->Drag(static_cast<float>(command.x))) {
             return Failure{kExpectationFailed, "cannot scroll " + command.path + ": " + *reason};
@@ -278,14 +294,21 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::actOnAd(const Command& co
     if (!shown) return Failure{kExpectationFailed, what + ": no full-screen ad is on screen"};
     bool done = false;
     switch (command.adAction) {
-        case AdAction::Close: done = sdk::Networks::closeShownAd(); break;
-        case AdAction::Reward: done = sdk::Networks::rewardShownAd(); break;
+        case AdAction::Close:
+            done = sdk::Networks::closeShownAd();
+            break;
+        case AdAction::Reward:
+            done = sdk::Networks::rewardShownAd();
+            break;
         case AdAction::Complete:
             done = sdk::Networks::completeShownAd(sdk::PeloraShowCompletionState::COMPLETED);
             break;
-        case AdAction::Skip: done = sdk::Networks::completeShownAd(sdk::PeloraShowCompletionState::SKIPPED); break;
+        case AdAction::Skip:
+            done = sdk::Networks::completeShownAd(sdk::PeloraShowCompletionState::SKIPPED);
+            break;
     }
-    if (!done) return Failure{kExpectationFailed, what + ": the ad on screen (" + *shown + ") does not allow it"};
+    if (!done)
+        return Failure{kExpectationFailed, what + ": the ad on screen (" + *shown + ") does not allow it"};
     return std::nullopt;
 }
 
@@ -320,21 +343,25 @@ ScenarioRunner::Answer ScenarioRunner::evaluate(const Query& query) {
             engine::Scene* scene = runtime.activeScene();
             return {Observed::word(scene != nullptr ? scene->name() : "none"), {}};
         }
-        case QueryKind::Time: return {Observed::preciseReal(runtime.time().time), {}};
-        case QueryKind::Frame: return {Observed::integer(static_cast<long long>(runtime.time().frameCount)), {}};
+        case QueryKind::Time:
+            return {Observed::preciseReal(runtime.time().time), {}};
+        case QueryKind::Frame:
+            return {Observed::integer(static_cast<long long>(runtime.time().frameCount)), {}};
         case QueryKind::Prefs: {
             const auto stored = runtime.preferences().read(query.args[0]);
             if (!stored) return {Observed::word("absent"), {}};
             if (const auto* i = std::get_if<std::int32_t>(&*stored)) return {Observed::integer(*i), {}};
             return {Observed::real(std::get<float>(*stored)), {}};
         }
-        case QueryKind::Get: return evaluateGet(query);
+        case QueryKind::Get:
+            return evaluateGet(query);
         case QueryKind::Text:
         case QueryKind::Active:
         case QueryKind::Enabled:
         case QueryKind::Visible:
         case QueryKind::Interactable:
-        case QueryKind::Value: return evaluateObject(query);
+        case QueryKind::Value:
+            return evaluateObject(query);
         case QueryKind::Sdk: {
             std::optional<std::string_view> unit;
             Unit resolved;
@@ -345,7 +372,8 @@ ScenarioRunner::Answer ScenarioRunner::evaluate(const Query& query) {
             }
             return {Observed::integer(sdk::Networks::calls(query.args[0], query.args[1], unit)), {}};
         }
-        case QueryKind::Shown: return {Observed::word(sdk::Networks::shownAd().value_or("none")), {}};
+        case QueryKind::Shown:
+            return {Observed::word(sdk::Networks::shownAd().value_or("none")), {}};
         case QueryKind::Banners: {
             std::vector<std::string> units = sdk::Networks::admob().visibleBanners();
             std::sort(units.begin(), units.end());
@@ -356,12 +384,16 @@ ScenarioRunner::Answer ScenarioRunner::evaluate(const Query& query) {
         case QueryKind::Raised: {
             const engine::ClassInfo* cls = engine::Registry::find(query.className);
             const engine::StaticEventInfo* event = cls ? findStaticEvent(*cls, query.member) : nullptr;
-            if (event == nullptr) return {std::nullopt, query.className + " has no static event " + query.member};
+            if (event == nullptr)
+                return {std::nullopt, query.className + " has no static event " + query.member};
             return {Observed::integer(static_cast<long long>(event->event->raiseCount())), {}};
         }
-        case QueryKind::Log: return {Observed::integer(session_.debugLinesContaining(query.args[0])), {}};
-        case QueryKind::Errors: return {Observed::integer(session_.errorLinesContaining(query.args[0])), {}};
-        case QueryKind::Analytics: return {Observed::integer(session_.analyticsNamed(query.args[0])), {}};
+        case QueryKind::Log:
+            return {Observed::integer(session_.debugLinesContaining(query.args[0])), {}};
+        case QueryKind::Errors:
+            return {Observed::integer(session_.errorLinesContaining(query.args[0])), {}};
+        case QueryKind::Analytics:
+            return {Observed::integer(session_.analyticsNamed(query.args[0])), {}};
         case QueryKind::Coins: {
             DataController* store = DataController::instance();
             if (store == nullptr) {
@@ -381,8 +413,9 @@ ScenarioRunner::Answer ScenarioRunner::evaluateGet(const Query& query) {
     const engine::Component* self = nullptr;
     if (!field->isStatic) {
         self = findInstance(*cls);
-        if (self == nullptr) return {std::nullopt, "no " + query.className + " in the loaded scenes (" +
-                                                       loadedSceneNames() + ")"};
+        if (self == nullptr)
+            return {std::nullopt,
+                    "no " + query.className + " in the loaded scenes (" + loadedSceneNames() + ")"};
     }
     engine::Value value;
     try {
@@ -416,7 +449,8 @@ ScenarioRunner::Answer ScenarioRunner::evaluateObject(const Query& query) {
             if (text == nullptr) return {std::nullopt, quote(path) + " has no text"};
             return {Observed::string(text->text), {}};
         }
-        case QueryKind::Active: return {Observed::onOff(object->activeInHierarchy(), "active", "inactive"), {}};
+        case QueryKind::Active:
+            return {Observed::onOff(object->activeInHierarchy(), "active", "inactive"), {}};
         case QueryKind::Enabled: {
             const auto* canvas = object->GetComponent<engine::Canvas>();
             if (canvas == nullptr) return {std::nullopt, quote(path) + " has no canvas"};
@@ -435,7 +469,8 @@ ScenarioRunner::Answer ScenarioRunner::evaluateObject(const Query& query) {
             if (bar == nullptr) return {std::nullopt, quote(path) + " is not a scroll bar"};
             return {Observed::real(bar->value()), {}};
         }
-        default: return {std::nullopt, "not an object query"};
+        default:
+            return {std::nullopt, "not an object query"};
     }
 }
 

@@ -68,13 +68,16 @@ public:
     double number(std::size_t i, const char* what) const {
         const Token& token = (*this)[i];
         auto value = token.quoted ? std::nullopt : parseNumber(token.text);
-        if (!value) fail(std::string(what) + " must be a number, got " + token.raw + " (usage: " + usage_ + ")");
+        if (!value)
+            fail(std::string(what) + " must be a number, got " + token.raw + " (usage: " + usage_ + ")");
         return *value;
     }
     std::int64_t integer(std::size_t i, const char* what) const {
         const Token& token = (*this)[i];
         auto value = token.quoted ? std::nullopt : parseInteger(token.text);
-        if (!value) fail(std::string(what) + " must be a whole number, got " + token.raw + " (usage: " + usage_ + ")");
+        if (!value)
+            fail(std::string(what) + " must be a whole number, got " + token.raw + " (usage: " + usage_ +
+                 ")");
         return *value;
     }
 
@@ -114,7 +117,8 @@ void checkArgument(const Token& token, const std::string& type, std::size_t posi
     } else if (type != "string") {
         // An enumeration: a member's name or number; the registry checks the
         // member when the call is made.
-        if (token.quoted) fail(where + " must be a member of " + type + " by name or number, got " + token.raw);
+        if (token.quoted)
+            fail(where + " must be a member of " + type + " by name or number, got " + token.raw);
     }
 }
 
@@ -162,20 +166,34 @@ CompareOp toOp(const std::string& text) {
 
 const char* queryUsage(QueryKind kind) {
     switch (kind) {
-        case QueryKind::Prefs: return "prefs KEY";
-        case QueryKind::Get: return "get Class.field | Class.field[i] | Class.field.length";
-        case QueryKind::Text: return "text PATH";
-        case QueryKind::Active: return "active PATH";
-        case QueryKind::Enabled: return "enabled PATH";
-        case QueryKind::Visible: return "visible PATH";
-        case QueryKind::Interactable: return "interactable PATH";
-        case QueryKind::Value: return "value PATH";
-        case QueryKind::Sdk: return "sdk admob|pelora OPERATION [UNIT]";
-        case QueryKind::Raised: return "raised Class.event";
-        case QueryKind::Log: return "log \"TEXT\"";
-        case QueryKind::Errors: return "errors \"TEXT\"";
-        case QueryKind::Analytics: return "analytics \"NAME\"";
-        default: return "";
+        case QueryKind::Prefs:
+            return "prefs KEY";
+        case QueryKind::Get:
+            return "get Class.field | Class.field[i] | Class.field.length";
+        case QueryKind::Text:
+            return "text PATH";
+        case QueryKind::Active:
+            return "active PATH";
+        case QueryKind::Enabled:
+            return "enabled PATH";
+        case QueryKind::Visible:
+            return "visible PATH";
+        case QueryKind::Interactable:
+            return "interactable PATH";
+        case QueryKind::Value:
+            return "value PATH";
+        case QueryKind::Sdk:
+            return "sdk admob|pelora OPERATION [UNIT]";
+        case QueryKind::Raised:
+            return "raised Class.event";
+        case QueryKind::Log:
+            return "log \"TEXT\"";
+        case QueryKind::Errors:
+            return "errors \"TEXT\"";
+        case QueryKind::Analytics:
+            return "analytics \"NAME\"";
+        default:
+            return "";
     }
 }
 
@@ -185,29 +203,21 @@ struct QueryWord {
     std::size_t arguments;
 };
 constexpr std::array<QueryWord, 19> kQueries{{
-    {"scene", QueryKind::Scene, 0},
-    {"time", QueryKind::Time, 0},
-    {"frame", QueryKind::Frame, 0},
-    {"prefs", QueryKind::Prefs, 1},
-    {"get", QueryKind::Get, 1},
-    {"text", QueryKind::Text, 1},
-    {"active", QueryKind::Active, 1},
-    {"enabled", QueryKind::Enabled, 1},
-    {"visible", QueryKind::Visible, 1},
-    {"interactable", QueryKind::Interactable, 1},
-    {"value", QueryKind::Value, 1},
-    {"sdk", QueryKind::Sdk, 2},  // and an optional unit
-    {"shown", QueryKind::Shown, 0},
-    {"banners", QueryKind::Banners, 0},
-    {"raised", QueryKind::Raised, 1},
-    {"log", QueryKind::Log, 1},
-    {"errors", QueryKind::Errors, 1},
-    {"analytics", QueryKind::Analytics, 1},
+    {"scene", QueryKind::Scene, 0},     {"time", QueryKind::Time, 0},
+    {"frame", QueryKind::Frame, 0},     {"prefs", QueryKind::Prefs, 1},
+    {"get", QueryKind::Get, 1},         {"text", QueryKind::Text, 1},
+    {"active", QueryKind::Active, 1},   {"enabled", QueryKind::Enabled, 1},
+    {"visible", QueryKind::Visible, 1}, {"interactable", QueryKind::Interactable, 1},
+    {"value", QueryKind::Value, 1},     {"sdk", QueryKind::Sdk, 2},  // and an optional unit
+    {"shown", QueryKind::Shown, 0},     {"banners", QueryKind::Banners, 0},
+    {"raised", QueryKind::Raised, 1},   {"log", QueryKind::Log, 1},
+    {"errors", QueryKind::Errors, 1},   {"analytics", QueryKind::Analytics, 1},
     {"coins", QueryKind::Coins, 0},
 }};
 
 const std::string kQueryList =
-    "scene, time, frame, prefs, get, text, active, enabled, visible, interactable, value, sdk, shown, banners, "
+    "scene, time, frame, prefs, get, text, active, enabled, visible, interactable, value, sdk, shown, "
+    "banners, "
     "raised, log, errors, analytics, coins";
 
 void parseGetTarget(const Token& token, Query& query) {
@@ -257,14 +267,14 @@ Query parseQuery(const std::vector<Token>& tokens, std::size_t& pos, bool stopAt
     std::size_t wanted = word->arguments;
     if (word->kind == QueryKind::Sdk) {
         const std::size_t available = tokens.size() - pos;
-        const bool unitGiven = stopAtOperator ? (available >= 3 && !isOperatorToken(tokens[pos + 2]))
-                                              : available == 3;
+        const bool unitGiven =
+            stopAtOperator ? (available >= 3 && !isOperatorToken(tokens[pos + 2])) : available == 3;
         if (unitGiven) wanted = 3;
     }
     for (std::size_t i = 0; i < wanted; ++i) {
         if (pos >= tokens.size() || (stopAtOperator && isOperatorToken(tokens[pos]))) {
-            fail(std::string(head.text) + " takes " + plural(word->arguments, "argument") + " (usage: " +
-                 queryUsage(word->kind) + ")");
+            fail(std::string(head.text) + " takes " + plural(word->arguments, "argument") +
+                 " (usage: " + queryUsage(word->kind) + ")");
         }
         query.args.push_back(tokens[pos].text);
         ++pos;
@@ -279,7 +289,8 @@ Query parseQuery(const std::vector<Token>& tokens, std::size_t& pos, bool stopAt
             break;
         case QueryKind::Sdk: {
             const std::string& network = query.args[0];
-            if (network != "admob" && network != "pelora") fail("sdk expects admob or pelora, got " + network);
+            if (network != "admob" && network != "pelora")
+                fail("sdk expects admob or pelora, got " + network);
             if (!isKnownSdkOperation(network, query.args[1])) {
                 fail("unknown " + network + " operation " + query.args[1]);
             }
@@ -296,7 +307,8 @@ Command parseExpect(const std::vector<Token>& tokens, Command command, bool isPr
     std::size_t pos = 1;
     command.query = parseQuery(tokens, pos, !isPrint);
     if (isPrint) {
-        if (pos != tokens.size()) fail("unexpected " + tokens[pos].raw + " after the query " + command.query.text);
+        if (pos != tokens.size())
+            fail("unexpected " + tokens[pos].raw + " after the query " + command.query.text);
         return command;
     }
     if (pos >= tokens.size() || !isOperatorToken(tokens[pos])) {
@@ -341,14 +353,16 @@ Command parseAds(const std::vector<Token>& tokens, Command command) {
         "[latency SECONDS], or ads pelora init ok|fail";
     Words words(tokens, usage);
     if (words.count() < 3) {
-        fail("ads takes at least 3 arguments, got " + std::to_string(words.count()) + " (usage: " + usage + ")");
+        fail("ads takes at least 3 arguments, got " + std::to_string(words.count()) + " (usage: " + usage +
+             ")");
     }
     command.network = words.choice(0, {"admob", "pelora"});
     if (!words[1].quoted && words[1].text == "init") {
         command.kind = CommandKind::AdsInit;
         const auto parsed = sdk::parseInitBehaviour(joinFrom(tokens, 3));
         if (!parsed.behaviour) fail("ads " + command.network + " init: " + parsed.error);
-        const sdk::InitOutcome allowed = command.network == "admob" ? sdk::InitOutcome::Never : sdk::InitOutcome::Fail;
+        const sdk::InitOutcome allowed =
+            command.network == "admob" ? sdk::InitOutcome::Never : sdk::InitOutcome::Fail;
         if (parsed.behaviour->kind != sdk::InitOutcome::Ok && parsed.behaviour->kind != allowed) {
             fail(command.network == "admob" ? "ads admob init expects ok or never"
                                             : "ads pelora init expects ok or fail");
@@ -470,8 +484,8 @@ Command parseCommand(const std::vector<Token>& tokens, int lineNumber) {
         words.expectCount(1);
         command.kind = CommandKind::Ad;
         const std::string& action = words.choice(0, {"close", "reward", "complete", "skip"});
-        command.adAction = action == "close"    ? AdAction::Close
-                           : action == "reward" ? AdAction::Reward
+        command.adAction = action == "close"      ? AdAction::Close
+                           : action == "reward"   ? AdAction::Reward
                            : action == "complete" ? AdAction::Complete
                                                   : AdAction::Skip;
         return command;
@@ -493,13 +507,20 @@ Command parseCommand(const std::vector<Token>& tokens, int lineNumber) {
 
 const char* toString(CompareOp op) {
     switch (op) {
-        case CompareOp::Equal: return "==";
-        case CompareOp::NotEqual: return "!=";
-        case CompareOp::Less: return "<";
-        case CompareOp::LessEqual: return "<=";
-        case CompareOp::Greater: return ">";
-        case CompareOp::GreaterEqual: return ">=";
-        case CompareOp::Contains: return "contains";
+        case CompareOp::Equal:
+            return "==";
+        case CompareOp::NotEqual:
+            return "!=";
+        case CompareOp::Less:
+            return "<";
+        case CompareOp::LessEqual:
+            return "<=";
+        case CompareOp::Greater:
+            return ">";
+        case CompareOp::GreaterEqual:
+            return ">=";
+        case CompareOp::Contains:
+            return "contains";
     }
     return "?";
 }
@@ -531,12 +552,23 @@ std::string quote(std::string_view text) {
 }
 
 bool isKnownSdkOperation(std::string_view network, std::string_view operation) {
-    static constexpr std::array<const char*, 17> kAdmob{
-        "initialize",        "interstitial.load",  "interstitial.show",         "rewarded.load",
-        "rewarded.show",     "rewarded.destroy",   "rewardedinterstitial.load", "rewardedinterstitial.show",
-        "appopen.load",      "appopen.show",       "appopen.destroy",           "banner.create",
-        "banner.load",       "banner.show",        "banner.hide",               "banner.position",
-        "banner.destroy"};
+    static constexpr std::array<const char*, 17> kAdmob{"initialize",
+                                                        "interstitial.load",
+                                                        "interstitial.show",
+                                                        "rewarded.load",
+                                                        "rewarded.show",
+                                                        "rewarded.destroy",
+                                                        "rewardedinterstitial.load",
+                                                        "rewardedinterstitial.show",
+                                                        "appopen.load",
+                                                        "appopen.show",
+                                                        "appopen.destroy",
+                                                        "banner.create",
+                                                        "banner.load",
+                                                        "banner.show",
+                                                        "banner.hide",
+                                                        "banner.position",
+                                                        "banner.destroy"};
     static constexpr std::array<const char*, 3> kPelora{"initialize", "load", "show"};
     if (network == "admob") {
         for (const char* op : kAdmob) {
@@ -562,7 +594,8 @@ LineTokens tokenizeLine(std::string_view line) {
         }
         if (c == '#') break;
         if (isControl(c)) {
-            result.error = "unexpected control character " + hexByte(c) + " at column " + std::to_string(i + 1);
+            result.error =
+                "unexpected control character " + hexByte(c) + " at column " + std::to_string(i + 1);
             return result;
         }
         Token token;
@@ -616,8 +649,8 @@ LineTokens tokenizeLine(std::string_view line) {
                     return result;
                 }
                 if (isControl(line[i])) {
-                    result.error =
-                        "unexpected control character " + hexByte(line[i]) + " at column " + std::to_string(i + 1);
+                    result.error = "unexpected control character " + hexByte(line[i]) + " at column " +
+                                   std::to_string(i + 1);
                     return result;
                 }
                 token.text += line[i];

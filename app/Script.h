@@ -104,26 +104,26 @@ struct Command {
     CommandKind kind = CommandKind::Wait;
     int line = 0;
 
-    double seconds = 0.0;        // wait
-    std::int64_t frames = 0;     // frames
-    std::string className;       // call
-    std::string operation;       // call
-    std::vector<Token> args;     // call
-    std::string path;            // click, scroll
-    std::string name;            // key, axis
-    int button = 0;              // button
-    bool down = false;           // key, button
-    bool pause = false;          // app
-    double x = 0.0, y = 0.0;     // scroll value (x), axis value (x), pointer (x, y)
+    double seconds = 0.0;     // wait
+    std::int64_t frames = 0;  // frames
+    std::string className;    // call
+    std::string operation;    // call
+    std::vector<Token> args;  // call
+    std::string path;         // click, scroll
+    std::string name;         // key, axis
+    int button = 0;           // button
+    bool down = false;        // key, button
+    bool pause = false;       // app
+    double x = 0.0, y = 0.0;  // scroll value (x), axis value (x), pointer (x, y)
     Reachability reachability = Reachability::Lan;
-    std::string network;         // ads, ads init
-    std::string unit;            // ads
-    sdk::Behaviour behaviour;    // ads
-    sdk::InitBehaviour init;     // ads init
+    std::string network;       // ads, ads init
+    std::string unit;          // ads
+    sdk::Behaviour behaviour;  // ads
+    sdk::InitBehaviour init;   // ads init
     AdAction adAction = AdAction::Close;
-    Query query;                 // expect, print
+    Query query;  // expect, print
     CompareOp op = CompareOp::Equal;
-    Token expected;              // expect
+    Token expected;  // expect
 };
 
 struct Script {

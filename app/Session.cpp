@@ -34,7 +34,8 @@ FieldOverrideParse parseFieldOverride(std::string_view text) {
     }
     const engine::FieldInfo* field = engine::Registry::findField(*cls, override.field);
     if (field == nullptr) {
-        result.error = "--set " + override.text + ": " + override.className + " has no field " + override.field;
+        result.error =
+            "--set " + override.text + ": " + override.className + " has no field " + override.field;
         return result;
     }
     if (!field->set) {
@@ -51,9 +52,8 @@ std::optional<std::string> assignField(const engine::FieldInfo& field, engine::C
     // The field's type is only known to its setter, so each reading of the
     // text is offered in turn; the setter refuses the ones of another type.
     std::vector<engine::Value> readings;
-    if (auto integer = parseInteger(text);
-        integer && *integer >= std::numeric_limits<std::int32_t>::min() &&
-        *integer <= std::numeric_limits<std::int32_t>::max()) {
+    if (auto integer = parseInteger(text); integer && *integer >= std::numeric_limits<std::int32_t>::min() &&
+                                           *integer <= std::numeric_limits<std::int32_t>::max()) {
         readings.emplace_back(static_cast<std::int32_t>(*integer));
     }
     if (auto number = parseNumber(text)) readings.emplace_back(static_cast<float>(*number));
@@ -77,9 +77,8 @@ std::optional<std::string> assignField(const engine::FieldInfo& field, engine::C
 GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {
     if (options_.trace != nullptr) trace_ = std::make_unique<TraceWriter>(*options_.trace);
     // Listening before the store opens, so a damaged save file is counted and traced.
-    logListener_ = engine::Logger::addListener([this](engine::LogLevel level, const std::string& text) {
-        onLog(level, text);
-    });
+    logListener_ = engine::Logger::addListener(
+        [this](engine::LogLevel level, const std::string& text) { onLog(level, text); });
 
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.seed = options_.seed;
@@ -163,7 +162,8 @@ void GameSession::applyOverrides(engine::Component& component) {
 void GameSession::applyStaticOverrides() {
     for (const FieldOverride& override : options_.overrides) {
         const engine::ClassInfo* cls = engine::Registry::find(override.className);
-        const engine::FieldInfo* field = cls != nullptr ? engine::Registry::findField(*cls, override.field) : nullptr;
+        const engine::FieldInfo* field =
+            cls != nullptr ? engine::Registry::findField(*cls, override.field) : nullptr;
         if (field == nullptr || !field->isStatic || !field->set) continue;
         if (auto problem = assignField(*field, nullptr, override.value)) {
             std::lock_guard lock(mutex_);

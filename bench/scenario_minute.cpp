@@ -21,8 +21,9 @@ using namespace stampede::scenario;
 
 Script parse(const std::string& source) {
     ParseResult result = parseScript(source, "bench.txt");
-    if (result.error) throw std::logic_error("bench script, line " + std::to_string(result.error->line) + ": " +
-                                             result.error->message);
+    if (result.error)
+        throw std::logic_error("bench script, line " + std::to_string(result.error->line) + ": " +
+                               result.error->message);
     return std::move(result.script);
 }
 
@@ -59,7 +60,8 @@ void BM_ScenarioMinuteOfGameplay(benchmark::State& state) {
         measured += elapsed.count();
     }
     // Seconds of game time per second of wall time over all iterations.
-    if (measured > 0.0) state.counters["x_real_time"] = 60.0 * static_cast<double>(state.iterations()) / measured;
+    if (measured > 0.0)
+        state.counters["x_real_time"] = 60.0 * static_cast<double>(state.iterations()) / measured;
     engine::Logger::setStderrEnabled(true);
 }
 

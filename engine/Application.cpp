@@ -15,7 +15,9 @@ const std::vector<std::string>& Application::openedUrls() { return state().opene
 void Application::setKeepScreenAwake(bool awake) { state().keepScreenAwake = awake; }
 bool Application::keepScreenAwake() { return state().keepScreenAwake; }
 NetworkReachability Application::internetReachability() { return state().reachability; }
-void Application::setInternetReachability(NetworkReachability reachability) { state().reachability = reachability; }
+void Application::setInternetReachability(NetworkReachability reachability) {
+    state().reachability = reachability;
+}
 void Application::requestPause(bool paused) {
     ApplicationState& application = state();
     if (application.wantPaused == paused) return;

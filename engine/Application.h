@@ -13,8 +13,8 @@ struct ApplicationState {
     bool keepScreenAwake = false;
     std::vector<std::string> openedUrls;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    bool wantPaused = false;  // what the platform reports: in the background or not
-    bool paused = false;      // what the game has been told
+    bool wantPaused = false;         // what the platform reports: in the background or not
+    bool paused = false;             // what the game has been told
     std::vector<bool> pauseChanges;  // reported since the last end of frame, oldest first
 };
 

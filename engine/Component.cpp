@@ -25,9 +25,13 @@ void Behaviour::setEnabled(bool enabled) {
     Runtime::current().enabledChanged(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy() && isAwake(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject().activeInHierarchy() && isAwake();
+}
 
-void Behaviour::StartCoroutine(Coroutine routine) { Runtime::current().startCoroutine(*this, std::move(routine)); }
+void Behaviour::StartCoroutine(Coroutine routine) {
+    Runtime::current().startCoroutine(*this, std::move(routine));
+}
 
 void Behaviour::StopAllCoroutines() { Runtime::current().stopCoroutines(*this); }
 
@@ -37,7 +41,9 @@ void Behaviour::Invoke(const std::string& operation, float delaySeconds) {
 
 void Behaviour::CancelInvoke() { Runtime::current().cancelInvoke(*this, nullptr); }
 
-void Behaviour::CancelInvoke(const std::string& operation) { Runtime::current().cancelInvoke(*this, &operation); }
+void Behaviour::CancelInvoke(const std::string& operation) {
+    Runtime::current().cancelInvoke(*this, &operation);
+}
 
 bool Behaviour::IsInvoking(const std::string& operation) const {
     return Runtime::current().isInvoking(*this, operation);

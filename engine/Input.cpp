@@ -46,7 +46,9 @@ bool InputState::buttonUp(int index) const {
     return index >= 0 && index < kButtons && !buttons_[index] && previousButtons_[index];
 }
 bool InputState::key(const std::string& name) const { return keys_.count(name) != 0; }
-bool InputState::keyDown(const std::string& name) const { return key(name) && previousKeys_.count(name) == 0; }
+bool InputState::keyDown(const std::string& name) const {
+    return key(name) && previousKeys_.count(name) == 0;
+}
 bool InputState::keyUp(const std::string& name) const { return !key(name) && previousKeys_.count(name) != 0; }
 
 float InputState::axis(const std::string& name) const {

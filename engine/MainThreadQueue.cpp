@@ -32,7 +32,9 @@ std::size_t MainThreadQueue::pending() const {
     return work_.size();
 }
 
-void MainThreadQueue::post(std::function<void()> work) { Runtime::current().queue().enqueue(std::move(work)); }
+void MainThreadQueue::post(std::function<void()> work) {
+    Runtime::current().queue().enqueue(std::move(work));
+}
 
 bool MainThreadQueue::isMainThread() { return Runtime::current().queue().onMainThread(); }
 

@@ -8,7 +8,9 @@ std::optional<PreferenceValue> MemoryPreferenceBackend::read(const std::string& 
     return it->second;
 }
 
-void MemoryPreferenceBackend::write(const std::string& key, const PreferenceValue& value) { values_[key] = value; }
+void MemoryPreferenceBackend::write(const std::string& key, const PreferenceValue& value) {
+    values_[key] = value;
+}
 
 void MemoryPreferenceBackend::remove(const std::string& key) { values_.erase(key); }
 

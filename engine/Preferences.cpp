@@ -9,7 +9,8 @@ namespace {
 PreferenceBackend& backend() { return Runtime::current().preferences(); }
 
 void written(const std::string& key, const PreferenceValue* value) {
-    for (TraceListener* listener : Runtime::current().traceListeners()) listener->preferenceWritten(key, value);
+    for (TraceListener* listener : Runtime::current().traceListeners())
+        listener->preferenceWritten(key, value);
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return liveness_ && liveness_->alive ? raw_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }

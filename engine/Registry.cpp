@@ -24,8 +24,6 @@ struct Classes {
     std::map<std::type_index, const ClassInfo*> nearest;
 };
 
-
-
 Classes& classes() {
     static Classes instance;
     return instance;
@@ -45,18 +43,27 @@ bool derivesFrom(const ClassInfo& derived, const ClassInfo& base) {
 
 std::string describeValueType(const Value& value) {
     switch (value.index()) {
-        case 0: return "nothing";
-        case 1: return "a bool";
-        case 2: return "an int";
-        case 3: return "a float";
-        case 4: return "a string";
-        case 5: return "an enum member";
-        case 6: return "an object reference";
-        default: return "a list";
+        case 0:
+            return "nothing";
+        case 1:
+            return "a bool";
+        case 2:
+            return "an int";
+        case 3:
+            return "a float";
+        case 4:
+            return "a string";
+        case 5:
+            return "an enum member";
+        case 6:
+            return "an object reference";
+        default:
+            return "a list";
     }
 }
 
-void EnumRegistry::add(std::type_index type, std::string typeName, std::vector<std::pair<int, std::string>> members) {
+void EnumRegistry::add(std::type_index type, std::string typeName,
+                       std::vector<std::pair<int, std::string>> members) {
     enums()[type] = EnumEntry{std::move(typeName), std::move(members)};
 }
 

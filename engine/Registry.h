@@ -4,9 +4,9 @@
 #include <map>
 #include <optional>
 #include <span>
-#include <tuple>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -30,7 +30,8 @@ public:
 // by name.
 class EnumRegistry {
 public:
-    static void add(std::type_index type, std::string typeName, std::vector<std::pair<int, std::string>> members);
+    static void add(std::type_index type, std::string typeName,
+                    std::vector<std::pair<int, std::string>> members);
     static const std::vector<std::pair<int, std::string>>* members(std::type_index type);
     static std::string typeName(std::type_index type);
     static EnumValue make(std::type_index type, int value);
@@ -167,11 +168,16 @@ constexpr bool settableFromText() {
 template <class T>
 std::string parameterTypeName() {
     using U = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<U, bool>) return "bool";
-    else if constexpr (std::is_enum_v<U>) return EnumRegistry::typeName(typeid(U));
-    else if constexpr (std::is_integral_v<U>) return "int";
-    else if constexpr (std::is_floating_point_v<U>) return "float";
-    else return "string";
+    if constexpr (std::is_same_v<U, bool>)
+        return "bool";
+    else if constexpr (std::is_enum_v<U>)
+        return EnumRegistry::typeName(typeid(U));
+    else if constexpr (std::is_integral_v<U>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<U>)
+        return "float";
+    else
+        return "string";
 }
 
 void checkArity(const std::string& operation, std::size_t expected, std::size_t given);
@@ -260,14 +266,18 @@ public:
     ClassBuilder& field(const std::string& name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         FieldInfo f{name, false, {}, {}, {}};
-        f.get = [member](const Component* self) { return detail::toValue(dynamic_cast<const T&>(*self).*member); };
+        f.get = [member](const Component* self) {
+            return detail::toValue(dynamic_cast<const T&>(*self).*member);
+        };
         if constexpr (detail::settableFromText<F>()) {
             f.set = [member, qualified = info_.name + "." + name](Component* self, const Value& v) {
                 dynamic_cast<T&>(*self).*member = detail::fieldValue<F>(qualified, v);
             };
         }
         if constexpr (detail::IsVector<F>::value) {
-            f.length = [member](const Component* self) { return (dynamic_cast<const T&>(*self).*member).size(); };
+            f.length = [member](const Component* self) {
+                return (dynamic_cast<const T&>(*self).*member).size();
+            };
         }
         info_.fields[name] = std::move(f);
         return *this;
@@ -304,7 +314,9 @@ public:
     template <class F, class C>
     ClassBuilder& property(const std::string& name, F (C::*getter)() const) {
         FieldInfo f{name, false, {}, {}, {}};
-        f.get = [getter](const Component* self) { return detail::toValue((dynamic_cast<const T&>(*self).*getter)()); };
+        f.get = [getter](const Component* self) {
+            return detail::toValue((dynamic_cast<const T&>(*self).*getter)());
+        };
         info_.fields[name] = std::move(f);
         return *this;
     }
@@ -319,14 +331,16 @@ private:
     template <class R, class... A, class Call>
     ClassBuilder& addOperation(const std::string& name, bool isStatic, Call call) {
         OperationInfo op{name, {detail::parameterTypeName<A>()...}, isStatic, {}};
-        op.invoke = [qualified = info_.name + "." + name, call](Component* self, std::span<const Value> args) -> Value {
+        op.invoke = [qualified = info_.name + "." + name, call](Component* self,
+                                                                std::span<const Value> args) -> Value {
             detail::checkArity(qualified, sizeof...(A), args.size());
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
                 return detail::callAndWrap<R>([&]() -> R {
-                    return call(self,
-                                detail::argumentAt<std::tuple_element_t<I, std::tuple<A...>>>(qualified, args, I)...);
+                    return call(self, detail::argumentAt<std::tuple_element_t<I, std::tuple<A...>>>(
+                                          qualified, args, I)...);
                 });
-            }(std::index_sequence_for<A...>{});
+            }
+            (std::index_sequence_for<A...>{});
         };
         info_.operations[name] = std::move(op);
         return *this;
@@ -350,10 +364,10 @@ struct ClassRegistrar {
 // Declares, once and in the class's own source file, the operations, fields
 // and static events of a component class by their game names:
 //   ENGINE_REGISTER(GameController) { cls.operation("GameStart", &GameController::GameStart); }
-#define ENGINE_REGISTER(Type)                                                                             \
-    static void ENGINE_CONCAT(engineDescribe_, Type)(::engine::ClassBuilder<Type> & cls);                 \
-    static const ::engine::detail::ClassRegistrar<Type> ENGINE_CONCAT(engineRegistrar_, Type){            \
-        #Type, &ENGINE_CONCAT(engineDescribe_, Type)};                                                    \
+#define ENGINE_REGISTER(Type)                                                                  \
+    static void ENGINE_CONCAT(engineDescribe_, Type)(::engine::ClassBuilder<Type> & cls);      \
+    static const ::engine::detail::ClassRegistrar<Type> ENGINE_CONCAT(engineRegistrar_, Type){ \
+        #Type, &ENGINE_CONCAT(engineDescribe_, Type)};                                         \
     static void ENGINE_CONCAT(engineDescribe_, Type)([[maybe_unused]] ::engine::ClassBuilder<Type> & cls)
 
 #include "engine/StaticState.h"

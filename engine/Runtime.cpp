@@ -81,7 +81,9 @@ Runtime& Runtime::current() {
 Runtime* Runtime::tryCurrent() { return currentRuntime.load(); }
 
 void Runtime::addTickHook(std::function<void(double)> hook) { tickHooks_.push_back(std::move(hook)); }
-void Runtime::addCreationHook(std::function<void(Component&)> hook) { creationHooks_.push_back(std::move(hook)); }
+void Runtime::addCreationHook(std::function<void(Component&)> hook) {
+    creationHooks_.push_back(std::move(hook));
+}
 void Runtime::addTraceListener(TraceListener* listener) { traceListeners_.push_back(listener); }
 void Runtime::removeTraceListener(TraceListener* listener) {
     traceListeners_.erase(std::remove(traceListeners_.begin(), traceListeners_.end(), listener),
@@ -90,7 +92,9 @@ void Runtime::removeTraceListener(TraceListener* listener) {
 
 // ---------------------------------------------------------------- scenes
 
-void Runtime::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void Runtime::registerScene(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
 
 void Runtime::requestSceneLoad(const std::string& name) {
     if (!isRegistered(name)) {
@@ -126,7 +130,8 @@ void Runtime::keepAcrossLoads(GameObject& object) {
     if (!survivors_) survivors_ = std::make_unique<Scene>("DontDestroyOnLoad");
     if (from == survivors_.get()) return;
     auto& roots = from->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& root) { return root.get() == &object; });
+    auto it =
+        std::find_if(roots.begin(), roots.end(), [&](const auto& root) { return root.get() == &object; });
     if (it == roots.end()) return;
     survivors_->roots_.push_back(std::move(*it));
     roots.erase(it);
@@ -176,7 +181,8 @@ void Runtime::buildScene(const std::string& name) {
                 Component& component = *node->components_[c];
                 if (!component.awake_ && component.isAlive() && node->activeInHierarchy()) awaken(component);
             }
-            for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) stack.push_back(it->get());
+            for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it)
+                stack.push_back(it->get());
         }
     }
 }
@@ -189,7 +195,8 @@ void Runtime::unloadScene(Scene& scene) {
         auto roots = std::move(scene.roots_);
         scene.roots_.clear();
         if (round == kMaxRounds) {
-            Debug::LogWarning("scene '" + scene.name_ + "' kept creating objects while unloading; dropping them");
+            Debug::LogWarning("scene '" + scene.name_ +
+                              "' kept creating objects while unloading; dropping them");
             for (auto& root : roots) {
                 if (root->isAlive()) destroyObjectTree(*root);
             }
@@ -231,7 +238,9 @@ void Runtime::enable(Behaviour& behaviour) {
     }
 }
 
-void Runtime::disable(Behaviour& behaviour) { guarded(behaviour, "OnDisable", [&] { behaviour.OnDisable(); }); }
+void Runtime::disable(Behaviour& behaviour) {
+    guarded(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
+}
 
 void Runtime::activationChanged(GameObject& object, bool nowActive) {
     if (object.scene().isBuilding()) return;
@@ -346,7 +355,8 @@ void Runtime::destroyObjectTree(GameObject& root) {
             GameObject* node = stack.back();
             stack.pop_back();
             tree.push_back(node);
-            for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) stack.push_back(it->get());
+            for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it)
+                stack.push_back(it->get());
         }
         std::vector<Component*> components;
         bool nodesAlive = false;
@@ -358,7 +368,8 @@ void Runtime::destroyObjectTree(GameObject& root) {
         }
         if (!nodesAlive && components.empty()) return;
         const bool withCalls = round < kMaxRounds;
-        if (!withCalls) Debug::LogWarning("objects kept appearing below " + root.path() + " while it was destroyed");
+        if (!withCalls)
+            Debug::LogWarning("objects kept appearing below " + root.path() + " while it was destroyed");
         for (Component* component : components) {
             auto* behaviour = dynamic_cast<Behaviour*>(component);
             if (withCalls && behaviour != nullptr && behaviour->awake_ && behaviour->enabled_ &&
@@ -395,14 +406,16 @@ void beginWait(WaitCondition& wait, WaitCondition::Kind kind, double seconds) {
     TimeState& time = Runtime::current().time();
     wait.kind = kind;
     wait.frame = time.frameCount;
-    wait.until = kind == WaitCondition::Kind::RealTime ? time.realtimeSinceStartup + seconds : time.time + seconds;
+    wait.until =
+        kind == WaitCondition::Kind::RealTime ? time.realtimeSinceStartup + seconds : time.time + seconds;
 }
 }  // namespace detail
 
 void Runtime::startCoroutine(Behaviour& owner, Coroutine routine) {
     if (!owner.gameObject().activeInHierarchy()) {
         // It would end at once anyway: deactivation ends an object's sequences.
-        Debug::LogError(callbackName(owner, "StartCoroutine") + ": coroutine couldn't be started because the game object '" +
+        Debug::LogError(callbackName(owner, "StartCoroutine") +
+                        ": coroutine couldn't be started because the game object '" +
                         owner.gameObject().path() + "' is inactive");
         return;
     }
@@ -428,7 +441,8 @@ void Runtime::finishCoroutine(RunningCoroutine& routine) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            Debug::LogError((owner ? callbackName(*owner, "coroutine") : std::string("coroutine")) + ": " + e.what());
+            Debug::LogError((owner ? callbackName(*owner, "coroutine") : std::string("coroutine")) + ": " +
+                            e.what());
         } catch (...) {
             Debug::LogError("coroutine: unknown exception");
         }
@@ -455,10 +469,11 @@ void Runtime::resumeCoroutines() {
         }
         const WaitCondition& wait = routine.handle.promise().wait;
         if (time_.frameCount <= wait.frame) continue;
-        const bool due = wait.kind == WaitCondition::Kind::NextFrame ||
-                         (wait.kind == WaitCondition::Kind::GameTime && time_.time + kStepEpsilon >= wait.until) ||
-                         (wait.kind == WaitCondition::Kind::RealTime &&
-                          time_.realtimeSinceStartup + kStepEpsilon >= wait.until);
+        const bool due =
+            wait.kind == WaitCondition::Kind::NextFrame ||
+            (wait.kind == WaitCondition::Kind::GameTime && time_.time + kStepEpsilon >= wait.until) ||
+            (wait.kind == WaitCondition::Kind::RealTime &&
+             time_.realtimeSinceStartup + kStepEpsilon >= wait.until);
         if (!due) continue;
         routine.running = true;
         routine.handle.resume();
@@ -471,8 +486,8 @@ void Runtime::resumeCoroutines() {
 void Runtime::invoke(Behaviour& owner, const std::string& operation, float delaySeconds) {
     const ClassInfo* cls = Registry::classOf(owner);
     if (cls == nullptr || Registry::findOperation(*cls, operation) == nullptr) {
-        Debug::LogError("Trying to Invoke method: " + (cls ? cls->name : readableTypeName(typeid(owner))) + "." +
-                        operation + " couldn't be called.");
+        Debug::LogError("Trying to Invoke method: " + (cls ? cls->name : readableTypeName(typeid(owner))) +
+                        "." + operation + " couldn't be called.");
         return;
     }
     invokes_.push_back({Ref<Behaviour>(&owner), operation,
@@ -540,8 +555,9 @@ void Runtime::advanceClock(double realSeconds) {
     // The cap holds for game time too, also when the time scale speeds it up.
     time_.deltaTime = std::min(dt * time_.timeScale, time_.maximumDeltaTime);
     time_.time += time_.deltaTime;
-    time_.smoothDeltaTime =
-        time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2;
+    time_.smoothDeltaTime = time_.frameCount == 1
+                                ? time_.deltaTime
+                                : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2;
 }
 
 template <class Callback>
@@ -609,7 +625,8 @@ void Runtime::notifyPause(bool paused) {
 
 void Runtime::endOfFrame() {
     for (auto& delayed : delayedDestroys_) {
-        if (Object* target = delayed.target.get(); target != nullptr && time_.time + kStepEpsilon >= delayed.due) {
+        if (Object* target = delayed.target.get();
+            target != nullptr && time_.time + kStepEpsilon >= delayed.due) {
             requestDestroy(*target, 0.0f);
             delayed.target.reset();
         }

@@ -26,9 +26,8 @@ struct StaticResetRegistrar {
 
 // Registers the block that follows as a reset of process-wide state:
 //   ENGINE_STATIC_RESET { GameController::_gameStatus = GameStatus::INGAME; }
-#define ENGINE_STATIC_RESET                                                                              \
-    static void ENGINE_CONCAT(engineStaticReset_, __LINE__)();                                            \
-    static const ::engine::detail::StaticResetRegistrar ENGINE_CONCAT(engineStaticResetRegistrar_,        \
-                                                                      __LINE__){                          \
-        &ENGINE_CONCAT(engineStaticReset_, __LINE__)};                                                    \
+#define ENGINE_STATIC_RESET                                                                   \
+    static void ENGINE_CONCAT(engineStaticReset_, __LINE__)();                                \
+    static const ::engine::detail::StaticResetRegistrar ENGINE_CONCAT(                        \
+        engineStaticResetRegistrar_, __LINE__){&ENGINE_CONCAT(engineStaticReset_, __LINE__)}; \
     static void ENGINE_CONCAT(engineStaticReset_, __LINE__)()

@@ -12,7 +12,8 @@ class TraceListener {
 public:
     virtual ~TraceListener() = default;
     virtual void sceneLoaded(const std::string& /*name*/) {}
-    virtual void preferenceWritten(const std::string& /*key*/, const PreferenceValue* /*valueOrNullWhenDeleted*/) {}
+    virtual void preferenceWritten(const std::string& /*key*/,
+                                   const PreferenceValue* /*valueOrNullWhenDeleted*/) {}
     virtual void applicationPaused(bool /*paused*/) {}
     virtual void soundStarted(const std::string& /*clip*/, float /*volume*/, bool /*loop*/) {}
 };

@@ -17,8 +17,9 @@ glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 
 void Transform::setPosition(const glm::vec3& world) {
     const GameObject* parent = owner_.parent();
-    localPosition =
-        parent != nullptr ? glm::vec3(glm::inverse(parent->transform().localToWorld()) * glm::vec4(world, 1.0f)) : world;
+    localPosition = parent != nullptr
+                        ? glm::vec3(glm::inverse(parent->transform().localToWorld()) * glm::vec4(world, 1.0f))
+                        : world;
 }
 
 glm::quat Transform::rotation() const {

@@ -50,7 +50,9 @@ class ResponseInfo {
 public:
     ResponseInfo() = default;
     ResponseInfo(std::string responseId, std::string adapterClassName, std::string text)
-        : responseId_(std::move(responseId)), adapterClassName_(std::move(adapterClassName)), text_(std::move(text)) {}
+        : responseId_(std::move(responseId)),
+          adapterClassName_(std::move(adapterClassName)),
+          text_(std::move(text)) {}
 
     const std::string& GetResponseId() const { return responseId_; }
     const std::string& GetMediationAdapterClassName() const { return adapterClassName_; }
@@ -132,7 +134,8 @@ struct AdapterStatus {
 class InitializationStatus {
 public:
     InitializationStatus() = default;
-    explicit InitializationStatus(std::map<std::string, AdapterStatus> adapters) : adapters_(std::move(adapters)) {}
+    explicit InitializationStatus(std::map<std::string, AdapterStatus> adapters)
+        : adapters_(std::move(adapters)) {}
     const std::map<std::string, AdapterStatus>& getAdapterStatusMap() const { return adapters_; }
 
 private:

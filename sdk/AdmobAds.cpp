@@ -22,48 +22,57 @@ constexpr double kAppOpenLifetime = 4 * 3600.0;
 
 std::string usualLoadMessage(int code) {
     switch (code) {
-        case AdError::kInternalError: return "Internal error.";
-        case AdError::kInvalidRequest: return "Invalid request.";
-        case AdError::kNetworkError: return "Network error.";
-        case AdError::kNoFill: return "No fill.";
-        case 8: return "App ID missing.";
-        case 9: return "Mediation adapter returned no fill.";
-        default: return "Error code " + std::to_string(code) + ".";
+        case AdError::kInternalError:
+            return "Internal error.";
+        case AdError::kInvalidRequest:
+            return "Invalid request.";
+        case AdError::kNetworkError:
+            return "Network error.";
+        case AdError::kNoFill:
+            return "No fill.";
+        case 8:
+            return "App ID missing.";
+        case 9:
+            return "Mediation adapter returned no fill.";
+        default:
+            return "Error code " + std::to_string(code) + ".";
     }
 }
 
 // Answers a full-screen load after the unit's latency; a filled load makes
 // the ad object when it is handed over.
 template <class Ad>
-void loadFullScreen(AdKind kind, const std::string& unit, std::string detail, typename Ad::LoadCallback onLoaded) {
+void loadFullScreen(AdKind kind, const std::string& unit, std::string detail,
+                    typename Ad::LoadCallback onLoaded) {
     SimulationCore& core = SimulationCore::get();
     SimulationCore::Lock lock(core.mutex);
     const std::string kindText = detail::kindName(kind);
     core.recordCall(kAdmob, kindText + ".load", unit, std::move(detail));
     const Behaviour behaviour = core.behaviourFor(kAdmob, unit);
     const std::optional<LoadAdError> error = detail::admobLoadError(core, behaviour, unit);
-    core.deliver(behaviour.latency, [&core, kind, kindText, unit, behaviour, error,
-                         onLoaded = std::move(onLoaded)]() -> std::function<void()> {
-        if (error) {
-            core.recordCallback(kAdmob, kindText + ".failedtoload", unit, error->ToString());
-            return [onLoaded, error] {
-                if (onLoaded) onLoaded(nullptr, error);
-            };
-        }
-        auto state = std::make_shared<AdState>();
-        state->kind = kind;
-        state->unit = unit;
-        state->behaviour = behaviour;
-        state->generation = core.generation();
-        state->loadedAt = core.now();
-        state->lifetime = kind == AdKind::AppOpen ? kAppOpenLifetime : kAdLifetime;
-        state->responseInfo = detail::admobResponseInfo(core, behaviour);
-        core.recordCallback(kAdmob, kindText + ".loaded", unit);
-        return [onLoaded, state] {
-            auto ad = std::make_shared<Ad>(state);
-            if (onLoaded) onLoaded(std::move(ad), std::nullopt);
-        };
-    });
+    core.deliver(behaviour.latency,
+                 [&core, kind, kindText, unit, behaviour, error,
+                  onLoaded = std::move(onLoaded)]() -> std::function<void()> {
+                     if (error) {
+                         core.recordCallback(kAdmob, kindText + ".failedtoload", unit, error->ToString());
+                         return [onLoaded, error] {
+                             if (onLoaded) onLoaded(nullptr, error);
+                         };
+                     }
+                     auto state = std::make_shared<AdState>();
+                     state->kind = kind;
+                     state->unit = unit;
+                     state->behaviour = behaviour;
+                     state->generation = core.generation();
+                     state->loadedAt = core.now();
+                     state->lifetime = kind == AdKind::AppOpen ? kAppOpenLifetime : kAdLifetime;
+                     state->responseInfo = detail::admobResponseInfo(core, behaviour);
+                     core.recordCallback(kAdmob, kindText + ".loaded", unit);
+                     return [onLoaded, state] {
+                         auto ad = std::make_shared<Ad>(state);
+                         if (onLoaded) onLoaded(std::move(ad), std::nullopt);
+                     };
+                 });
 }
 
 // One life-cycle event of a shown ad, dropped once the ad is destroyed.
@@ -72,7 +81,8 @@ void deliverAdEvent(SimulationCore& core, const std::shared_ptr<FullScreenAd>& a
     core.deliver(0.0, [&core, ad, name, raise = std::move(raise), detailText]() -> std::function<void()> {
         const AdState& state = ad->simulationState();
         if (state.destroyed) return {};
-        core.recordCallback(kAdmob, std::string(detail::kindName(state.kind)) + "." + name, state.unit, detailText);
+        core.recordCallback(kAdmob, std::string(detail::kindName(state.kind)) + "." + name, state.unit,
+                            detailText);
         return [ad, raise] { raise(*ad); };
     });
 }
@@ -81,16 +91,22 @@ void deliverAdEvent(SimulationCore& core, const std::shared_ptr<FullScreenAd>& a
 
 namespace detail {
 
-std::optional<LoadAdError> admobLoadError(SimulationCore& core, const Behaviour& behaviour, const std::string& unit) {
-    if (unit.empty()) return LoadAdError(AdError::kInvalidRequest, "Invalid request: the ad unit ID is empty.");
+std::optional<LoadAdError> admobLoadError(SimulationCore& core, const Behaviour& behaviour,
+                                          const std::string& unit) {
+    if (unit.empty())
+        return LoadAdError(AdError::kInvalidRequest, "Invalid request: the ad unit ID is empty.");
     if (core.offline()) return LoadAdError(AdError::kNetworkError, "Network error: the device is offline.");
     int code = 0;
     switch (behaviour.kind) {
         case Outcome::Fill:
-        case Outcome::ShowFail: return std::nullopt;
-        case Outcome::NoFill: code = behaviour.errorCode == Behaviour::kUsualCode ? AdError::kNoFill : behaviour.errorCode; break;
+        case Outcome::ShowFail:
+            return std::nullopt;
+        case Outcome::NoFill:
+            code = behaviour.errorCode == Behaviour::kUsualCode ? AdError::kNoFill : behaviour.errorCode;
+            break;
         case Outcome::Error:
-            code = behaviour.errorCode == Behaviour::kUsualCode ? AdError::kInternalError : behaviour.errorCode;
+            code =
+                behaviour.errorCode == Behaviour::kUsualCode ? AdError::kInternalError : behaviour.errorCode;
             break;
     }
     return LoadAdError(code, behaviour.message.empty() ? usualLoadMessage(code) : behaviour.message);
@@ -99,9 +115,10 @@ std::optional<LoadAdError> admobLoadError(SimulationCore& core, const Behaviour&
 ResponseInfo admobResponseInfo(SimulationCore& core, const Behaviour& behaviour) {
     const std::string id = "sim-" + std::to_string(core.nextResponseId++);
     const std::string adapter = "com.google.ads.mediation.admob.AdMobAdapter";
-    std::string text = behaviour.responseInfo
-                           ? *behaviour.responseInfo
-                           : "{ \"Response ID\": \"" + id + "\", \"Mediation Adapter Class Name\": \"" + adapter + "\" }";
+    std::string text =
+        behaviour.responseInfo
+            ? *behaviour.responseInfo
+            : "{ \"Response ID\": \"" + id + "\", \"Mediation Adapter Class Name\": \"" + adapter + "\" }";
     return ResponseInfo(id, adapter, std::move(text));
 }
 
@@ -117,9 +134,10 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
     if (script.initState != detail::InitState::Done && script.initState != detail::InitState::Pending) {
         script.initState = detail::InitState::Pending;
         script.initDue = script.init.kind == InitOutcome::Never ? std::numeric_limits<double>::infinity()
-                                                                 : core.now() + script.init.latency;
+                                                                : core.now() + script.init.latency;
     }
-    if (script.initState == detail::InitState::Pending && std::isinf(script.initDue)) return;  // never answers
+    if (script.initState == detail::InitState::Pending && std::isinf(script.initDue))
+        return;  // never answers
     const bool ready = script.initState == detail::InitState::Done || script.init.kind == InitOutcome::Ok;
     const double delay = script.initState == detail::InitState::Done ? 0.0 : script.initDue - core.now();
     core.deliver(delay, [&core, ready, onComplete = std::move(onComplete)]() -> std::function<void()> {
@@ -183,8 +201,8 @@ void FullScreenAd::showAd(std::function<void(Reward)> onReward) {
         failure = AdError(AdError::kAppNotInForeground, "Another full-screen ad is already showing.");
     } else if (state.behaviour.kind == Outcome::ShowFail) {
         state.shown = true;
-        const int code =
-            state.behaviour.errorCode == Behaviour::kUsualCode ? AdError::kShowInternalError : state.behaviour.errorCode;
+        const int code = state.behaviour.errorCode == Behaviour::kUsualCode ? AdError::kShowInternalError
+                                                                            : state.behaviour.errorCode;
         failure = AdError(code, state.behaviour.message.empty() ? "Internal error: the ad could not be shown."
                                                                 : state.behaviour.message);
         delay = state.behaviour.latency;
@@ -213,15 +231,18 @@ void FullScreenAd::showAd(std::function<void(Reward)> onReward) {
     deliverAdEvent(core, self, "impression", [](FullScreenAd& ad) { ad.OnAdImpressionRecorded.invoke(); });
     deliverAdEvent(
         core, self, "paid",
-        [](FullScreenAd& ad) { ad.OnAdPaid.invoke(AdValue{1000, "USD", AdValue::PrecisionType::Estimated}); },
+        [](FullScreenAd& ad) {
+            ad.OnAdPaid.invoke(AdValue{1000, "USD", AdValue::PrecisionType::Estimated});
+        },
         "1000 USD");
 }
 
 // The closing, reward and click of the ad on screen (player actions).
 namespace detail {
 
-void deliverShownAdEvent(SimulationCore& core, const std::shared_ptr<FullScreenAd>& ad, const std::string& name,
-                         std::function<void(FullScreenAd&)> raise, std::string detailText) {
+void deliverShownAdEvent(SimulationCore& core, const std::shared_ptr<FullScreenAd>& ad,
+                         const std::string& name, std::function<void(FullScreenAd&)> raise,
+                         std::string detailText) {
     deliverAdEvent(core, ad, name, std::move(raise), std::move(detailText));
 }
 

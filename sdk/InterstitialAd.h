@@ -11,7 +11,8 @@ namespace stampede::sdk {
 
 class InterstitialAd : public FullScreenAd {
 public:
-    using LoadCallback = std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError> error)>;
+    using LoadCallback =
+        std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError> error)>;
 
     // Requests an ad; `onLoaded` runs on the main thread with the ad, or with
     // no ad and the error.

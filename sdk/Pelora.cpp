@@ -13,42 +13,60 @@ using detail::SimulationCore;
 
 const char* toString(PeloraInitializationError error) {
     switch (error) {
-        case PeloraInitializationError::INTERNAL_ERROR: return "INTERNAL_ERROR";
-        case PeloraInitializationError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
-        case PeloraInitializationError::AD_BLOCKER_DETECTED: return "AD_BLOCKER_DETECTED";
+        case PeloraInitializationError::INTERNAL_ERROR:
+            return "INTERNAL_ERROR";
+        case PeloraInitializationError::INVALID_ARGUMENT:
+            return "INVALID_ARGUMENT";
+        case PeloraInitializationError::AD_BLOCKER_DETECTED:
+            return "AD_BLOCKER_DETECTED";
     }
     return "UNKNOWN";
 }
 
 const char* toString(PeloraLoadError error) {
     switch (error) {
-        case PeloraLoadError::INITIALIZE_FAILED: return "INITIALIZE_FAILED";
-        case PeloraLoadError::INTERNAL_ERROR: return "INTERNAL_ERROR";
-        case PeloraLoadError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
-        case PeloraLoadError::NO_FILL: return "NO_FILL";
-        case PeloraLoadError::TIMEOUT: return "TIMEOUT";
+        case PeloraLoadError::INITIALIZE_FAILED:
+            return "INITIALIZE_FAILED";
+        case PeloraLoadError::INTERNAL_ERROR:
+            return "INTERNAL_ERROR";
+        case PeloraLoadError::INVALID_ARGUMENT:
+            return "INVALID_ARGUMENT";
+        case PeloraLoadError::NO_FILL:
+            return "NO_FILL";
+        case PeloraLoadError::TIMEOUT:
+            return "TIMEOUT";
     }
     return "UNKNOWN";
 }
 
 const char* toString(PeloraShowError error) {
     switch (error) {
-        case PeloraShowError::NOT_INITIALIZED: return "NOT_INITIALIZED";
-        case PeloraShowError::NOT_READY: return "NOT_READY";
-        case PeloraShowError::VIDEO_PLAYER_ERROR: return "VIDEO_PLAYER_ERROR";
-        case PeloraShowError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
-        case PeloraShowError::NO_CONNECTION: return "NO_CONNECTION";
-        case PeloraShowError::ALREADY_SHOWING: return "ALREADY_SHOWING";
-        case PeloraShowError::INTERNAL_ERROR: return "INTERNAL_ERROR";
+        case PeloraShowError::NOT_INITIALIZED:
+            return "NOT_INITIALIZED";
+        case PeloraShowError::NOT_READY:
+            return "NOT_READY";
+        case PeloraShowError::VIDEO_PLAYER_ERROR:
+            return "VIDEO_PLAYER_ERROR";
+        case PeloraShowError::INVALID_ARGUMENT:
+            return "INVALID_ARGUMENT";
+        case PeloraShowError::NO_CONNECTION:
+            return "NO_CONNECTION";
+        case PeloraShowError::ALREADY_SHOWING:
+            return "ALREADY_SHOWING";
+        case PeloraShowError::INTERNAL_ERROR:
+            return "INTERNAL_ERROR";
     }
     return "UNKNOWN";
 }
 
 const char* toString(PeloraShowCompletionState state) {
     switch (state) {
-        case PeloraShowCompletionState::COMPLETED: return "COMPLETED";
-        case PeloraShowCompletionState::SKIPPED: return "SKIPPED";
-        case PeloraShowCompletionState::UNKNOWN: return "UNKNOWN";
+        case PeloraShowCompletionState::COMPLETED:
+            return "COMPLETED";
+        case PeloraShowCompletionState::SKIPPED:
+            return "SKIPPED";
+        case PeloraShowCompletionState::UNKNOWN:
+            return "UNKNOWN";
     }
     return "UNKNOWN";
 }
@@ -60,18 +78,21 @@ constexpr const char* kPelora = "pelora";
 PeloraLoadError loadErrorFor(const Behaviour& behaviour) {
     if (behaviour.kind == Outcome::NoFill) return PeloraLoadError::NO_FILL;
     const int code = behaviour.errorCode;
-    if (code >= 0 && code <= static_cast<int>(PeloraLoadError::TIMEOUT)) return static_cast<PeloraLoadError>(code);
+    if (code >= 0 && code <= static_cast<int>(PeloraLoadError::TIMEOUT))
+        return static_cast<PeloraLoadError>(code);
     return PeloraLoadError::INTERNAL_ERROR;
 }
 
 PeloraShowError showErrorFor(const Behaviour& behaviour) {
     const int code = behaviour.errorCode;
-    if (code >= 0 && code <= static_cast<int>(PeloraShowError::INTERNAL_ERROR)) return static_cast<PeloraShowError>(code);
+    if (code >= 0 && code <= static_cast<int>(PeloraShowError::INTERNAL_ERROR))
+        return static_cast<PeloraShowError>(code);
     return PeloraShowError::VIDEO_PLAYER_ERROR;
 }
 
-void deliverShowFailure(SimulationCore& core, const std::string& unit, const ListenerRef<IPeloraShowListener>& listener,
-                        PeloraShowError error, const std::string& message, double delay) {
+void deliverShowFailure(SimulationCore& core, const std::string& unit,
+                        const ListenerRef<IPeloraShowListener>& listener, PeloraShowError error,
+                        const std::string& message, double delay) {
     core.deliver(delay, [&core, unit, listener, error, message]() -> std::function<void()> {
         IPeloraShowListener* target = listener.get();
         if (target == nullptr) return {};
@@ -85,7 +106,8 @@ void deliverShowFailure(SimulationCore& core, const std::string& unit, const Lis
 void Pelora::Initialize(const std::string& gameId, bool testMode, IPeloraInitializationListener* listener) {
     SimulationCore& core = SimulationCore::get();
     SimulationCore::Lock lock(core.mutex);
-    core.recordCall(kPelora, "initialize", "", "gameId=" + gameId + " testMode=" + (testMode ? "true" : "false"));
+    core.recordCall(kPelora, "initialize", "",
+                    "gameId=" + gameId + " testMode=" + (testMode ? "true" : "false"));
     core.peloraGameId = gameId;
     core.peloraTestMode = testMode;
     detail::NetworkScript& script = core.script(kPelora);
@@ -100,7 +122,7 @@ void Pelora::Initialize(const std::string& gameId, bool testMode, IPeloraInitial
         if (script.initState != InitState::Pending) {
             script.initState = InitState::Pending;
             script.initDue = script.init.kind == InitOutcome::Never ? std::numeric_limits<double>::infinity()
-                                                                     : core.now() + script.init.latency;
+                                                                    : core.now() + script.init.latency;
         }
         if (std::isinf(script.initDue)) return;  // never answers
         delay = script.initDue - core.now();
@@ -146,11 +168,13 @@ void Pelora::Load(const std::string& unitId, IPeloraLoadListener* listener) {
     } else if (core.offline()) {
         failure = {PeloraLoadError::TIMEOUT, "No internet connection."};
     } else if (behaviour.kind == Outcome::NoFill || behaviour.kind == Outcome::Error) {
-        failure = {loadErrorFor(behaviour),
-                   behaviour.message.empty() ? "No ad available for unit " + unitId + "." : behaviour.message};
+        failure = {loadErrorFor(behaviour), behaviour.message.empty()
+                                                ? "No ad available for unit " + unitId + "."
+                                                : behaviour.message};
     }
     // A load made while initialisation is under way answers once it is done.
-    if (!failure && script.initState == InitState::Pending) delay = std::max(delay, script.initDue - core.now());
+    if (!failure && script.initState == InitState::Pending)
+        delay = std::max(delay, script.initDue - core.now());
 
     core.deliver(delay, [&core, unitId, behaviour, target, failure]() -> std::function<void()> {
         auto outcome = failure;
@@ -164,7 +188,9 @@ void Pelora::Load(const std::string& unitId, IPeloraLoadListener* listener) {
         if (outcome) {
             core.recordCallback(kPelora, "failedtoload", unitId,
                                 std::string(toString(outcome->first)) + ": " + outcome->second);
-            return [to, unitId, outcome] { to->OnPeloraAdsFailedToLoad(unitId, outcome->first, outcome->second); };
+            return [to, unitId, outcome] {
+                to->OnPeloraAdsFailedToLoad(unitId, outcome->first, outcome->second);
+            };
         }
         core.recordCallback(kPelora, "loaded", unitId);
         return [to, unitId] { to->OnPeloraAdsAdLoaded(unitId); };
@@ -179,21 +205,25 @@ void Pelora::Show(const std::string& unitId, IPeloraShowListener* listener) {
     auto unit = core.peloraUnits.find(unitId);
 
     if (unitId.empty()) {
-        deliverShowFailure(core, unitId, target, PeloraShowError::INVALID_ARGUMENT, "The unit id is empty.", 0.0);
-    } else if (core.script(kPelora).initState != InitState::Done) {
-        deliverShowFailure(core, unitId, target, PeloraShowError::NOT_INITIALIZED, "Pelora is not initialized.", 0.0);
-    } else if (core.screen.kind != detail::Screen::Kind::None) {
-        deliverShowFailure(core, unitId, target, PeloraShowError::ALREADY_SHOWING, "Another ad is already showing.",
+        deliverShowFailure(core, unitId, target, PeloraShowError::INVALID_ARGUMENT, "The unit id is empty.",
                            0.0);
+    } else if (core.script(kPelora).initState != InitState::Done) {
+        deliverShowFailure(core, unitId, target, PeloraShowError::NOT_INITIALIZED,
+                           "Pelora is not initialized.", 0.0);
+    } else if (core.screen.kind != detail::Screen::Kind::None) {
+        deliverShowFailure(core, unitId, target, PeloraShowError::ALREADY_SHOWING,
+                           "Another ad is already showing.", 0.0);
     } else if (unit == core.peloraUnits.end() || !unit->second.loaded) {
-        deliverShowFailure(core, unitId, target, PeloraShowError::NOT_READY, "Unit " + unitId + " is not ready.", 0.0);
+        deliverShowFailure(core, unitId, target, PeloraShowError::NOT_READY,
+                           "Unit " + unitId + " is not ready.", 0.0);
     } else {
         unit->second.loaded = false;  // a loaded ad shows once
         const Behaviour& behaviour = unit->second.behaviour;
         if (behaviour.kind == Outcome::ShowFail) {
-            deliverShowFailure(core, unitId, target, showErrorFor(behaviour),
-                               behaviour.message.empty() ? "The video could not be played." : behaviour.message,
-                               behaviour.latency);
+            deliverShowFailure(
+                core, unitId, target, showErrorFor(behaviour),
+                behaviour.message.empty() ? "The video could not be played." : behaviour.message,
+                behaviour.latency);
             return;
         }
         detail::Screen& screen = core.screen;

@@ -11,7 +11,8 @@ namespace stampede::sdk {
 
 class RewardedAd : public FullScreenAd {
 public:
-    using LoadCallback = std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError> error)>;
+    using LoadCallback =
+        std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<LoadAdError> error)>;
 
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback onLoaded);
 

@@ -244,13 +244,15 @@ std::vector<LedgerEntry> Networks::ledger() {
     return core.ledger();
 }
 
-int Networks::calls(std::string_view network, std::string_view operation, std::optional<std::string_view> unit) {
+int Networks::calls(std::string_view network, std::string_view operation,
+                    std::optional<std::string_view> unit) {
     SimulationCore& core = SimulationCore::get();
     SimulationCore::Lock lock(core.mutex);
     return core.count(LedgerEntry::Type::Call, network, operation, unit);
 }
 
-int Networks::callbacks(std::string_view network, std::string_view name, std::optional<std::string_view> unit) {
+int Networks::callbacks(std::string_view network, std::string_view name,
+                        std::optional<std::string_view> unit) {
     SimulationCore& core = SimulationCore::get();
     SimulationCore::Lock lock(core.mutex);
     return core.count(LedgerEntry::Type::Callback, network, name, unit);
@@ -298,14 +300,16 @@ bool Networks::closeShownAd() {
     SimulationCore& core = SimulationCore::get();
     SimulationCore::Lock lock(core.mutex);
     switch (core.screen.kind) {
-        case Screen::Kind::None: return false;
-        case Screen::Kind::Pelora: return completePelora(core, PeloraShowCompletionState::SKIPPED);
+        case Screen::Kind::None:
+            return false;
+        case Screen::Kind::Pelora:
+            return completePelora(core, PeloraShowCompletionState::SKIPPED);
         case Screen::Kind::Admob: {
             const auto ad = core.screen.ad;
             core.screen = Screen{};
             core.resumeAfterAd();
-            detail::deliverShownAdEvent(core, ad, "closed",
-                                        [](FullScreenAd& shown) { shown.OnAdFullScreenContentClosed.invoke(); });
+            detail::deliverShownAdEvent(
+                core, ad, "closed", [](FullScreenAd& shown) { shown.OnAdFullScreenContentClosed.invoke(); });
             return true;
         }
         case Screen::Kind::BannerPage: {
@@ -344,12 +348,15 @@ bool Networks::completeShownAd(PeloraShowCompletionState state) {
     SimulationCore& core = SimulationCore::get();
     SimulationCore::Lock lock(core.mutex);
     switch (core.screen.kind) {
-        case Screen::Kind::None: return false;
-        case Screen::Kind::Pelora: return completePelora(core, state);
+        case Screen::Kind::None:
+            return false;
+        case Screen::Kind::Pelora:
+            return completePelora(core, state);
         case Screen::Kind::Admob:
             if (state == PeloraShowCompletionState::COMPLETED) rewardShownAd();
             return closeShownAd();
-        case Screen::Kind::BannerPage: return closeShownAd();
+        case Screen::Kind::BannerPage:
+            return closeShownAd();
     }
     return false;
 }
@@ -359,7 +366,8 @@ bool Networks::clickShownAd() {
     SimulationCore::Lock lock(core.mutex);
     Screen& screen = core.screen;
     if (screen.kind == Screen::Kind::Admob) {
-        detail::deliverShownAdEvent(core, screen.ad, "clicked", [](FullScreenAd& ad) { ad.OnAdClicked.invoke(); });
+        detail::deliverShownAdEvent(core, screen.ad, "clicked",
+                                    [](FullScreenAd& ad) { ad.OnAdClicked.invoke(); });
         return true;
     }
     if (screen.kind == Screen::Kind::Pelora) {

@@ -48,8 +48,8 @@ const GameObject* coveringOverlay(const GameObject& object) {
                 stack.pop_back();
                 if (!node->activeInHierarchy()) continue;
                 const Canvas* canvas = node->GetComponent<Canvas>();
-                if (canvas != nullptr && canvas != own && canvas->blocksInputBelow && canvas->sortingOrder > ownOrder &&
-                    isVisible(*node)) {
+                if (canvas != nullptr && canvas != own && canvas->blocksInputBelow &&
+                    canvas->sortingOrder > ownOrder && isVisible(*node)) {
                     return node;
                 }
                 for (const auto& child : node->children()) stack.push_back(child.get());

@@ -17,7 +17,8 @@ TemporaryDirectory::TemporaryDirectory(const char* prefix) {
     buffer.push_back('\0');
     // mkdtemp makes the directory with mode 0700 and a name nobody else holds.
     if (::mkdtemp(buffer.data()) == nullptr) {
-        throw std::system_error(errno, std::generic_category(), "cannot create a temporary directory in " + base.string());
+        throw std::system_error(errno, std::generic_category(),
+                                "cannot create a temporary directory in " + base.string());
     }
     path_ = buffer.data();
 }

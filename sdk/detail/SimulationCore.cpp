@@ -20,10 +20,14 @@ constexpr double kDueEpsilon = 1e-9;
 
 const char* kindName(AdKind kind) {
     switch (kind) {
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::Rewarded: return "rewarded";
-        case AdKind::RewardedInterstitial: return "rewardedinterstitial";
-        case AdKind::AppOpen: return "appopen";
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::Rewarded:
+            return "rewarded";
+        case AdKind::RewardedInterstitial:
+            return "rewardedinterstitial";
+        case AdKind::AppOpen:
+            return "appopen";
     }
     return "unknown";
 }
@@ -117,20 +121,21 @@ NetworkScript& SimulationCore::script(const std::string& network) { return scrip
 Behaviour SimulationCore::behaviourFor(const std::string& network, const std::string& unit) {
     const NetworkScript& s = script(network);
     if (auto it = s.behaviours.find(unit); it != s.behaviours.end()) return it->second;
-    if (auto it = s.behaviours.find(AdNetworkSimulation::kAnyUnit); it != s.behaviours.end()) return it->second;
+    if (auto it = s.behaviours.find(AdNetworkSimulation::kAnyUnit); it != s.behaviours.end())
+        return it->second;
     return Behaviour{};
 }
 
-void SimulationCore::recordCall(const std::string& network, const std::string& operation, const std::string& unit,
-                                std::string detail) {
+void SimulationCore::recordCall(const std::string& network, const std::string& operation,
+                                const std::string& unit, std::string detail) {
     ledger_.push_back({LedgerEntry::Type::Call, network, operation, unit, std::move(detail), clock_});
     const LedgerEntry entry = ledger_.back();
     const auto observers = observers_;
     for (NetworkObserver* observer : observers) observer->networkCall(entry);
 }
 
-void SimulationCore::recordCallback(const std::string& network, const std::string& name, const std::string& unit,
-                                    std::string detail) {
+void SimulationCore::recordCallback(const std::string& network, const std::string& name,
+                                    const std::string& unit, std::string detail) {
     ledger_.push_back({LedgerEntry::Type::Callback, network, name, unit, std::move(detail), clock_});
     const LedgerEntry entry = ledger_.back();
     const auto observers = observers_;
@@ -146,7 +151,8 @@ int SimulationCore::count(LedgerEntry::Type type, std::string_view network, std:
 }
 
 void SimulationCore::addObserver(NetworkObserver* observer) {
-    if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    if (observer != nullptr &&
+        std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
         observers_.push_back(observer);
     }
 }

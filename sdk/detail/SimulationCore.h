@@ -180,13 +180,16 @@ private:
 // AdMob's answer to a load of `unit` under `behaviour`: the error, or none
 // when it fills. Every answer, an empty unit id's refusal too, comes after the
 // unit's latency, so a game retrying on failure cannot spin once per frame.
-std::optional<LoadAdError> admobLoadError(SimulationCore& core, const Behaviour& behaviour, const std::string& unit);
+std::optional<LoadAdError> admobLoadError(SimulationCore& core, const Behaviour& behaviour,
+                                          const std::string& unit);
 ResponseInfo admobResponseInfo(SimulationCore& core, const Behaviour& behaviour);
 // The banner answers a load after `behaviour`'s latency.
-void answerBannerLoad(SimulationCore& core, const std::shared_ptr<BannerState>& banner, const Behaviour& behaviour);
+void answerBannerLoad(SimulationCore& core, const std::shared_ptr<BannerState>& banner,
+                      const Behaviour& behaviour);
 // A life-cycle event of the full-screen ad `ad`, dropped once it is destroyed.
-void deliverShownAdEvent(SimulationCore& core, const std::shared_ptr<FullScreenAd>& ad, const std::string& name,
-                         std::function<void(FullScreenAd&)> raise, std::string detailText = {});
+void deliverShownAdEvent(SimulationCore& core, const std::shared_ptr<FullScreenAd>& ad,
+                         const std::string& name, std::function<void(FullScreenAd&)> raise,
+                         std::string detailText = {});
 // Impression and paid event of an ad that has just appeared.
 void deliverBannerImpression(SimulationCore& core, const std::shared_ptr<BannerState>& banner);
 

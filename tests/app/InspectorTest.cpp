@@ -41,23 +41,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Ints are exact, also where a relative tolerance would blur them.
         CompareCase{"int equal", Observed::integer(2147483647), CompareOp::Equal, bare("2147483647"), true},
-        CompareCase{"int off by one", Observed::integer(2147483647), CompareOp::Equal, bare("2147483646"), false},
+        CompareCase{"int off by one", Observed::integer(2147483647), CompareOp::Equal, bare("2147483646"),
+                    false},
         CompareCase{"int as text", Observed::integer(200), CompareOp::Equal, quoted("200"), true},
         // A float equals what print shows for it.
-        CompareCase{"float as printed", Observed::real(0.1f), CompareOp::Equal, bare(formatFloat(0.1f)), true},
+        CompareCase{"float as printed", Observed::real(0.1f), CompareOp::Equal, bare(formatFloat(0.1f)),
+                    true},
         CompareCase{"float neighbour", Observed::real(0.1f), CompareOp::Equal, bare("0.10001"), false},
         CompareCase{"float below", Observed::real(0.1f), CompareOp::Less, bare("0.2"), true},
         // Game time is a sum of frame times: the printed value still matches.
-        CompareCase{"time printed", Observed::preciseReal(7.016666666666647), CompareOp::Equal, bare("7.01666667"),
-                    true},
-        CompareCase{"time at least", Observed::preciseReal(6.9999999999999), CompareOp::GreaterEqual, bare("7"),
-                    true},
-        CompareCase{"time not above", Observed::preciseReal(6.9999999999999), CompareOp::Greater, bare("7"), false},
-        CompareCase{"time a frame short", Observed::preciseReal(6.98333), CompareOp::GreaterEqual, bare("7"), false},
-        CompareCase{"flag word", Observed::onOff(false, "active", "inactive"), CompareOp::Equal, bare("inactive"),
-                    true},
-        CompareCase{"flag as bool", Observed::onOff(true, "enabled", "disabled"), CompareOp::Equal, bare("true"),
-                    true},
+        CompareCase{"time printed", Observed::preciseReal(7.016666666666647), CompareOp::Equal,
+                    bare("7.01666667"), true},
+        CompareCase{"time at least", Observed::preciseReal(6.9999999999999), CompareOp::GreaterEqual,
+                    bare("7"), true},
+        CompareCase{"time not above", Observed::preciseReal(6.9999999999999), CompareOp::Greater, bare("7"),
+                    false},
+        CompareCase{"time a frame short", Observed::preciseReal(6.98333), CompareOp::GreaterEqual, bare("7"),
+                    false},
+        CompareCase{"flag word", Observed::onOff(false, "active", "inactive"), CompareOp::Equal,
+                    bare("inactive"), true},
+        CompareCase{"flag as bool", Observed::onOff(true, "enabled", "disabled"), CompareOp::Equal,
+                    bare("true"), true},
         CompareCase{"flag other word", Observed::onOff(true, "enabled", "disabled"), CompareOp::Equal,
                     bare("active"), false},
         CompareCase{"bool", Observed::boolean(false), CompareOp::NotEqual, bare("true"), true},
@@ -65,14 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                     quoted("true"), false},
         CompareCase{"string by content", Observed::string("Level : 1"), CompareOp::Equal, quoted("Level : 1"),
                     true},
-        CompareCase{"string contains", Observed::string("Level : 12"), CompareOp::Contains, bare(": 1"), true},
+        CompareCase{"string contains", Observed::string("Level : 12"), CompareOp::Contains, bare(": 1"),
+                    true},
         CompareCase{"string not a number", Observed::string("12"), CompareOp::Greater, bare("3"), false},
         CompareCase{"word ordering fails", Observed::word("absent"), CompareOp::Less, bare("3"), false},
         CompareCase{"list member", Observed::list({"Home", "Shop"}, "[Home, Shop]"), CompareOp::Contains,
                     bare("Shop"), true},
         CompareCase{"list no partial member", Observed::list({"Home", "Shop"}, "[Home, Shop]"),
                     CompareOp::Contains, bare("Sho"), false},
-        CompareCase{"list as shown", Observed::list({"Home"}, "[Home]"), CompareOp::Equal, bare("[Home]"), true}));
+        CompareCase{"list as shown", Observed::list({"Home"}, "[Home]"), CompareOp::Equal, bare("[Home]"),
+                    true}));
 
 class InspectorScene : public test::EngineFixture {
 protected:
@@ -152,7 +158,9 @@ TEST_F(InspectorScene, FindsPathsAndInstancesIncludingInactiveObjects) {
     const engine::ClassInfo fake = [] {
         engine::ClassInfo info;
         info.name = "Text";
-        info.isInstanceOf = [](const engine::Component& c) { return dynamic_cast<const engine::Text*>(&c) != nullptr; };
+        info.isInstanceOf = [](const engine::Component& c) {
+            return dynamic_cast<const engine::Text*>(&c) != nullptr;
+        };
         return info;
     }();
     EXPECT_EQ(findInstance(fake), text);

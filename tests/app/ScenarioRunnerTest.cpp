@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,7 +10,9 @@
 namespace stampede::test {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 struct ExitCase {
     const char* name;
@@ -47,17 +48,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "pointer, app, network, ads, ad, expect, print)"},
         ExitCase{"missing object", "click Nowhere/Button\n", 2,
                  "1: click: no object \"Nowhere/Button\" in the loaded scenes (Splash, DontDestroyOnLoad)"},
-        ExitCase{"not a button", "click SplashCanvas/Title\n", 2, "1: click: \"SplashCanvas/Title\" is not a button"},
-        ExitCase{"no instance to call", "call GameController.GamePaused\n", 2,
-                 "1: no GameController in the loaded scenes (Splash, DontDestroyOnLoad) to call GamePaused on"},
+        ExitCase{"not a button", "click SplashCanvas/Title\n", 2,
+                 "1: click: \"SplashCanvas/Title\" is not a button"},
+        ExitCase{
+            "no instance to call", "call GameController.GamePaused\n", 2,
+            "1: no GameController in the loaded scenes (Splash, DontDestroyOnLoad) to call GamePaused on"},
         ExitCase{"bad enum member", "call SceneMngmtController.LoadScene Credits\n", 2,
                  "1: call SceneMngmtController.LoadScene argument 1: Scenes has no member Credits"},
         ExitCase{"no save data store in the splash", "expect coins == 100\n", 2,
                  "1: coins: no DataController (the save data store) in the loaded scenes (Splash, "
                  "DontDestroyOnLoad)"},
-        ExitCase{"not a list", "expect get GameController._gameStatus.length == 1\n", 2,
-                 "1: get GameController._gameStatus.length: GameController._gameStatus is not a list (it is an "
-                 "enum member)"},
+        ExitCase{
+            "not a list", "expect get GameController._gameStatus.length == 1\n", 2,
+            "1: get GameController._gameStatus.length: GameController._gameStatus is not a list (it is an "
+            "enum member)"},
         ExitCase{"no ad to close", "ad close\n", 1, "1: ad close: no full-screen ad is on screen"},
         ExitCase{"banner anchor is no unit", "ads admob bannerLeftPosition fill\n", 2,
                  "1: ads admob: ADMobID.bannerLeftPosition is not an ad unit"},
@@ -130,8 +134,10 @@ TEST(ScenarioRunner, ARefusedClickFailsWithTheReason) {
         "click MenuCanvas/Home/PlayButton\n");
     const ProgramRun run = script.run();
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, script.path() +
-                           ":6: cannot click MenuCanvas/Home/PlayButton: it is blocked by the overlay LoadingOverlay\n");
+    EXPECT_EQ(
+        run.err,
+        script.path() +
+            ":6: cannot click MenuCanvas/Home/PlayButton: it is blocked by the overlay LoadingOverlay\n");
 }
 
 TEST(ScenarioRunner, SetOverridesAFieldBeforeAwakeByItsType) {
@@ -143,13 +149,14 @@ TEST(ScenarioRunner, SetOverridesAFieldBeforeAwakeByItsType) {
         "expect scene == Splash\n"
         "wait 0.2\n"
         "expect scene == Mainmenu\n");
-    const ProgramRun run =
-        script.run({"--set", "SplashLoadingController.TimeToLoad=3", "--set=ApplicationController.SelectedLevel=4"});
+    const ProgramRun run = script.run(
+        {"--set", "SplashLoadingController.TimeToLoad=3", "--set=ApplicationController.SelectedLevel=4"});
     EXPECT_EQ(run.code, 0) << run.err;
 
     const ProgramRun wrongType = script.run({"--set", "SplashLoadingController.TimeToLoad=soon"});
     EXPECT_EQ(wrongType.code, 2);
-    EXPECT_EQ(wrongType.err, "stampede: --set SplashLoadingController.TimeToLoad=soon: expected an int, got a string\n");
+    EXPECT_EQ(wrongType.err,
+              "stampede: --set SplashLoadingController.TimeToLoad=soon: expected an int, got a string\n");
 }
 
 TEST(ScenarioRunner, TraceRecordsWhatHappenedInOrder) {
@@ -180,8 +187,10 @@ TEST(ScenarioRunner, TraceRecordsWhatHappenedInOrder) {
     auto position = [&](auto predicate) {
         return std::find_if(entries.begin(), entries.end(), predicate) - entries.begin();
     };
-    const auto initCall = position([](const auto& e) { return e["kind"] == "sdk.call" && e["op"] == "initialize"; });
-    const auto shown = position([](const auto& e) { return e["kind"] == "sdk.call" && e["op"] == "appopen.show"; });
+    const auto initCall =
+        position([](const auto& e) { return e["kind"] == "sdk.call" && e["op"] == "initialize"; });
+    const auto shown =
+        position([](const auto& e) { return e["kind"] == "sdk.call" && e["op"] == "appopen.show"; });
     const auto paused = position([](const auto& e) { return e["kind"] == "app" && e["paused"] == true; });
     const auto check = position([](const auto& e) { return e["kind"] == "expect"; });
     const auto closed =
@@ -277,19 +286,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArgumentCase{{}, "the desktop window comes with a later issue; run with --headless (see --help)"},
         ArgumentCase{{"--headless"}, "--headless needs --script FILE or --frames N (see --help)"},
-        ArgumentCase{{"--headless", "--frames", "1", "--script", "x"}, "give either --script or --frames, not both"},
+        ArgumentCase{{"--headless", "--frames", "1", "--script", "x"},
+                     "give either --script or --frames, not both"},
         ArgumentCase{{"--headless", "--frames"}, "--frames needs a value (see --help)"},
-        ArgumentCase{{"--headless", "--frames", "many"}, "--frames takes a whole number from 0 to 100000000, got many"},
-        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0"}, "--dt takes seconds above 0 and at most 1, got 0"},
+        ArgumentCase{{"--headless", "--frames", "many"},
+                     "--frames takes a whole number from 0 to 100000000, got many"},
+        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0"},
+                     "--dt takes seconds above 0 and at most 1, got 0"},
         ArgumentCase{{"--headless", "--frames", "1", "--seed", "-1"},
                      "--seed takes a whole number from 0 to 4294967295, got -1"},
         ArgumentCase{{"--headless", "--frames", "1", "--fast"}, "unknown argument --fast (see --help)"},
         ArgumentCase{{"--headless", "--frames", "1", "--set", "TimeToLoad=3"},
                      "--set expects Class.field=VALUE, got \"TimeToLoad=3\""},
-        ArgumentCase{{"--headless", "--frames", "1", "--set", "Nobody.x=3"}, "--set Nobody.x=3: unknown class Nobody"},
-        ArgumentCase{{"--headless", "--frames", "1", "--set", "LoadingController.containerGO=x"},
-                     "--set LoadingController.containerGO=x: LoadingController.containerGO cannot be set from text "
-                     "(only numbers, bools, enum members and strings can)"},
+        ArgumentCase{{"--headless", "--frames", "1", "--set", "Nobody.x=3"},
+                     "--set Nobody.x=3: unknown class Nobody"},
+        ArgumentCase{
+            {"--headless", "--frames", "1", "--set", "LoadingController.containerGO=x"},
+            "--set LoadingController.containerGO=x: LoadingController.containerGO cannot be set from text "
+            "(only numbers, bools, enum members and strings can)"},
         ArgumentCase{{"--headless", "--script", "/nonexistent/s.txt"},
                      "cannot read the script /nonexistent/s.txt: No such file or directory"}));
 

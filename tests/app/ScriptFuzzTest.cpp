@@ -44,16 +44,92 @@ const std::string kSeedScript =
     "expect log \"x\\\"y\\\\\" == 0\n";
 
 std::string randomWord(std::mt19937& rng) {
-    static const std::vector<std::string> kWords{
-        "wait", "frames", "call", "click", "scroll", "key", "button", "axis", "pointer", "app", "network", "ads",
-        "ad", "expect", "print", "scene", "time", "frame", "prefs", "get", "text", "active", "enabled", "visible",
-        "interactable", "value", "sdk", "shown", "banners", "raised", "log", "errors", "analytics", "coins", "==",
-        "!=", "<", "<=", ">", ">=", "contains", "admob", "pelora", "init", "ok", "never", "fail", "fill", "nofill",
-        "error", "showfail", "latency", "*", "IntersitialHighId", "appOpenId", "GameController.GamePaused",
-        "GameController._gameStatus", "GameController._gameStatus[0]", "DataController.coins.length",
-        "GameController.gamePaused", "MenuCanvas/Home/PlayButton", "LoadingOverlay", "0", "1", "-1", "0.5",
-        "1e9", "2147483648", "nan", "inf", "true", "false", "Gameplay", "\"", "\"a b\"", "\\", "#", "\"\\\"\"",
-        "x.y", ".", "[", "]", "[]", "a[1", "-", "--"};
+    static const std::vector<std::string> kWords{"wait",
+                                                 "frames",
+                                                 "call",
+                                                 "click",
+                                                 "scroll",
+                                                 "key",
+                                                 "button",
+                                                 "axis",
+                                                 "pointer",
+                                                 "app",
+                                                 "network",
+                                                 "ads",
+                                                 "ad",
+                                                 "expect",
+                                                 "print",
+                                                 "scene",
+                                                 "time",
+                                                 "frame",
+                                                 "prefs",
+                                                 "get",
+                                                 "text",
+                                                 "active",
+                                                 "enabled",
+                                                 "visible",
+                                                 "interactable",
+                                                 "value",
+                                                 "sdk",
+                                                 "shown",
+                                                 "banners",
+                                                 "raised",
+                                                 "log",
+                                                 "errors",
+                                                 "analytics",
+                                                 "coins",
+                                                 "==",
+                                                 "!=",
+                                                 "<",
+                                                 "<=",
+                                                 ">",
+                                                 ">=",
+                                                 "contains",
+                                                 "admob",
+                                                 "pelora",
+                                                 "init",
+                                                 "ok",
+                                                 "never",
+                                                 "fail",
+                                                 "fill",
+                                                 "nofill",
+                                                 "error",
+                                                 "showfail",
+                                                 "latency",
+                                                 "*",
+                                                 "IntersitialHighId",
+                                                 "appOpenId",
+                                                 "GameController.GamePaused",
+                                                 "GameController._gameStatus",
+                                                 "GameController._gameStatus[0]",
+                                                 "DataController.coins.length",
+                                                 "GameController.gamePaused",
+                                                 "MenuCanvas/Home/PlayButton",
+                                                 "LoadingOverlay",
+                                                 "0",
+                                                 "1",
+                                                 "-1",
+                                                 "0.5",
+                                                 "1e9",
+                                                 "2147483648",
+                                                 "nan",
+                                                 "inf",
+                                                 "true",
+                                                 "false",
+                                                 "Gameplay",
+                                                 "\"",
+                                                 "\"a b\"",
+                                                 "\\",
+                                                 "#",
+                                                 "\"\\\"\"",
+                                                 "x.y",
+                                                 ".",
+                                                 "[",
+                                                 "]",
+                                                 "[]",
+                                                 "a[1",
+                                                 "-",
+                                                 "--"};
     return kWords[std::uniform_int_distribution<std::size_t>(0, kWords.size() - 1)(rng)];
 }
 
@@ -72,12 +148,24 @@ std::string mutate(std::string text, std::mt19937& rng) {
     for (int e = 0; e < edits && !text.empty(); ++e) {
         const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(rng);
         switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
-            case 0: text[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng)); break;
-            case 1: text.erase(at, std::uniform_int_distribution<std::size_t>(1, 8)(rng)); break;
-            case 2: text.insert(at, randomWord(rng)); break;
-            case 3: text.insert(at, 1, "\"\\#\n \t\r"[std::uniform_int_distribution<int>(0, 6)(rng)]); break;
-            case 4: text.resize(at); break;
-            case 5: text.insert(at, std::string(std::uniform_int_distribution<std::size_t>(1, 5000)(rng), 'x')); break;
+            case 0:
+                text[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+                break;
+            case 1:
+                text.erase(at, std::uniform_int_distribution<std::size_t>(1, 8)(rng));
+                break;
+            case 2:
+                text.insert(at, randomWord(rng));
+                break;
+            case 3:
+                text.insert(at, 1, "\"\\#\n \t\r"[std::uniform_int_distribution<int>(0, 6)(rng)]);
+                break;
+            case 4:
+                text.resize(at);
+                break;
+            case 5:
+                text.insert(at, std::string(std::uniform_int_distribution<std::size_t>(1, 5000)(rng), 'x'));
+                break;
         }
     }
     return text;
@@ -144,26 +232,39 @@ public:
 
     std::string next() {
         switch (pick(14)) {
-            case 0: return "wait " + std::to_string(pick(40) / 10.0);
-            case 1: return "frames " + std::to_string(pick(90));
-            case 2: return callLine();
-            case 3: return "click " + path();
-            case 4: return "scroll " + path() + " 0.5";
-            case 5: return "app " + std::string(pick(2) ? "pause" : "resume");
-            case 6: return "network " + std::string(pick(2) ? "none" : "lan");
+            case 0:
+                return "wait " + std::to_string(pick(40) / 10.0);
+            case 1:
+                return "frames " + std::to_string(pick(90));
+            case 2:
+                return callLine();
+            case 3:
+                return "click " + path();
+            case 4:
+                return "scroll " + path() + " 0.5";
+            case 5:
+                return "app " + std::string(pick(2) ? "pause" : "resume");
+            case 6:
+                return "network " + std::string(pick(2) ? "none" : "lan");
             case 7:
                 return "ads " + std::string(pick(2) ? "admob" : "pelora") + " " +
-                       oneOf({"*", "IntersitialHighId", "appOpenId", "RewardedVideo", "video", "bannerLeftPosition"}) +
+                       oneOf({"*", "IntersitialHighId", "appOpenId", "RewardedVideo", "video",
+                              "bannerLeftPosition"}) +
                        " " + oneOf({"fill", "nofill", "error 3", "showfail latency 0.1"});
-            case 8: return "ad " + oneOf({"close", "reward", "complete", "skip"});
-            case 9: return "expect get " + oneOf(fields_) + " != \"?\"";
-            case 10: return "print raised " + oneOf(events_);
+            case 8:
+                return "ad " + oneOf({"close", "reward", "complete", "skip"});
+            case 9:
+                return "expect get " + oneOf(fields_) + " != \"?\"";
+            case 10:
+                return "print raised " + oneOf(events_);
             case 11:
                 return "print " + oneOf({"scene", "time", "frame", "shown", "banners", "coins", "prefs coins",
                                          "sdk admob interstitial.load", "sdk pelora show video",
                                          "text " + path(), "active " + path(), "interactable " + path()});
-            case 12: return "key " + oneOf({"Space", "Escape", "W"}) + " " + (pick(2) ? "down" : "up");
-            default: return "expect scene != Credits";
+            case 12:
+                return "key " + oneOf({"Space", "Escape", "W"}) + " " + (pick(2) ? "down" : "up");
+            default:
+                return "expect scene != Credits";
         }
     }
 
@@ -178,19 +279,25 @@ private:
         return items[static_cast<std::size_t>(pick(static_cast<int>(items.size())))];
     }
     std::string path() {
-        return oneOf({"MenuCanvas/Home/PlayButton", "GameplayCanvas/Hud/PauseButton", "PauseOverlay/ResumeButton",
-                      "PauseOverlay/HomeButton", "LevelCompleteOverlay/NextButton", "LoadingOverlay",
-                      "SplashCanvas/Title", "Services"});
+        return oneOf({"MenuCanvas/Home/PlayButton", "GameplayCanvas/Hud/PauseButton",
+                      "PauseOverlay/ResumeButton", "PauseOverlay/HomeButton",
+                      "LevelCompleteOverlay/NextButton", "LoadingOverlay", "SplashCanvas/Title", "Services"});
     }
     std::string callLine() {
-        const Operation& op = operations_[static_cast<std::size_t>(pick(static_cast<int>(operations_.size())))];
+        const Operation& op =
+            operations_[static_cast<std::size_t>(pick(static_cast<int>(operations_.size())))];
         std::string line = "call " + op.className + "." + op.info->name;
         for (const std::string& type : op.info->parameterTypes) {
-            if (type == "int") line += " " + std::to_string(pick(7) - 2);
-            else if (type == "float") line += " " + std::to_string(pick(5) / 2.0);
-            else if (type == "bool") line += pick(2) ? " true" : " false";
-            else if (type == "string") line += " \"w\"";
-            else line += " " + oneOf({"0", "1", "2", "Gameplay", "Mainmenu", "Top", "COMPLETED"});
+            if (type == "int")
+                line += " " + std::to_string(pick(7) - 2);
+            else if (type == "float")
+                line += " " + std::to_string(pick(5) / 2.0);
+            else if (type == "bool")
+                line += pick(2) ? " true" : " false";
+            else if (type == "string")
+                line += " \"w\"";
+            else
+                line += " " + oneOf({"0", "1", "2", "Gameplay", "Mainmenu", "Top", "COMPLETED"});
         }
         return line;
     }
@@ -205,7 +312,8 @@ private:
 const std::vector<std::string> kStarts{
     "expect scene == Splash\n",
     "ads admob appOpenId nofill\nwait 7.1\nexpect scene == Mainmenu\n",
-    "ads admob appOpenId nofill\nwait 7.1\nclick MenuCanvas/Home/PlayButton\nwait 2.1\nexpect scene == Gameplay\n",
+    "ads admob appOpenId nofill\nwait 7.1\nclick MenuCanvas/Home/PlayButton\nwait 2.1\nexpect scene == "
+    "Gameplay\n",
 };
 
 TEST(ScriptFuzz, RunnerEndsEveryCommandWithAnExitCode) {
@@ -222,9 +330,11 @@ TEST(ScriptFuzz, RunnerEndsEveryCommandWithAnExitCode) {
         limits.maxFramesPerCommand = 240;
         std::ostringstream out, err;
 
-        const ParseResult start = parseScript(kStarts[static_cast<std::size_t>(round) % kStarts.size()], "start.txt");
+        const ParseResult start =
+            parseScript(kStarts[static_cast<std::size_t>(round) % kStarts.size()], "start.txt");
         ASSERT_FALSE(start.error);
-        ASSERT_EQ(ScenarioRunner(session, start.script, RunnerOptions{}, out, err).run(), kPassed) << err.str();
+        ASSERT_EQ(ScenarioRunner(session, start.script, RunnerOptions{}, out, err).run(), kPassed)
+            << err.str();
 
         // One line at a time, going on after failures, so a round reaches
         // far past the first refused click.

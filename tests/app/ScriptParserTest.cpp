@@ -15,7 +15,8 @@ std::vector<std::string> texts(const LineTokens& tokens) {
 }
 
 TEST(ScriptTokenizer, SplitsWordsStringsAndComments) {
-    const LineTokens tokens = tokenizeLine("\texpect  text \"Menu \\\"A\\\" \\\\ B\" == \"x # y\"  # a comment\r");
+    const LineTokens tokens =
+        tokenizeLine("\texpect  text \"Menu \\\"A\\\" \\\\ B\" == \"x # y\"  # a comment\r");
     ASSERT_FALSE(tokens.error) << *tokens.error;
     EXPECT_EQ(texts(tokens), (std::vector<std::string>{"expect", "text", "Menu \"A\" \\ B", "==", "x # y"}));
     EXPECT_FALSE(tokens.tokens[1].quoted);
@@ -41,15 +42,15 @@ TEST_P(ScriptTokenizerErrors, ReportsWhatIsWrong) {
     EXPECT_NE(tokens.error->find(GetParam().message), std::string::npos) << *tokens.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScriptTokenizerErrors,
-    ::testing::Values(BadLine{"log \"never closed", "unterminated string starting at column 5"},
-                      BadLine{"log \"ends in a backslash\\", "unterminated string"},
-                      BadLine{"log \"a\\nb\"", "unknown escape \\n"},
-                      BadLine{"log ab\"c\"", "a quote inside a word"},
-                      BadLine{"log \"a\"b", "must be followed by a space"},
-                      BadLine{"log a\x01z", "control character 0x01"},
-                      BadLine{"log \"a\x7f\"", "control character 0x7f"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptTokenizerErrors,
+                         ::testing::Values(BadLine{"log \"never closed",
+                                                   "unterminated string starting at column 5"},
+                                           BadLine{"log \"ends in a backslash\\", "unterminated string"},
+                                           BadLine{"log \"a\\nb\"", "unknown escape \\n"},
+                                           BadLine{"log ab\"c\"", "a quote inside a word"},
+                                           BadLine{"log \"a\"b", "must be followed by a space"},
+                                           BadLine{"log a\x01z", "control character 0x01"},
+                                           BadLine{"log \"a\x7f\"", "control character 0x7f"}));
 
 struct ErrorCase {
     const char* script;
@@ -68,23 +69,22 @@ TEST_P(ScriptParserErrors, NamesTheLineAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ScriptParserErrors,
-    ::testing::Values(
-        ErrorCase{"# setup\n\nwait 1\njump 3\n", 4, "unknown command jump"},
-        ErrorCase{"\"wait\" 1\n", 1, "must not be quoted"},
-        ErrorCase{"wait\n", 1, "wait takes 1 argument, got 0"},
-        ErrorCase{"wait 1 2\n", 1, "wait takes 1 argument, got 2"},
-        ErrorCase{"wait soon\n", 1, "SECONDS must be a number, got soon"},
-        ErrorCase{"wait -1\n", 1, "wait takes 0 to"},
-        ErrorCase{"wait nan\n", 1, "must be a number"},
-        ErrorCase{"wait 1e300\n", 1, "wait takes 0 to"},
-        ErrorCase{"frames 1.5\n", 1, "N must be a whole number"},
-        ErrorCase{"frames 99999999999999999999\n", 1, "N must be a whole number"},
-        ErrorCase{"key Space sideways\n", 1, "key expects down|up, got sideways"},
-        ErrorCase{"button 7 down\n", 1, "button expects 0|1|2"},
-        ErrorCase{"app sleep\n", 1, "app expects pause|resume"},
-        ErrorCase{"network wifi\n", 1, "network expects none|carrier|lan"},
-        ErrorCase{"ad dismiss\n", 1, "ad expects close|reward|complete|skip"},
-        ErrorCase{"scroll Bar/Handle high\n", 1, "VALUE must be a number"}));
+    ::testing::Values(ErrorCase{"# setup\n\nwait 1\njump 3\n", 4, "unknown command jump"},
+                      ErrorCase{"\"wait\" 1\n", 1, "must not be quoted"},
+                      ErrorCase{"wait\n", 1, "wait takes 1 argument, got 0"},
+                      ErrorCase{"wait 1 2\n", 1, "wait takes 1 argument, got 2"},
+                      ErrorCase{"wait soon\n", 1, "SECONDS must be a number, got soon"},
+                      ErrorCase{"wait -1\n", 1, "wait takes 0 to"},
+                      ErrorCase{"wait nan\n", 1, "must be a number"},
+                      ErrorCase{"wait 1e300\n", 1, "wait takes 0 to"},
+                      ErrorCase{"frames 1.5\n", 1, "N must be a whole number"},
+                      ErrorCase{"frames 99999999999999999999\n", 1, "N must be a whole number"},
+                      ErrorCase{"key Space sideways\n", 1, "key expects down|up, got sideways"},
+                      ErrorCase{"button 7 down\n", 1, "button expects 0|1|2"},
+                      ErrorCase{"app sleep\n", 1, "app expects pause|resume"},
+                      ErrorCase{"network wifi\n", 1, "network expects none|carrier|lan"},
+                      ErrorCase{"ad dismiss\n", 1, "ad expects close|reward|complete|skip"},
+                      ErrorCase{"scroll Bar/Handle high\n", 1, "VALUE must be a number"}));
 
 INSTANTIATE_TEST_SUITE_P(
     RegistryNames, ScriptParserErrors,
@@ -94,44 +94,48 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"call GameController\n", 1, "expected Class.Operation, got GameController"},
         ErrorCase{"call GameController.GameStart 1\n", 1, "takes 0 arguments, got 1"},
         ErrorCase{"call LoadingController.display\n", 1, "takes 1 argument (Scenes), got 0"},
-        ErrorCase{"call DataController.AddCoins many\n", 1, "argument 1 of DataController.AddCoins must be an int"},
+        ErrorCase{"call DataController.AddCoins many\n", 1,
+                  "argument 1 of DataController.AddCoins must be an int"},
         ErrorCase{"call DataController.AddCoins 2.5\n", 1, "must be an int"},
         ErrorCase{"call DataController.AddCoins 3000000000\n", 1, "must be an int"},
         ErrorCase{"call DataController.AddCoins \"5\"\n", 1, "must be an int"},
         ErrorCase{"call LoadingController.display \"Gameplay\"\n", 1, "must be a member of Scenes"},
         ErrorCase{"expect get GameController.speed == 1\n", 1, "GameController has no field speed"},
         ErrorCase{"expect get GameController._gameStatus[x] == 1\n", 1, "the index in"},
-        ErrorCase{"expect raised GameController.gameWon == 1\n", 1, "GameController has no static event gameWon"},
+        ErrorCase{"expect raised GameController.gameWon == 1\n", 1,
+                  "GameController has no static event gameWon"},
         ErrorCase{"print get Nobody.x\n", 1, "unknown class Nobody"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Expectations, ScriptParserErrors,
-    ::testing::Values(
-        ErrorCase{"expect weather == sunny\n", 1, "unknown query weather"},
-        ErrorCase{"expect\n", 1, "missing query"},
-        ErrorCase{"expect scene Splash\n", 1, "expected an operator"},
-        ErrorCase{"expect scene ==\n", 1, "missing the value"},
-        ErrorCase{"expect scene == Main menu\n", 1, "unexpected menu after the value"},
-        ErrorCase{"expect text == \"x\"\n", 1, "text takes 1 argument"},
-        ErrorCase{"expect time > soon\n", 1, "> compares numbers, got soon"},
-        ErrorCase{"expect time <= \"3\"\n", 1, "<= compares numbers"},
-        ErrorCase{"expect scene \"==\" Splash\n", 1, "expected an operator"},
-        ErrorCase{"expect sdk admob interstitial.fly == 1\n", 1, "unknown admob operation interstitial.fly"},
-        ErrorCase{"expect sdk unity load == 1\n", 1, "sdk expects admob or pelora"},
-        ErrorCase{"print scene now\n", 1, "unexpected now after the query scene"}));
+    ::testing::Values(ErrorCase{"expect weather == sunny\n", 1, "unknown query weather"},
+                      ErrorCase{"expect\n", 1, "missing query"},
+                      ErrorCase{"expect scene Splash\n", 1, "expected an operator"},
+                      ErrorCase{"expect scene ==\n", 1, "missing the value"},
+                      ErrorCase{"expect scene == Main menu\n", 1, "unexpected menu after the value"},
+                      ErrorCase{"expect text == \"x\"\n", 1, "text takes 1 argument"},
+                      ErrorCase{"expect time > soon\n", 1, "> compares numbers, got soon"},
+                      ErrorCase{"expect time <= \"3\"\n", 1, "<= compares numbers"},
+                      ErrorCase{"expect scene \"==\" Splash\n", 1, "expected an operator"},
+                      ErrorCase{"expect sdk admob interstitial.fly == 1\n", 1,
+                                "unknown admob operation interstitial.fly"},
+                      ErrorCase{"expect sdk unity load == 1\n", 1, "sdk expects admob or pelora"},
+                      ErrorCase{"print scene now\n", 1, "unexpected now after the query scene"}));
 
 INSTANTIATE_TEST_SUITE_P(
     AdNetworks, ScriptParserErrors,
     ::testing::Values(ErrorCase{"ads admob IntersitialHighId\n", 1, "ads takes at least 3 arguments"},
                       ErrorCase{"ads unity * fill\n", 1, "ads expects admob|pelora"},
-                      ErrorCase{"ads admob * sometimes\n", 1, "expected fill, nofill, error CODE or showfail"},
+                      ErrorCase{"ads admob * sometimes\n", 1,
+                                "expected fill, nofill, error CODE or showfail"},
                       ErrorCase{"ads admob * error\n", 1, "needs a numeric error code"},
                       ErrorCase{"ads admob * fill latency -2\n", 1, "latency"},
                       ErrorCase{"ads admob init fail\n", 1, "ads admob init expects ok or never"},
                       ErrorCase{"ads pelora init never\n", 1, "ads pelora init expects ok or fail"}));
 
 TEST(ScriptParser, RejectsAnOverLongLineWithItsNumber) {
-    const std::string script = "wait 1\n" + std::string("log ") + std::string(kMaxLineLength, 'x') + "\nwait 1\n";
+    const std::string script =
+        "wait 1\n" + std::string("log ") + std::string(kMaxLineLength, 'x') + "\nwait 1\n";
     const ParseResult result = parseScript(script, "long.txt");
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->line, 2);
@@ -186,7 +190,8 @@ TEST(ScriptParser, ReadsEveryCommandOfAScenario) {
     EXPECT_EQ(c[10].frames, 30);
 
     // The unit of an sdk count is optional: the operator tells where the query ends.
-    EXPECT_EQ(c[11].query.args, (std::vector<std::string>{"admob", "interstitial.load", "IntersitialHighId"}));
+    EXPECT_EQ(c[11].query.args,
+              (std::vector<std::string>{"admob", "interstitial.load", "IntersitialHighId"}));
     EXPECT_EQ(c[11].op, CompareOp::GreaterEqual);
     EXPECT_EQ(c[12].query.args.size(), 2u);
     EXPECT_EQ(c[13].query.args.size(), 3u);

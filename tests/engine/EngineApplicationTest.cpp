@@ -126,7 +126,7 @@ TEST_F(EngineApplication, WhilePausedNoGameCallbackRunsAndGameTimeStandsStill) {
     EXPECT_EQ(calls.entries().back(), "P.OnApplicationPause(false)");
     EXPECT_EQ(calls.count("P.Update"), 1u);  // that frame ran in full
     EXPECT_EQ(calls.count("P.LateUpdate"), 1u);
-    EXPECT_NEAR(engine::Time::timeAsDouble(), gameTime + 0.1, 1e-9);             // no jump in game time
+    EXPECT_NEAR(engine::Time::timeAsDouble(), gameTime + 0.1, 1e-9);  // no jump in game time
     EXPECT_EQ(paused.updates, updates + 1);
 }
 

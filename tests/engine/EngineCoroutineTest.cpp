@@ -133,12 +133,16 @@ TEST_P(EngineCoroutineOwnerGone, SequencesAndDelayedCallsFollowTheTable) {
 INSTANTIATE_TEST_SUITE_P(
     Engine, EngineCoroutineOwnerGone,
     ::testing::Values(
-        GoneCase{"ComponentDestroyed", [](Ticker& ticker) { engine::Object::Destroy(&ticker); }, false, false},
-        GoneCase{"ObjectDestroyed", [](Ticker& ticker) { engine::Object::Destroy(&ticker.gameObject()); }, false, false},
+        GoneCase{"ComponentDestroyed", [](Ticker& ticker) { engine::Object::Destroy(&ticker); }, false,
+                 false},
+        GoneCase{"ObjectDestroyed", [](Ticker& ticker) { engine::Object::Destroy(&ticker.gameObject()); },
+                 false, false},
         GoneCase{"SceneLoaded", [](Ticker&) { engine::SceneManager::LoadScene("Next"); }, false, false},
-        GoneCase{"ObjectDeactivated", [](Ticker& ticker) { ticker.gameObject().SetActive(false); }, false, true},
-        GoneCase{"ObjectDeactivatedAndReactivated", [](Ticker& ticker) { ticker.gameObject().SetActive(false); }, false,
-                 true, [](Ticker& ticker) { ticker.gameObject().SetActive(true); }},
+        GoneCase{"ObjectDeactivated", [](Ticker& ticker) { ticker.gameObject().SetActive(false); }, false,
+                 true},
+        GoneCase{"ObjectDeactivatedAndReactivated",
+                 [](Ticker& ticker) { ticker.gameObject().SetActive(false); }, false, true,
+                 [](Ticker& ticker) { ticker.gameObject().SetActive(true); }},
         GoneCase{"ComponentDisabled", [](Ticker& ticker) { ticker.setEnabled(false); }, true, true},
         GoneCase{"ObjectSurvivesLoad",
                  [](Ticker& ticker) {
@@ -266,12 +270,11 @@ TEST_P(EngineCoroutineWaits, WaitForSecondsResumesOnTheFirstFrameThatReachesItsE
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, EngineCoroutineWaits,
-                         ::testing::Values(WaitCase{0.125, 0.25f, 2},   // resumes at 0.25, not 0.375
-                                           WaitCase{0.125, 0.3f, 3},    // 0.375 is the first frame past 0.3
-                                           WaitCase{0.1, 0.1f, 1},      // 0.1f is a hair above 0.1
-                                           WaitCase{0.1, 0.8f, 8},      // eight 0.1 steps add up below 0.8
-                                           WaitCase{1.0 / 60.0, 0.5f, 30},
-                                           WaitCase{0.02, 0.0f, 1}));
+                         ::testing::Values(WaitCase{0.125, 0.25f, 2},  // resumes at 0.25, not 0.375
+                                           WaitCase{0.125, 0.3f, 3},   // 0.375 is the first frame past 0.3
+                                           WaitCase{0.1, 0.1f, 1},     // 0.1f is a hair above 0.1
+                                           WaitCase{0.1, 0.8f, 8},     // eight 0.1 steps add up below 0.8
+                                           WaitCase{1.0 / 60.0, 0.5f, 30}, WaitCase{0.02, 0.0f, 1}));
 
 TEST_F(EngineCoroutine, WaitForSecondsUsesScaledTimeAndNeverEndsAtTimeScaleZero) {
     std::vector<std::string> log;

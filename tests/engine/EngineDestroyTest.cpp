@@ -45,9 +45,10 @@ TEST_F(EngineDestroy, DestroyTakesEffectAtTheEndOfTheFrameWithComponentsAndChild
     });
     calls.clear();
     step(1, 0.0);
-    EXPECT_EQ(calls.take(), (Log{"Root.Update", "Child.Update", "Killer.Update", "alive until the end of the frame",
-                                 "Root.LateUpdate", "Child.LateUpdate", "Killer.LateUpdate", "Root.OnDisable",
-                                 "Child.OnDisable", "Root.OnDestroy", "Child.OnDestroy"}));
+    EXPECT_EQ(calls.take(),
+              (Log{"Root.Update", "Child.Update", "Killer.Update", "alive until the end of the frame",
+                   "Root.LateUpdate", "Child.LateUpdate", "Killer.LateUpdate", "Root.OnDisable",
+                   "Child.OnDisable", "Root.OnDestroy", "Child.OnDestroy"}));
     EXPECT_FALSE(rootRef);
     EXPECT_FALSE(childObjectRef);
     EXPECT_FALSE(rootProbeRef);
@@ -140,7 +141,8 @@ TEST_F(EngineDestroy, MissingReferenceInACallbackIsLoggedWithTheCallbackAndType)
 
 TEST_F(EngineDestroy, TypeNamesInErrorsDropEveryNamespace) {
     EXPECT_EQ(engine::typeName<stampede::BullController>(), "BullController");
-    EXPECT_EQ(engine::typeName<std::vector<stampede::BullController*>>(), "vector<BullController*, allocator<BullController*> >");
+    EXPECT_EQ(engine::typeName<std::vector<stampede::BullController*>>(),
+              "vector<BullController*, allocator<BullController*> >");
     EXPECT_EQ(engine::typeName<int>(), "int");
 }
 

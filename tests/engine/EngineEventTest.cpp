@@ -78,13 +78,15 @@ TEST_P(EngineEventUnsubscribe, RemovesOnlyTheMostRecentEqualEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, EngineEventUnsubscribe,
-    ::testing::Values(
-        UnsubscribeCase{"Duplicate", {{0, 0}, {1, 0}, {0, 0}}, {0, 0}, {"A.first", "B.first"}},
-        UnsubscribeCase{"DuplicateSeparated", {{0, 0}, {0, 1}, {0, 0}, {1, 1}}, {0, 0}, {"A.first", "A.second", "B.second"}},
-        UnsubscribeCase{"SameObjectOtherHandlerStays", {{0, 0}, {0, 1}}, {0, 0}, {"A.second"}},
-        UnsubscribeCase{"SameHandlerOtherObjectStays", {{0, 0}, {1, 0}}, {1, 0}, {"A.first"}},
-        UnsubscribeCase{"NotSubscribedChangesNothing", {{0, 0}}, {1, 1}, {"A.first"}},
-        UnsubscribeCase{"EmptyList", {}, {0, 0}, {}}),
+    ::testing::Values(UnsubscribeCase{"Duplicate", {{0, 0}, {1, 0}, {0, 0}}, {0, 0}, {"A.first", "B.first"}},
+                      UnsubscribeCase{"DuplicateSeparated",
+                                      {{0, 0}, {0, 1}, {0, 0}, {1, 1}},
+                                      {0, 0},
+                                      {"A.first", "A.second", "B.second"}},
+                      UnsubscribeCase{"SameObjectOtherHandlerStays", {{0, 0}, {0, 1}}, {0, 0}, {"A.second"}},
+                      UnsubscribeCase{"SameHandlerOtherObjectStays", {{0, 0}, {1, 0}}, {1, 0}, {"A.first"}},
+                      UnsubscribeCase{"NotSubscribedChangesNothing", {{0, 0}}, {1, 1}, {"A.first"}},
+                      UnsubscribeCase{"EmptyList", {}, {0, 0}, {}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(EngineEvent, EmptyRaiseDoesNothingAndArgumentsReachEveryHandler) {
@@ -187,7 +189,8 @@ TEST_F(EngineEvent, ConcurrentSubscribesFromManyThreadsLoseNothing) {
     threads.clear();
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < kEach / 2; ++i) Listener::gamePaused.unsubscribe(listeners[t], &Listener::first);
+            for (int i = 0; i < kEach / 2; ++i)
+                Listener::gamePaused.unsubscribe(listeners[t], &Listener::first);
         });
     }
     for (auto& thread : threads) thread.join();

@@ -1,9 +1,8 @@
-#include "support/EngineFixture.h"
-
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -43,9 +42,8 @@ TEST_F(EngineFixtureTest, CapturesDebugAndErrorLinesSeparately) {
 
 TEST_F(EngineFixtureTest, LoadSceneRunsTheBuilderAndAwakes) {
     Listener* made = nullptr;
-    engine::Scene& scene = loadScene("S", [&](engine::Scene&) {
-        made = &engine::GameObject::Create("A").AddComponent<Listener>();
-    });
+    engine::Scene& scene = loadScene(
+        "S", [&](engine::Scene&) { made = &engine::GameObject::Create("A").AddComponent<Listener>(); });
     EXPECT_EQ(scene.name(), "S");
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->isAwake());

@@ -36,7 +36,8 @@ struct ActivationCase {
     int awake, onEnable, start;  // after the load and one frame
 };
 
-class EngineLifecycleActivation : public EngineLifecycle, public ::testing::WithParamInterface<ActivationCase> {};
+class EngineLifecycleActivation : public EngineLifecycle,
+                                  public ::testing::WithParamInterface<ActivationCase> {};
 
 TEST_P(EngineLifecycleActivation, AwakeEnableStartCountsFollowActivityAndEnabledFlag) {
     const ActivationCase& c = GetParam();
@@ -123,10 +124,9 @@ TEST_F(EngineLifecycle, SceneLoadInterleavesAwakeAndEnableThenStartsBeforeAnyUpd
     });
     EXPECT_EQ(calls.take(), (Log{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"}));
     step(1, 0.005);  // too short for a fixed step
-    EXPECT_EQ(calls.take(),
-              (Log{"A.OnApplicationPause(false)", "B.OnApplicationPause(false)", "C.OnApplicationPause(false)",
-                   "A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate",
-                   "B.LateUpdate", "C.LateUpdate"}));
+    EXPECT_EQ(calls.take(), (Log{"A.OnApplicationPause(false)", "B.OnApplicationPause(false)",
+                                 "C.OnApplicationPause(false)", "A.Start", "B.Start", "C.Start", "A.Update",
+                                 "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}));
 }
 
 TEST_F(EngineLifecycle, ComponentsOfOneObjectInterleaveAwakeAndEnable) {
@@ -150,7 +150,8 @@ TEST_F(EngineLifecycle, ObjectCreatedDuringUpdateAwakesAtOnceAndStartsBeforeTheF
     step(1, 0.005);
     calls.clear();
     step(1, 0.005);  // Update already ran once, so the spawn happened in the first frame
-    EXPECT_EQ(calls.take(), (Log{"A.Update", "B.Update", "M.Update", "A.LateUpdate", "B.LateUpdate", "M.LateUpdate"}));
+    EXPECT_EQ(calls.take(),
+              (Log{"A.Update", "B.Update", "M.Update", "A.LateUpdate", "B.LateUpdate", "M.LateUpdate"}));
 }
 
 TEST_F(EngineLifecycle, ObjectCreatedDuringUpdateLogsAwakeInsideTheCall) {
@@ -167,9 +168,9 @@ TEST_F(EngineLifecycle, ObjectCreatedDuringUpdateLogsAwakeInsideTheCall) {
     });
     calls.clear();
     step(1, 0.005);
-    EXPECT_EQ(calls.take(),
-              (Log{"A.OnApplicationPause(false)", "B.OnApplicationPause(false)", "A.Start", "B.Start", "A.Update",
-                   "M.Awake", "M.OnEnable", "created", "B.Update", "A.LateUpdate", "B.LateUpdate", "M.Start"}));
+    EXPECT_EQ(calls.take(), (Log{"A.OnApplicationPause(false)", "B.OnApplicationPause(false)", "A.Start",
+                                 "B.Start", "A.Update", "M.Awake", "M.OnEnable", "created", "B.Update",
+                                 "A.LateUpdate", "B.LateUpdate", "M.Start"}));
 }
 
 TEST_F(EngineLifecycle, ComponentEnabledLateStartsOnTheFrameItIsEnabled) {
@@ -249,17 +250,32 @@ TEST_F(EngineLifecycle, FrameRunsQueueStartsFixedStepsUpdateDelayedCallsCoroutin
     calls.clear();
 
     step(1, 0.04);  // 0.005 + 0.04: two fixed steps
-    EXPECT_EQ(calls.take(),
-              (Log{"queue", "C.OnEnable", "C.Start",                                  //
-                   "A.FixedUpdate", "C.FixedUpdate", "B.FixedUpdate",                 //
-                   "A.FixedUpdate", "C.FixedUpdate", "B.FixedUpdate",                 //
-                   "A.Update", "C.Update", "B.Update",                                //
-                   "A.Invoke", "A.coroutine",                                         //
-                   "A.LateUpdate", "C.LateUpdate", "B.LateUpdate",                    //
-                   "B.OnDisable", "B.OnDestroy",                                      // deferred destroy
-                   "A.OnDisable", "C.OnDisable", "A.OnDestroy", "C.OnDestroy",        // scene unload
-                   "N.Awake", "N.OnEnable",                                           // new scene
-                   "N.OnApplicationPause(true)"}));                                   // pause notice
+    EXPECT_EQ(calls.take(), (Log{"queue",
+                                 "C.OnEnable",
+                                 "C.Start",  //
+                                 "A.FixedUpdate",
+                                 "C.FixedUpdate",
+                                 "B.FixedUpdate",  //
+                                 "A.FixedUpdate",
+                                 "C.FixedUpdate",
+                                 "B.FixedUpdate",  //
+                                 "A.Update",
+                                 "C.Update",
+                                 "B.Update",  //
+                                 "A.Invoke",
+                                 "A.coroutine",  //
+                                 "A.LateUpdate",
+                                 "C.LateUpdate",
+                                 "B.LateUpdate",  //
+                                 "B.OnDisable",
+                                 "B.OnDestroy",  // deferred destroy
+                                 "A.OnDisable",
+                                 "C.OnDisable",
+                                 "A.OnDestroy",
+                                 "C.OnDestroy",  // scene unload
+                                 "N.Awake",
+                                 "N.OnEnable",                     // new scene
+                                 "N.OnApplicationPause(true)"}));  // pause notice
 
     step(3);  // paused: nothing runs
     EXPECT_TRUE(calls.entries().empty());
@@ -275,7 +291,8 @@ struct FixedStepCase {
     int steps;
 };
 
-class EngineLifecycleFixedSteps : public EngineLifecycle, public ::testing::WithParamInterface<FixedStepCase> {};
+class EngineLifecycleFixedSteps : public EngineLifecycle,
+                                  public ::testing::WithParamInterface<FixedStepCase> {};
 
 TEST_P(EngineLifecycleFixedSteps, FrameOfDtRunsTheRightNumberOfFixedStepsFromAnEmptyAccumulator) {
     auto& probe = GameObject::Create("Obj").AddComponent<Probe>(calls, "P");
@@ -287,8 +304,8 @@ TEST_P(EngineLifecycleFixedSteps, FrameOfDtRunsTheRightNumberOfFixedStepsFromAnE
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, EngineLifecycleFixedSteps,
-                         ::testing::Values(FixedStepCase{0.005, 0}, FixedStepCase{0.02, 1}, FixedStepCase{0.05, 2},
-                                           FixedStepCase{1.0, 16}));
+                         ::testing::Values(FixedStepCase{0.005, 0}, FixedStepCase{0.02, 1},
+                                           FixedStepCase{0.05, 2}, FixedStepCase{1.0, 16}));
 
 TEST_F(EngineLifecycle, FixedStepRemainderCarriesOverToTheNextFrames) {
     auto& probe = GameObject::Create("Obj").AddComponent<Probe>(calls, "P");
@@ -336,12 +353,24 @@ TEST_P(EngineLifecycleGoingAway, OnDisableBeforeOnDestroyAndOnDestroyOnlyWhenEve
     engine::Ref<Probe> handle(probe);
     calls.clear();
     switch (c.action) {
-        case GoneCase::Disable: probe->setEnabled(false); break;
-        case GoneCase::Deactivate: probe->gameObject().SetActive(false); break;
-        case GoneCase::DestroyComponent: engine::Object::Destroy(probe); break;
-        case GoneCase::DestroyObject: engine::Object::Destroy(&probe->gameObject()); break;
-        case GoneCase::DestroyParent: engine::Object::Destroy(parent); break;
-        case GoneCase::UnloadScene: engine::SceneManager::LoadScene("Empty"); break;
+        case GoneCase::Disable:
+            probe->setEnabled(false);
+            break;
+        case GoneCase::Deactivate:
+            probe->gameObject().SetActive(false);
+            break;
+        case GoneCase::DestroyComponent:
+            engine::Object::Destroy(probe);
+            break;
+        case GoneCase::DestroyObject:
+            engine::Object::Destroy(&probe->gameObject());
+            break;
+        case GoneCase::DestroyParent:
+            engine::Object::Destroy(parent);
+            break;
+        case GoneCase::UnloadScene:
+            engine::SceneManager::LoadScene("Empty");
+            break;
     }
     // Nothing is destroyed before the end of the frame.
     EXPECT_EQ(handle.get(), probe);
@@ -362,7 +391,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoneCase{"DisableDisabled", true, false, GoneCase::Disable, {}},
         GoneCase{"DeactivateEnabled", true, true, GoneCase::Deactivate, {"P.OnDisable"}},
         GoneCase{"DeactivateDisabled", true, false, GoneCase::Deactivate, {}},
-        GoneCase{"DestroyEnabledComponent", true, true, GoneCase::DestroyComponent, {"P.OnDisable", "P.OnDestroy"}},
+        GoneCase{"DestroyEnabledComponent",
+                 true,
+                 true,
+                 GoneCase::DestroyComponent,
+                 {"P.OnDisable", "P.OnDestroy"}},
         GoneCase{"DestroyDisabledComponent", true, false, GoneCase::DestroyComponent, {"P.OnDestroy"}},
         GoneCase{"DestroyNeverActiveComponent", false, true, GoneCase::DestroyComponent, {}},
         GoneCase{"DestroyObject", true, true, GoneCase::DestroyObject, {"P.OnDisable", "P.OnDestroy"}},
@@ -391,7 +424,8 @@ TEST_F(EngineLifecycle, DeactivationTellsChildrenFirstAndActivationParentsFirst)
     calls.clear();
     parent.SetActive(false);
     parent.SetActive(true);
-    EXPECT_EQ(calls.take(), (Log{"Child.OnDisable", "Parent.OnDisable", "Parent.OnEnable", "Child.OnEnable"}));
+    EXPECT_EQ(calls.take(),
+              (Log{"Child.OnDisable", "Parent.OnDisable", "Parent.OnEnable", "Child.OnEnable"}));
 }
 
 // ---------------------------------------------------------------- errors in callbacks
@@ -422,7 +456,9 @@ TEST_F(EngineLifecycle, ExceptionInOneCallbackIsLoggedAndTheNextCallbackStillRun
 
 TEST_F(EngineLifecycle, ExceptionInAwakeStillEnablesAndStartsTheComponent) {
     loadScene("S", [&](engine::Scene&) {
-        GameObject::Create("Obj").AddComponent<Probe>(calls, "P").on("Awake", [] { throw std::runtime_error("x"); });
+        GameObject::Create("Obj").AddComponent<Probe>(calls, "P").on("Awake", [] {
+            throw std::runtime_error("x");
+        });
         GameObject::Create("Next").AddComponent<Probe>(calls, "Q");
     });
     step(1, 0.005);

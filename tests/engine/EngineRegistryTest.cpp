@@ -35,7 +35,8 @@ public:
     void Rename(std::string t) { Title = std::move(t); }
     void ChooseMode(GameMode m) { Mode = m; }
     void Several(int a, float b, bool c, std::string d) {
-        calls.push_back(std::to_string(a) + "/" + std::to_string(b).substr(0, 3) + "/" + (c ? "T" : "F") + "/" + d);
+        calls.push_back(std::to_string(a) + "/" + std::to_string(b).substr(0, 3) + "/" + (c ? "T" : "F") +
+                        "/" + d);
     }
     int Total() const { return Coins * 2; }
     static int Doubled(int x) { return 2 * x; }
@@ -100,7 +101,9 @@ protected:
         EngineFixture::SetUp();
         probe = &GameObject::Create("Probe").AddComponent<RegistryProbe>();
     }
-    Value call(const std::string& op, std::vector<Value> args = {}) { return Registry::invoke(*probe, op, args); }
+    Value call(const std::string& op, std::vector<Value> args = {}) {
+        return Registry::invoke(*probe, op, args);
+    }
     std::string errorOf(const std::string& op, std::vector<Value> args = {}) {
         try {
             call(op, std::move(args));
@@ -159,14 +162,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCallCase{"Unknown", "Fly", {}, {"RegistryProbe", "no operation Fly"}},
         BadCallCase{"TooMany", "GameStart", {1}, {"RegistryProbe.GameStart", "takes 0 arguments, got 1"}},
         BadCallCase{"TooFew", "AddCoins", {}, {"RegistryProbe.AddCoins", "takes 1 argument, got 0"}},
-        BadCallCase{"FloatForInt", "AddCoins", {2.5f}, {"AddCoins", "argument 1", "expected an int, got a float"}},
+        BadCallCase{
+            "FloatForInt", "AddCoins", {2.5f}, {"AddCoins", "argument 1", "expected an int, got a float"}},
         BadCallCase{"StringForInt", "AddCoins", {std::string("5")}, {"expected an int, got a string"}},
         BadCallCase{"IntForBool", "SetMuted", {1}, {"SetMuted", "expected a bool, got an int"}},
         BadCallCase{"BoolForString", "Rename", {true}, {"expected a string, got a bool"}},
-        BadCallCase{"UnknownEnumName", "ChooseMode", {std::string("Turbo")}, {"GameMode has no member Turbo"}},
+        BadCallCase{
+            "UnknownEnumName", "ChooseMode", {std::string("Turbo")}, {"GameMode has no member Turbo"}},
         BadCallCase{"UnknownEnumNumber", "ChooseMode", {3}, {"GameMode has no member numbered 3"}},
         BadCallCase{"FloatForEnum", "ChooseMode", {1.0f}, {"expected a member of GameMode, got a float"}},
-        BadCallCase{"FourthArgument", "Several", {1, 2.0f, true, 4}, {"Several", "argument 4", "expected a string"}}),
+        BadCallCase{
+            "FourthArgument", "Several", {1, 2.0f, true, 4}, {"Several", "argument 4", "expected a string"}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(EngineRegistry, OperationsListTheirParameterTypes) {

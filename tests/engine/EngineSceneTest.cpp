@@ -41,9 +41,9 @@ TEST_F(EngineScene, LoadIsDeferredToTheEndOfTheFrame) {
     });
     calls.clear();
     step(1, 0.0);
-    EXPECT_EQ(calls.take(), (Log{"A.Update", "still old", "B found", "B.Update", "A.LateUpdate", "B.LateUpdate",
-                                 "A.OnDisable", "A.OnDestroy", "B.OnDisable", "B.OnDestroy", "N.Awake",
-                                 "N.OnEnable"}));
+    EXPECT_EQ(calls.take(),
+              (Log{"A.Update", "still old", "B found", "B.Update", "A.LateUpdate", "B.LateUpdate",
+                   "A.OnDisable", "A.OnDestroy", "B.OnDisable", "B.OnDestroy", "N.Awake", "N.OnEnable"}));
     EXPECT_EQ(SceneManager::activeScene()->name(), "Next");
     EXPECT_EQ(SceneManager::findObject("A"), nullptr);
     EXPECT_NE(SceneManager::findObject("N"), nullptr);
@@ -69,7 +69,8 @@ TEST_F(EngineScene, EveryOldObjectIsGoneBeforeTheFirstNewAwake) {
     const auto& log = calls.entries();
     auto firstNew = std::find(log.begin(), log.end(), "N1.Awake");
     ASSERT_NE(firstNew, log.end());
-    for (const char* old : {"R.OnDisable", "R.OnDestroy", "C.OnDisable", "C.OnDestroy", "O.OnDisable", "O.OnDestroy"}) {
+    for (const char* old :
+         {"R.OnDisable", "R.OnDestroy", "C.OnDisable", "C.OnDestroy", "O.OnDisable", "O.OnDestroy"}) {
         auto at = std::find(log.begin(), log.end(), old);
         EXPECT_TRUE(at != log.end() && at < firstNew) << old;
     }

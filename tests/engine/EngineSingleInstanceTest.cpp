@@ -50,7 +50,7 @@ TEST_F(EngineSingleInstance, UnsetOrDestroyedInstanceIsLookedUpAndCached) {
     engine::Object::Destroy(&b->gameObject());
     step();
     EXPECT_FALSE(DataController::_instance);
-    EXPECT_EQ(DataController::instance(), a);  // the first one left in the loaded scenes
+    EXPECT_EQ(DataController::instance(), a);       // the first one left in the loaded scenes
     EXPECT_EQ(DataController::_instance.get(), a);  // and cached
 
     DataController::_instance.reset();

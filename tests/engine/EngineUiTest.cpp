@@ -52,7 +52,8 @@ protected:
 };
 
 ENGINE_REGISTER(PanelController) {
-    cls.operation("PlayBtnClick", &PanelController::PlayBtnClick).operation("SetVolume", &PanelController::SetVolume);
+    cls.operation("PlayBtnClick", &PanelController::PlayBtnClick)
+        .operation("SetVolume", &PanelController::SetVolume);
 }
 
 class EngineUi : public EngineFixture {
@@ -151,19 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
     Engine, EngineUiClick,
     ::testing::Values(
         ClickCase{"Usable", [](EngineUi&, Button&, CanvasGroup&, Canvas&) {}, nullptr},
-        ClickCase{"Inactive", [](EngineUi&, Button& b, CanvasGroup&, Canvas&) { b.gameObject().SetActive(false); },
+        ClickCase{"Inactive",
+                  [](EngineUi&, Button& b, CanvasGroup&, Canvas&) { b.gameObject().SetActive(false); },
                   "not active"},
         ClickCase{"Disabled", [](EngineUi&, Button& b, CanvasGroup&, Canvas&) { b.setEnabled(false); },
                   "not enabled"},
-        ClickCase{"NotInteractable", [](EngineUi&, Button& b, CanvasGroup&, Canvas&) { b.interactable = false; },
+        ClickCase{"NotInteractable",
+                  [](EngineUi&, Button& b, CanvasGroup&, Canvas&) { b.interactable = false; },
                   "not interactable"},
         ClickCase{"CanvasDisabled", [](EngineUi&, Button&, CanvasGroup&, Canvas& c) { c.setEnabled(false); },
                   "not visible"},
-        ClickCase{"FadedOut", [](EngineUi&, Button&, CanvasGroup& g, Canvas&) { g.alpha = 0.0f; }, "not visible"},
-        ClickCase{"GroupNotInteractable", [](EngineUi&, Button&, CanvasGroup& g, Canvas&) { g.interactable = false; },
+        ClickCase{"FadedOut", [](EngineUi&, Button&, CanvasGroup& g, Canvas&) { g.alpha = 0.0f; },
+                  "not visible"},
+        ClickCase{"GroupNotInteractable",
+                  [](EngineUi&, Button&, CanvasGroup& g, Canvas&) { g.interactable = false; },
                   "canvas group"},
         ClickCase{"GroupLetsPressesThrough",
-                  [](EngineUi&, Button&, CanvasGroup& g, Canvas&) { g.blocksRaycasts = false; }, "canvas group"},
+                  [](EngineUi&, Button&, CanvasGroup& g, Canvas&) { g.blocksRaycasts = false; },
+                  "canvas group"},
         ClickCase{"LockingGroupDisabled",
                   [](EngineUi&, Button&, CanvasGroup& g, Canvas&) {
                       g.interactable = false;

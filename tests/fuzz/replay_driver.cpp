@@ -26,11 +26,21 @@ std::string mutate(std::string text, std::mt19937& rng) {
         if (text.empty()) text = "x";
         const std::size_t at = below(text.size());
         switch (below(5)) {
-            case 0: text[at] = static_cast<char>(below(256)); break;
-            case 1: text.erase(at, 1 + below(16)); break;
-            case 2: text.insert(at, 1, "\"\\#\n \t\r="[below(8)]); break;
-            case 3: text.insert(at, text.substr(below(text.size()), 1 + below(32))); break;
-            case 4: text.insert(at, std::string(1 + below(5000), 'a')); break;
+            case 0:
+                text[at] = static_cast<char>(below(256));
+                break;
+            case 1:
+                text.erase(at, 1 + below(16));
+                break;
+            case 2:
+                text.insert(at, 1, "\"\\#\n \t\r="[below(8)]);
+                break;
+            case 3:
+                text.insert(at, text.substr(below(text.size()), 1 + below(32)));
+                break;
+            case 4:
+                text.insert(at, std::string(1 + below(5000), 'a'));
+                break;
         }
     }
     return text;
@@ -57,7 +67,8 @@ int main(int argc, char** argv) {
     for (const auto& input : corpus) feed(input);
     std::mt19937 rng(1);
     constexpr int kMutations = 8000;
-    for (int i = 0; i < kMutations; ++i) feed(mutate(corpus[static_cast<std::size_t>(i) % corpus.size()], rng));
+    for (int i = 0; i < kMutations; ++i)
+        feed(mutate(corpus[static_cast<std::size_t>(i) % corpus.size()], rng));
     std::printf("fuzz_script_parser: %zu inputs and %d mutations, no failure\n", corpus.size(), kMutations);
     return 0;
 }

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(result.error->line >= 1 && result.error->line <= lineCount(text));
         require(!result.error->message.empty());
     }
-    for (const Command& command : result.script.commands) require(command.line >= 1 && command.line <= lineCount(text));
+    for (const Command& command : result.script.commands)
+        require(command.line >= 1 && command.line <= lineCount(text));
 
     const std::string_view firstLine = text.substr(0, text.find('\n'));
     const LineTokens tokens = tokenizeLine(firstLine);
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const Token& token : tokens.tokens) written += quote(token.text) + " ";
         const LineTokens again = tokenizeLine(written);
         require(!again.error && again.tokens.size() == tokens.tokens.size());
-        for (std::size_t i = 0; i < tokens.tokens.size(); ++i) require(again.tokens[i].text == tokens.tokens[i].text);
+        for (std::size_t i = 0; i < tokens.tokens.size(); ++i)
+            require(again.tokens[i].text == tokens.tokens[i].text);
     }
     return 0;
 }

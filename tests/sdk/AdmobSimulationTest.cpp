@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "SdkTestSupport.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "SdkTestSupport.h"
 
 namespace stampede::sdk::test {
 namespace {
@@ -24,7 +24,8 @@ TEST_F(AdmobSimulationTest, EachUnitAnswersItsLoadAsScriptedAfterItsLatency) {
         {"fill", Behaviour::fill(0.5), true, 0, ""},
         {"nofill", Behaviour::noFill(0.3), false, AdError::kNoFill, "No fill."},
         {"error", Behaviour::error(2, 1.0), false, AdError::kNetworkError, "Network error."},
-        {"error with text", Behaviour{Outcome::Error, 9, 0.2, "mediation gave up"}, false, 9, "mediation gave up"},
+        {"error with text", Behaviour{Outcome::Error, 9, 0.2, "mediation gave up"}, false, 9,
+         "mediation gave up"},
         {"showfail", Behaviour::showFail(0.7), true, 0, ""},
     };
     for (const Case& c : cases) {
@@ -106,8 +107,12 @@ TEST_F(AdmobSimulationTest, OfflineLoadsFailWithANetworkError) {
 TEST_F(AdmobSimulationTest, TheLedgerHoldsEveryCallAndDeliveredCallbackWithItsTime) {
     struct Seen : NetworkObserver {
         std::vector<std::string> lines;
-        void networkCall(const LedgerEntry& e) override { lines.push_back("call " + e.operation + " " + e.unit); }
-        void networkCallback(const LedgerEntry& e) override { lines.push_back("back " + e.operation + " " + e.unit); }
+        void networkCall(const LedgerEntry& e) override {
+            lines.push_back("call " + e.operation + " " + e.unit);
+        }
+        void networkCallback(const LedgerEntry& e) override {
+            lines.push_back("back " + e.operation + " " + e.unit);
+        }
     } observer;
     Networks::addObserver(&observer);
 
@@ -126,7 +131,8 @@ TEST_F(AdmobSimulationTest, TheLedgerHoldsEveryCallAndDeliveredCallbackWithItsTi
     const auto ledger = Networks::ledger();
     std::vector<std::string> lines;
     for (const auto& e : ledger) {
-        lines.push_back((e.type == LedgerEntry::Type::Call ? "call " : "back ") + e.network + " " + e.operation + " " + e.unit);
+        lines.push_back((e.type == LedgerEntry::Type::Call ? "call " : "back ") + e.network + " " +
+                        e.operation + " " + e.unit);
     }
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "call admob rewarded.load R",
@@ -184,7 +190,8 @@ TEST_F(AdmobSimulationTest, OnlyOneFullScreenAdIsOnScreenAtATime) {
     second->Show();
     step();
     EXPECT_EQ(Networks::shownAd(), "admob:interstitial:I1");
-    EXPECT_EQ(events.seen, (std::vector<std::string>{"failed:" + std::to_string(AdError::kAppNotInForeground)}));
+    EXPECT_EQ(events.seen,
+              (std::vector<std::string>{"failed:" + std::to_string(AdError::kAppNotInForeground)}));
     EXPECT_TRUE(second->CanShowAd()) << "a refused show does not use the ad up";
 }
 
@@ -211,7 +218,8 @@ TEST_F(AdmobSimulationTest, LoadedAdsExpireAfterAnHourAndAppOpenAdsAfterFour) {
         SCOPED_TRACE(c.kind);
         std::shared_ptr<FullScreenAd> ad;
         if (std::string(c.kind) == "appopen") {
-            AppOpenAd::Load("A", ScreenOrientation::Portrait, AdRequest{}, [&](auto loaded, auto) { ad = loaded; });
+            AppOpenAd::Load("A", ScreenOrientation::Portrait, AdRequest{},
+                            [&](auto loaded, auto) { ad = loaded; });
         } else {
             InterstitialAd::Load("I", AdRequest{}, [&](auto loaded, auto) { ad = loaded; });
         }
@@ -251,7 +259,9 @@ protected:
 
 TEST_F(AdmobSimulationTest, AShownAdPausesTheGameUntilItIsClosedWhileTheNetworkClockRuns) {
     FrameWatcher* watcher = nullptr;
-    loadScene("S", [&](engine::Scene&) { watcher = &engine::GameObject::Create("W").AddComponent<FrameWatcher>(); });
+    loadScene("S", [&](engine::Scene&) {
+        watcher = &engine::GameObject::Create("W").AddComponent<FrameWatcher>();
+    });
     step();
     auto ad = loadInterstitial("I");
     AdEvents events;
@@ -293,7 +303,8 @@ TEST_F(AdmobSimulationTest, RewardsArePaidOncePerShowAndOnlyByRewardedKinds) {
     rewarded.ad->Show([&](Reward r) { rewards.push_back(r); });
     EXPECT_TRUE(Networks::rewardShownAd());
     EXPECT_FALSE(Networks::rewardShownAd());
-    EXPECT_TRUE(Networks::completeShownAd(PeloraShowCompletionState::COMPLETED)) << "closes; pays nothing more";
+    EXPECT_TRUE(Networks::completeShownAd(PeloraShowCompletionState::COMPLETED))
+        << "closes; pays nothing more";
     step();
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_GT(rewards[0].amount, 0.0);
@@ -410,7 +421,8 @@ TEST_F(AdmobSimulationTest, ARefreshedBannerAnswersAgainWithTheUnitsCurrentBehav
     BannerView banner("B", AdSize::Banner, AdPosition::Top);
     std::vector<std::string> seen;
     banner.OnBannerAdLoaded += [&] { seen.push_back("loaded"); };
-    banner.OnBannerAdLoadFailed += [&](LoadAdError e) { seen.push_back("failed:" + std::to_string(e.GetCode())); };
+    banner.OnBannerAdLoadFailed +=
+        [&](LoadAdError e) { seen.push_back("failed:" + std::to_string(e.GetCode())); };
     banner.LoadAd(AdRequest{});
     banner.Show();
     advance(0.6);

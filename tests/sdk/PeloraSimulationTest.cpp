@@ -50,10 +50,9 @@ TEST_F(PeloraSimulationTest, EachUnitLoadsAsScriptedAfterItsLatency) {
     advance(0.15);
     EXPECT_TRUE(recorder.seen.empty()) << "nothing before the latency";
     advance(0.1);
-    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"loaded:fill", "failedtoload:nofill:NO_FILL",
-                                                       "failedtoload:timeout:TIMEOUT",
-                                                       "failedtoload:odd:INTERNAL_ERROR",
-                                                       "failedtoload::INVALID_ARGUMENT"}));
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{
+                                 "loaded:fill", "failedtoload:nofill:NO_FILL", "failedtoload:timeout:TIMEOUT",
+                                 "failedtoload:odd:INTERNAL_ERROR", "failedtoload::INVALID_ARGUMENT"}));
     EXPECT_TRUE(pelora().isLoaded("fill"));
     EXPECT_FALSE(pelora().isLoaded("nofill"));
     EXPECT_EQ(Networks::calls("pelora", "load"), 5);
@@ -71,8 +70,8 @@ TEST_F(PeloraSimulationTest, LoadsFailWhileTheNetworkIsNotInitialized) {
     Pelora::Initialize("game", false, &recorder);
     Pelora::Load("video", &recorder);
     advance(1.1);
-    EXPECT_EQ(recorder.seen,
-              (std::vector<std::string>{"initfailed:INTERNAL_ERROR", "failedtoload:video:INITIALIZE_FAILED"}));
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"initfailed:INTERNAL_ERROR",
+                                                       "failedtoload:video:INITIALIZE_FAILED"}));
 }
 
 TEST_F(PeloraSimulationTest, ALoadMadeDuringInitializationAnswersOnceItIsDone) {
@@ -114,12 +113,13 @@ TEST_F(PeloraSimulationTest, ALoadedAdShowsOncePausingTheGameUntilWatchedOrSkipp
         step();
         EXPECT_FALSE(engine::Application::isPaused());
         EXPECT_FALSE(Networks::shownAd());
-        EXPECT_EQ(recorder.seen, (std::vector<std::string>{"loaded:video", "showstart:video", "showclick:video",
-                                                           c.expected}));
+        EXPECT_EQ(recorder.seen, (std::vector<std::string>{"loaded:video", "showstart:video",
+                                                           "showclick:video", c.expected}));
         recorder.seen.clear();
         Pelora::Show("video", &recorder);
         step();
-        EXPECT_EQ(recorder.seen, (std::vector<std::string>{"showfailure:video:NOT_READY"})) << "the ad was used up";
+        EXPECT_EQ(recorder.seen, (std::vector<std::string>{"showfailure:video:NOT_READY"}))
+            << "the ad was used up";
     }
 }
 
@@ -158,7 +158,9 @@ struct SceneListener : engine::Behaviour, PeloraRecorder {};
 
 TEST_F(PeloraSimulationTest, CallbacksToADestroyedSceneListenerAreDropped) {
     SceneListener* listener = nullptr;
-    loadScene("S", [&](engine::Scene&) { listener = &engine::GameObject::Create("L").AddComponent<SceneListener>(); });
+    loadScene("S", [&](engine::Scene&) {
+        listener = &engine::GameObject::Create("L").AddComponent<SceneListener>();
+    });
     PeloraRecorder keeper;
     initPelora(keeper);
     Pelora::Load("video", listener);
@@ -167,7 +169,8 @@ TEST_F(PeloraSimulationTest, CallbacksToADestroyedSceneListenerAreDropped) {
     step();  // destroyed at the end of this frame
     advance(0.6);
     EXPECT_EQ(keeper.seen, (std::vector<std::string>{"loaded:video"}));
-    EXPECT_EQ(Networks::callbacks("pelora", "loaded", "video"), 1) << "a dropped callback is not in the ledger";
+    EXPECT_EQ(Networks::callbacks("pelora", "loaded", "video"), 1)
+        << "a dropped callback is not in the ledger";
     EXPECT_TRUE(pelora().isLoaded("video")) << "the network still loaded the ad";
 }
 

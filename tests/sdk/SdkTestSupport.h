@@ -20,7 +20,8 @@ struct AdEvents {
     void attach(FullScreenAd& ad) {
         ad.OnAdFullScreenContentOpened += [this] { seen.push_back("opened"); };
         ad.OnAdFullScreenContentClosed += [this] { seen.push_back("closed"); };
-        ad.OnAdFullScreenContentFailed += [this](AdError e) { seen.push_back("failed:" + std::to_string(e.GetCode())); };
+        ad.OnAdFullScreenContentFailed +=
+            [this](AdError e) { seen.push_back("failed:" + std::to_string(e.GetCode())); };
         ad.OnAdImpressionRecorded += [this] { seen.push_back("impression"); };
         ad.OnAdPaid += [this](AdValue) { seen.push_back("paid"); };
         ad.OnAdClicked += [this] { seen.push_back("clicked"); };
@@ -52,7 +53,8 @@ struct PeloraRecorder : IPeloraInitializationListener, IPeloraLoadListener, IPel
         seen.push_back(std::string("initfailed:") + toString(error));
     }
     void OnPeloraAdsAdLoaded(const std::string& unit) override { seen.push_back("loaded:" + unit); }
-    void OnPeloraAdsFailedToLoad(const std::string& unit, PeloraLoadError error, const std::string&) override {
+    void OnPeloraAdsFailedToLoad(const std::string& unit, PeloraLoadError error,
+                                 const std::string&) override {
         seen.push_back("failedtoload:" + unit + ":" + toString(error));
     }
     void OnPeloraAdsShowFailure(const std::string& unit, PeloraShowError error, const std::string&) override {

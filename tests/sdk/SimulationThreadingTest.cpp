@@ -23,11 +23,12 @@ TEST_F(SimulationThreadingTest, AnswersToCallsFromAWorkerThreadArriveOnTheMainTh
     bool onMainQueue = false;
     std::shared_ptr<InterstitialAd> ad;
     std::thread worker([&] {
-        InterstitialAd::Load("I", AdRequest{}, [&](std::shared_ptr<InterstitialAd> loaded, std::optional<LoadAdError>) {
-            answeredOn = std::this_thread::get_id();
-            onMainQueue = engine::MainThreadQueue::isMainThread();
-            ad = std::move(loaded);
-        });
+        InterstitialAd::Load("I", AdRequest{},
+                             [&](std::shared_ptr<InterstitialAd> loaded, std::optional<LoadAdError>) {
+                                 answeredOn = std::this_thread::get_id();
+                                 onMainQueue = engine::MainThreadQueue::isMainThread();
+                                 ad = std::move(loaded);
+                             });
         Pelora::Load("video", &recorder);
     });
     worker.join();
@@ -70,11 +71,13 @@ TEST_F(SimulationThreadingTest, WorkersAndTheMainThreadShareTheNetworksSafely) {
             ++started;
             for (int i = 0; i < kLoadsEach; ++i) {
                 const std::string unit = "u" + std::to_string(w) + "-" + std::to_string(i % 5);
-                admob().setBehaviour(unit, i % 2 == 0 ? Behaviour::fill(0.01 * (i % 3)) : Behaviour::noFill(0.0));
-                RewardedAd::Load(unit, AdRequest{}, [&](std::shared_ptr<RewardedAd>, std::optional<LoadAdError>) {
-                    if (!engine::MainThreadQueue::isMainThread()) offMain = true;
-                    ++answers;
-                });
+                admob().setBehaviour(unit,
+                                     i % 2 == 0 ? Behaviour::fill(0.01 * (i % 3)) : Behaviour::noFill(0.0));
+                RewardedAd::Load(unit, AdRequest{},
+                                 [&](std::shared_ptr<RewardedAd>, std::optional<LoadAdError>) {
+                                     if (!engine::MainThreadQueue::isMainThread()) offMain = true;
+                                     ++answers;
+                                 });
                 (void)Networks::calls("admob", "rewarded.load", unit);
                 (void)Networks::shownAd();
             }
@@ -86,7 +89,9 @@ TEST_F(SimulationThreadingTest, WorkersAndTheMainThreadShareTheNetworksSafely) {
     advance(0.2);
 
     EXPECT_EQ(answers.load(), kWorkers * kLoadsEach);
-    EXPECT_EQ(Networks::callbacks("admob", "rewarded.loaded") + Networks::callbacks("admob", "rewarded.failedtoload"), kWorkers * kLoadsEach);
+    EXPECT_EQ(Networks::callbacks("admob", "rewarded.loaded") +
+                  Networks::callbacks("admob", "rewarded.failedtoload"),
+              kWorkers * kLoadsEach);
     EXPECT_FALSE(offMain.load());
     EXPECT_EQ(Networks::calls("admob", "rewarded.load"), kWorkers * kLoadsEach);
 }
