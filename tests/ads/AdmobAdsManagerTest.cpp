@@ -101,6 +101,68 @@ TEST_F(AdManagerStartTest, AdmobReadinessRequestsTheInterstitialWhenOnline) {
     }
 }
 
+// Records which of its start-up loads the manager asks for, in order, and
+// still runs each one.
+class LoadOrderManager : public AdmobAdsManager {
+public:
+    std::vector<std::string> loads;
+
+    void Load_Left_SmallBanner() override {
+        loads.emplace_back("Load_Left_SmallBanner");
+        AdmobAdsManager::Load_Left_SmallBanner();
+    }
+    void Load_Right_SmallBanner() override {
+        loads.emplace_back("Load_Right_SmallBanner");
+        AdmobAdsManager::Load_Right_SmallBanner();
+    }
+    void Load_Left_LoadingBanner() override {
+        loads.emplace_back("Load_Left_LoadingBanner");
+        AdmobAdsManager::Load_Left_LoadingBanner();
+    }
+    void Load_Right_LoadingBanner() override {
+        loads.emplace_back("Load_Right_LoadingBanner");
+        AdmobAdsManager::Load_Right_LoadingBanner();
+    }
+    void LoadMediumBanner() override {
+        loads.emplace_back("LoadMediumBanner");
+        AdmobAdsManager::LoadMediumBanner();
+    }
+    void LoadMediumBanner2() override {
+        loads.emplace_back("LoadMediumBanner2");
+        AdmobAdsManager::LoadMediumBanner2();
+    }
+    void LoadRewardedInterstitial() override {
+        loads.emplace_back("LoadRewardedInterstitial");
+        AdmobAdsManager::LoadRewardedInterstitial();
+    }
+    void LoadRewardedVideo() override {
+        loads.emplace_back("LoadRewardedVideo");
+        AdmobAdsManager::LoadRewardedVideo();
+    }
+    void LoadInterstitialAd() override {
+        loads.emplace_back("LoadInterstitialAd");
+        AdmobAdsManager::LoadInterstitialAd();
+    }
+};
+
+TEST_F(AdManagerStartTest, AdmobReadinessAsksForTheEightFirstAdsInOrder) {
+    LoadOrderManager* manager = nullptr;
+    loadScene("Splash", [&](engine::Scene&) {
+        manager = &engine::GameObject::Create("AdsManager").AddComponent<LoadOrderManager>();
+        ads::configureAdManager(*manager);
+    });
+    step();
+    EXPECT_TRUE(manager->loads.empty());  // nothing before AdMob is ready
+    ASSERT_TRUE(runUntil([&] { return manager->isAdmobInitialized(); }));
+    // The interstitial's own follow-ups may come later; the first eight are the hand-off.
+    ASSERT_GE(manager->loads.size(), 8u);
+    const std::vector<std::string> firstEight(manager->loads.begin(), manager->loads.begin() + 8);
+    EXPECT_EQ(firstEight, (std::vector<std::string>{"Load_Left_SmallBanner", "Load_Right_SmallBanner",
+                                                    "Load_Left_LoadingBanner", "Load_Right_LoadingBanner",
+                                                    "LoadMediumBanner", "LoadRewardedInterstitial",
+                                                    "LoadRewardedVideo", "LoadInterstitialAd"}));
+}
+
 TEST_F(AdManagerStartTest, WithoutAdmobNothingFullScreenIsRequestedOrShownButAppOpenStillLoads) {
     sdk::Networks::admob().setInitBehaviour({sdk::InitOutcome::Never, 0});
     script(ids.appOpenId, sdk::Behaviour::fill());
