@@ -158,6 +158,10 @@ private:
     void ResetMinimizedByAd();
     enum class Tier { High, Low };
     void requestAdmobInterstitial(Tier tier);
+    void interstitialAnswered(Tier tier, std::uint64_t request, std::shared_ptr<sdk::InterstitialAd> ad,
+                              std::optional<sdk::LoadAdError> error);
+    void registerInterstitial(Tier tier, std::shared_ptr<sdk::InterstitialAd> ad,
+                              const std::optional<sdk::LoadAdError>& error);
     void onInterstitialOpened(Tier tier);
     void onAppOpenLoaded(std::uint64_t request, std::shared_ptr<sdk::AppOpenAd> ad,
                          std::optional<sdk::LoadAdError> error);

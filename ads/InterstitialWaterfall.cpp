@@ -56,28 +56,11 @@ void AdmobAdsManager::requestAdmobInterstitial(Tier tier) {
     const std::uint64_t request = _nextRequest++;
     out = request;
     const engine::Ref<AdmobAdsManager> self(this);
-    const sdk::AdRequest adRequest;
-    if (tier == Tier::High) {
-        sdk::InterstitialAd::Load(
-            ADMOB_ID.IntersitialHighId, adRequest,
-            [self, request](std::shared_ptr<sdk::InterstitialAd> ad, std::optional<sdk::LoadAdError> error) {
-                detail::onMainThread(self, [request, ad, error](AdmobAdsManager& m) {
-                    if (m._highRequestOut != request) return;  // a repeated answer
-                    m._highRequestOut.reset();
-                    m.RegisterInterstitialHandlers_High(ad, error);
-                });
-            });
-    } else {
-        sdk::InterstitialAd::Load(
-            ADMOB_ID.IntersitialLowId, adRequest,
-            [self, request](std::shared_ptr<sdk::InterstitialAd> ad, std::optional<sdk::LoadAdError> error) {
-                detail::onMainThread(self, [request, ad, error](AdmobAdsManager& m) {
-                    if (m._lowRequestOut != request) return;
-                    m._lowRequestOut.reset();
-                    m.RegisterInterstitialHandlers_Low(ad, error);
-                });
-            });
-    }
+    const std::string& unit = tier == Tier::High ? ADMOB_ID.IntersitialHighId : ADMOB_ID.IntersitialLowId;
+    sdk::InterstitialAd::Load(unit, sdk::AdRequest{}, [self, tier, request](auto ad, auto error) {
+        detail::onMainThread(self,
+                             [=](AdmobAdsManager& m) { m.interstitialAnswered(tier, request, ad, error); });
+    });
     iAdStatus = AdsLoadingStatus::Loading;
 }
 
@@ -94,45 +77,51 @@ void ignoreOtherEvents(sdk::InterstitialAd& ad) {
 
 }  // namespace
 
+void AdmobAdsManager::interstitialAnswered(Tier tier, std::uint64_t request,
+                                           std::shared_ptr<sdk::InterstitialAd> ad,
+                                           std::optional<sdk::LoadAdError> error) {
+    std::optional<std::uint64_t>& out = tier == Tier::High ? _highRequestOut : _lowRequestOut;
+    if (out != request) return;  // a repeated answer
+    out.reset();
+    if (tier == Tier::High) {
+        RegisterInterstitialHandlers_High(std::move(ad), std::move(error));
+    } else {
+        RegisterInterstitialHandlers_Low(std::move(ad), std::move(error));
+    }
+}
+
 void AdmobAdsManager::RegisterInterstitialHandlers_High(std::shared_ptr<sdk::InterstitialAd> ad,
                                                         std::optional<sdk::LoadAdError> error) {
-    if (ad != nullptr && !error) {
-        engine::Debug::Log("Interstitial High ad loaded with response : " + ad->GetResponseInfo().ToString());
-        Interstitial_High_Ecpm = ad;
-        const engine::Ref<AdmobAdsManager> self(this);
-        ad->OnAdFullScreenContentOpened += [self] {
-            detail::onMainThread(self, [](AdmobAdsManager& m) { m.onInterstitialOpened(Tier::High); });
-        };
-        ignoreOtherEvents(*ad);
-        return;
-    }
-    engine::Debug::LogError("interstitial ad failed to load an ad with error : " + errorText(error));
-    if (!Interstitial_HighEcpm) return;
-    iAdStatus = AdsLoadingStatus::NoInventory;
-    Interstitial_HighEcpm = false;
-    Interstitial_LowEcpm = true;
-    PeloraAds = false;
-    Int_Pelora.raise();
+    registerInterstitial(Tier::High, std::move(ad), error);
 }
 
 void AdmobAdsManager::RegisterInterstitialHandlers_Low(std::shared_ptr<sdk::InterstitialAd> ad,
                                                        std::optional<sdk::LoadAdError> error) {
+    registerInterstitial(Tier::Low, std::move(ad), error);
+}
+
+void AdmobAdsManager::registerInterstitial(Tier tier, std::shared_ptr<sdk::InterstitialAd> ad,
+                                           const std::optional<sdk::LoadAdError>& error) {
+    const bool high = tier == Tier::High;
     if (ad != nullptr && !error) {
-        engine::Debug::Log("Interstitial Low ad loaded with response : " + ad->GetResponseInfo().ToString());
-        Interstitial_Low_Ecpm = ad;
+        engine::Debug::Log(std::string(high ? "Interstitial High" : "Interstitial Low") +
+                           " ad loaded with response : " + ad->GetResponseInfo().ToString());
+        (high ? Interstitial_High_Ecpm : Interstitial_Low_Ecpm) = ad;
         const engine::Ref<AdmobAdsManager> self(this);
-        ad->OnAdFullScreenContentOpened += [self] {
-            detail::onMainThread(self, [](AdmobAdsManager& m) { m.onInterstitialOpened(Tier::Low); });
+        ad->OnAdFullScreenContentOpened += [self, tier] {
+            detail::onMainThread(self, [tier](AdmobAdsManager& m) { m.onInterstitialOpened(tier); });
         };
         ignoreOtherEvents(*ad);
         return;
     }
     engine::Debug::LogError("interstitial ad failed to load an ad with error : " + errorText(error));
-    if (!Interstitial_LowEcpm) return;
+    // A late failure of a tier that is no longer current changes nothing.
+    if (!(high ? Interstitial_HighEcpm : Interstitial_LowEcpm)) return;
+    // One step down the waterfall: high to low, low to Pelora.
     iAdStatus = AdsLoadingStatus::NoInventory;
     Interstitial_HighEcpm = false;
-    Interstitial_LowEcpm = false;
-    PeloraAds = true;
+    Interstitial_LowEcpm = high;
+    PeloraAds = !high;
     Int_Pelora.raise();
 }
 
