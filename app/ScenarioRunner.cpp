@@ -125,6 +125,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const Command& co
             return click(command);
         case CommandKind::Scroll:
             return scroll(command);
+        case CommandKind::Enable:
+            return enable(command);
         case CommandKind::Key:
             runtime.input().setKey(command.name, command.down);
             return std::nullopt;
@@ -255,6 +257,22 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::scroll(const Command& com
         logAsTheEngineWould(command.path + " onValueChanged", error);
     }
     return std::nullopt;
+}
+
+// Switches a component on or off as the editor's checkbox would, for what
+// no control in the game does (a controller disabled by a designer).
+std::optional<ScenarioRunner::Failure> ScenarioRunner::enable(const Command& command) {
+    engine::GameObject* object = findPath(command.path);
+    if (object == nullptr) return Failure{kScriptError, "enable: " + noObjectAt(command.path)};
+    const engine::ClassInfo* cls = engine::Registry::find(command.className);
+    for (const auto& component : object->components()) {
+        auto* behaviour = dynamic_cast<engine::Behaviour*>(component.get());
+        if (behaviour == nullptr || !behaviour->isAlive() || !cls->isInstanceOf(*behaviour)) continue;
+        behaviour->setEnabled(command.on);
+        return std::nullopt;
+    }
+    return Failure{kScriptError, "enable: " + quote(command.path) + " has no " + command.className +
+                                     " that can be switched"};
 }
 
 ScenarioRunner::Unit ScenarioRunner::resolveUnit(const std::string& unit) {

@@ -52,6 +52,7 @@ private:
     std::optional<Failure> call(const Command& command);
     std::optional<Failure> click(const Command& command);
     std::optional<Failure> scroll(const Command& command);
+    std::optional<Failure> enable(const Command& command);
     std::optional<Failure> configureAds(const Command& command);
     std::optional<Failure> actOnAd(const Command& command);
     std::optional<Failure> expect(const Command& command);

@@ -427,6 +427,16 @@ Command parseCommand(const std::vector<Token>& tokens, int lineNumber) {
         command.x = words.number(1, "VALUE");
         return command;
     }
+    if (name == "enable") {
+        Words words(tokens, "enable PATH Class on|off");
+        words.expectCount(3);
+        command.kind = CommandKind::Enable;
+        command.path = words[0].text;
+        command.className = words[1].text;
+        requireClass(command.className);
+        command.on = words.choice(2, {"on", "off"}) == "on";
+        return command;
+    }
     if (name == "key") {
         Words words(tokens, "key NAME down|up");
         words.expectCount(2);
@@ -499,7 +509,8 @@ Command parseCommand(const std::vector<Token>& tokens, int lineNumber) {
         return parseExpect(tokens, std::move(command), true);
     }
     fail("unknown command " + head.raw +
-         " (commands: wait, frames, call, click, scroll, key, button, axis, pointer, app, network, ads, ad, "
+         " (commands: wait, frames, call, click, scroll, enable, key, button, axis, pointer, app, network, "
+         "ads, ad, "
          "expect, print)");
 }
 

@@ -84,6 +84,7 @@ enum class CommandKind {
     Call,
     Click,
     Scroll,
+    Enable,
     Key,
     Button,
     Axis,
@@ -109,7 +110,8 @@ struct Command {
     std::string className;    // call
     std::string operation;    // call
     std::vector<Token> args;  // call
-    std::string path;         // click, scroll
+    std::string path;         // click, scroll, enable
+    bool on = false;          // enable
     std::string name;         // key, axis
     int button = 0;           // button
     bool down = false;        // key, button

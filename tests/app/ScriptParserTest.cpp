@@ -84,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"app sleep\n", 1, "app expects pause|resume"},
                       ErrorCase{"network wifi\n", 1, "network expects none|carrier|lan"},
                       ErrorCase{"ad dismiss\n", 1, "ad expects close|reward|complete|skip"},
-                      ErrorCase{"scroll Bar/Handle high\n", 1, "VALUE must be a number"}));
+                      ErrorCase{"scroll Bar/Handle high\n", 1, "VALUE must be a number"},
+                      ErrorCase{"enable PauseOverlay Nobody off\n", 1, "unknown class Nobody"},
+                      ErrorCase{"enable PauseOverlay PauseController maybe\n", 1,
+                                "expects on|off, got maybe"},
+                      ErrorCase{"enable PauseOverlay\n", 1, "enable takes 3 arguments, got 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     RegistryNames, ScriptParserErrors,
