@@ -23,13 +23,13 @@ Place at(float ax, float ay, glm::vec2 offset, glm::vec2 size) {
     return Place{{ax, ay}, {ax, ay}, offset, size};
 }
 
-engine::Canvas& canvas(const std::string& name, CanvasSpec spec) {
+engine::Canvas& canvas(const std::string& name, CanvasLayer layer) {
     auto& root = engine::GameObject::Create(name);
     layout(root, fill());
     auto& c = root.AddComponent<engine::Canvas>();
-    c.sortingOrder = spec.sortingOrder;
-    c.blocksInputBelow = spec.blocksInputBelow;
-    c.setEnabled(spec.shown);
+    c.sortingOrder = layer.sortingOrder;
+    c.blocksInputBelow = layer.blocksInputBelow;
+    c.setEnabled(layer.shown);
     return c;
 }
 

@@ -36,12 +36,12 @@ inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // A root object with a full-screen canvas. Overlays block the input of the
 // canvases below them while they show.
-struct CanvasSpec {
+struct CanvasLayer {
     int sortingOrder = 0;
     bool blocksInputBelow = false;
     bool shown = true;
 };
-engine::Canvas& canvas(const std::string& name, CanvasSpec spec);
+engine::Canvas& canvas(const std::string& name, CanvasLayer layer);
 
 engine::GameObject& panel(const std::string& name, engine::GameObject& parent, Place place);
 engine::Image& image(const std::string& name, engine::GameObject& parent, Place place, glm::vec4 color,
