@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/Inspector.h"
+#include "app/Observation.h"
 #include "app/Script.h"
 
 namespace stampede::scenario {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Inspector.h"
+#include "app/Observation.h"
 #include "engine/Registry.h"
 
 namespace stampede::scenario {

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"failed expect shows strings quoted", "expect text SplashCanvas/Title == \"Stampide\"\n", 1,
                  "1: expected text SplashCanvas/Title == \"Stampide\", got \"Stampede\""},
         ExitCase{"parse error before anything runs", "expect scene == Gameplay\njump\n", 2,
-                 "2: unknown command jump (commands: wait, frames, call, click, scroll, enable, key, button, axis, "
+                 "2: unknown command jump (commands: wait, frames, call, click, scroll, enable, key, button, "
+                 "axis, "
                  "pointer, app, network, ads, ad, expect, print)"},
         ExitCase{"missing object", "click Nowhere/Button\n", 2,
                  "1: click: no object \"Nowhere/Button\" in the loaded scenes (Splash, DontDestroyOnLoad)"},

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Inspector.h"
+#include "app/Observation.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/ui/Button.h"
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"list as shown", Observed::list({"Home"}, "[Home]"), CompareOp::Equal, bare("[Home]"),
                     true}));
 
-class InspectorScene : public test::EngineFixture {
+class ObservedScene : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -111,7 +111,7 @@ protected:
     engine::Text* hiddenText = nullptr;
 };
 
-TEST_F(InspectorScene, ShowsEachKindOfObjectTheWayAScriptReadsIt) {
+TEST_F(ObservedScene, ShowsEachKindOfObjectTheWayAScriptReadsIt) {
     EXPECT_EQ(observeObject(canvas).shown, "enabled");
     canvas->setEnabled(false);
     EXPECT_EQ(observeObject(canvas).shown, "disabled");
@@ -130,7 +130,7 @@ TEST_F(InspectorScene, ShowsEachKindOfObjectTheWayAScriptReadsIt) {
     EXPECT_EQ(observeValue(engine::Value{std::string("a\\b")}).shown, "\"a\\\\b\"");
 }
 
-TEST_F(InspectorScene, AButtonInANonInteractableGroupIsNotInteractable) {
+TEST_F(ObservedScene, AButtonInANonInteractableGroupIsNotInteractable) {
     group->interactable = false;
     EXPECT_FALSE(isInteractable(button->gameObject()));
     EXPECT_EQ(observeObject(button).shown, "not-interactable");
@@ -138,7 +138,7 @@ TEST_F(InspectorScene, AButtonInANonInteractableGroupIsNotInteractable) {
     EXPECT_TRUE(isInteractable(button->gameObject()));
 }
 
-TEST_F(InspectorScene, AComponentReferenceShowsItsObjectsPathAndNullOnceDestroyed) {
+TEST_F(ObservedScene, AComponentReferenceShowsItsObjectsPathAndNullOnceDestroyed) {
     auto& extra = button->gameObject().AddComponent<engine::Image>();
     EXPECT_EQ(observeObject(&extra).shown, "Canvas/Panel/Play");
     const engine::Ref<engine::Object> held(&button->gameObject());
@@ -147,7 +147,7 @@ TEST_F(InspectorScene, AComponentReferenceShowsItsObjectsPathAndNullOnceDestroye
     EXPECT_EQ(observeObject(held.get()).shown, "null");
 }
 
-TEST_F(InspectorScene, FindsPathsAndInstancesIncludingInactiveObjects) {
+TEST_F(ObservedScene, FindsPathsAndInstancesIncludingInactiveObjects) {
     EXPECT_EQ(findPath("Canvas/Panel/Play"), &button->gameObject());
     EXPECT_EQ(findPath("Canvas/Panel/Nope"), nullptr);
     EXPECT_EQ(findPath(""), nullptr);

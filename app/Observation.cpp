@@ -1,4 +1,4 @@
-#include "app/Inspector.h"
+#include "app/Observation.h"
 
 #include <algorithm>
 #include <charconv>
