@@ -1,5 +1,6 @@
 #include "ads/Admob_LogHelper.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -60,7 +61,6 @@ int Admob_LogHelper::sentCount(const std::string& name) {
 }
 
 int Admob_LogHelper::sentTotal() { return total; }
-const std::map<std::string, int>& Admob_LogHelper::sentCounts() { return counts(); }
 
 void Admob_LogHelper::resetCounts() {
     counts().clear();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -31,7 +30,6 @@ public:
     // static reset.
     static int sentCount(const std::string& name);
     static int sentTotal();
-    static const std::map<std::string, int>& sentCounts();
     static void resetCounts();
 };
 

@@ -129,14 +129,10 @@ void AdmobAdsManager::onInterstitialOpened(Tier tier) {
     iAdStatus = AdsLoadingStatus::NotLoaded;
     const bool current = tier == Tier::High ? Interstitial_HighEcpm : Interstitial_LowEcpm;
     if (!current) return;
-    if (tier == Tier::High) {
-        Admob_LogHelper::LogSender(AdmobEvents::Interstitial_Displayed_High_Ecpm);
-        Int_Pelora.unsubscribe(this, &AdmobAdsManager::LoadInterstitialAd);
-        Interstitial_High_Ecpm.reset();
-    } else {
-        Int_Pelora.unsubscribe(this, &AdmobAdsManager::LoadInterstitialAd);
-        Interstitial_Low_Ecpm.reset();
-    }
+    // Only the high tier reports its display.
+    if (tier == Tier::High) Admob_LogHelper::LogSender(AdmobEvents::Interstitial_Displayed_High_Ecpm);
+    Int_Pelora.unsubscribe(this, &AdmobAdsManager::LoadInterstitialAd);
+    (tier == Tier::High ? Interstitial_High_Ecpm : Interstitial_Low_Ecpm).reset();
     Interstitial_HighEcpm = true;
     Interstitial_LowEcpm = false;
     PeloraAds = false;

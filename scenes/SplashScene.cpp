@@ -34,10 +34,7 @@ void buildSplashScene(engine::Scene& /*scene*/) {
     text("LoadingHint", root, at(0.5f, 0.85f, {0.0f, 0.0f}, {800.0f, 80.0f}), "Loading...", 48);
     root.AddComponent<SplashLoadingController>().TimeToLoad = kSplashTimeToLoad;
 
-    // The run's services, kept across every load. Keep this the last root and
-    // both components on one object: marking an object as kept moves it out
-    // of the scene's roots while the roots are being woken, and the engine's
-    // wake-up pass then steps over the root that came after it.
+    // The run's services, on one object kept across every load.
     auto& services = engine::GameObject::Create("Services");
     services.AddComponent<SceneMngmtController>();
     ads::configureAdManager(services.AddComponent<AdmobAdsManager>());

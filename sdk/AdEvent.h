@@ -5,8 +5,9 @@
 
 namespace stampede::sdk {
 
-// A multicast callback slot of an ad, filled by the game after the load:
-//   ad->OnAdFullScreenContentOpened += [this] { ... };
+// A multicast callback slot of an ad, filled by the game (on the main thread)
+// after the load; capture a weak handle, since the ad may outlive its owner:
+//   ad->OnAdFullScreenContentOpened += [self = engine::Ref<Owner>(this)] { if (self) ...; };
 // The SDK calls every handler in the order added, on the main thread.
 template <class... Args>
 class AdEvent {

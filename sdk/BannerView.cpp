@@ -44,9 +44,16 @@ void deliverBannerImpression(SimulationCore& core, const std::shared_ptr<BannerS
         BannerView* view = banner->view;
         core.recordCallback(kAdmob, "banner.impression", banner->unit);
         core.recordCallback(kAdmob, "banner.paid", banner->unit, "100 USD");
-        return [view] {
+        return [&core, banner, view] {
             view->OnAdImpressionRecorded.invoke();
-            view->OnAdPaid.invoke(AdValue{100, "USD", AdValue::PrecisionType::Estimated});
+            // The impression's handler may have destroyed the view.
+            BannerView* stillThere = nullptr;
+            {
+                SimulationCore::Lock lock(core.mutex);
+                if (!banner->destroyed) stillThere = banner->view;
+            }
+            if (stillThere != nullptr)
+                stillThere->OnAdPaid.invoke(AdValue{100, "USD", AdValue::PrecisionType::Estimated});
         };
     });
 }
