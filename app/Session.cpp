@@ -80,47 +80,49 @@ GameSession::GameSession(SessionOptions options) : options_(std::move(options)) 
     logListener_ = engine::Logger::addListener(
         [this](engine::LogLevel level, const std::string& text) { onLog(level, text); });
 
-    engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.seed = options_.seed;
     try {
+        engine::RuntimeOptions runtimeOptions;
+        runtimeOptions.seed = options_.seed;
         runtimeOptions.preferences = std::make_unique<platform::SqlitePreferenceBackend>(
             platform::SqlitePreferenceBackend::fileIn(options_.dataDirectory),
             [](const std::string& message) { engine::Debug::LogError(message); });
         runtime_ = std::make_unique<engine::Runtime>(std::move(runtimeOptions));
+
+        // A run starts from the game's start values even when an earlier run in
+        // this process (a test, a benchmark) left others behind.
+        engine::StaticState::resetAll();
+        engine::Random::InitState(options_.seed);
+        sdk::Networks::install(*runtime_);
+
+        analyticsObserver_ = Admob_LogHelper::addObserver([this](const std::string& name) {
+            {
+                std::lock_guard lock(mutex_);
+                analytics_.push_back(name);
+            }
+            if (trace_) trace_->analytics(name);
+        });
+        if (trace_) {
+            runtime_->addTraceListener(trace_.get());
+            sdk::Networks::addObserver(trace_.get());
+        }
+
+        runtime_->addCreationHook([this](engine::Component& component) { applyOverrides(component); });
+        applyStaticOverrides();
+        registerScenes(*runtime_);
     } catch (...) {
-        // The listener holds this session; it must not outlive a failed start.
-        engine::Logger::removeListener(logListener_);
+        // The listeners hold this session; none may outlive a failed start.
+        shutDown();
         throw;
     }
-
-    // A run starts from the game's start values even when an earlier run in
-    // this process (a test, a benchmark) left others behind.
-    engine::StaticState::resetAll();
-    engine::Random::InitState(options_.seed);
-    sdk::Networks::install(*runtime_);
-
-    analyticsObserver_ = Admob_LogHelper::addObserver([this](const std::string& name) {
-        {
-            std::lock_guard lock(mutex_);
-            analytics_.push_back(name);
-        }
-        if (trace_) trace_->analytics(name);
-    });
-    if (trace_) {
-        runtime_->addTraceListener(trace_.get());
-        sdk::Networks::addObserver(trace_.get());
-    }
-
-    runtime_->addCreationHook([this](engine::Component& component) { applyOverrides(component); });
-    applyStaticOverrides();
-    registerScenes(*runtime_);
 }
 
-GameSession::~GameSession() {
+GameSession::~GameSession() { shutDown(); }
+
+void GameSession::shutDown() {
     // The scenes go away first: their OnDestroy may still log or save.
     runtime_.reset();
     if (trace_) sdk::Networks::removeObserver(trace_.get());
-    Admob_LogHelper::removeObserver(analyticsObserver_);
+    if (analyticsObserver_ != 0) Admob_LogHelper::removeObserver(analyticsObserver_);
     engine::Logger::removeListener(logListener_);
     if (trace_) trace_->flush();
 }

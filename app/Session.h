@@ -84,6 +84,7 @@ private:
     void onLog(engine::LogLevel level, const std::string& text);
     void applyOverrides(engine::Component& component);
     void applyStaticOverrides();
+    void shutDown();
 
     SessionOptions options_;
     std::unique_ptr<TraceWriter> trace_;

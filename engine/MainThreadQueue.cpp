@@ -33,7 +33,8 @@ std::size_t MainThreadQueue::pending() const {
 }
 
 void MainThreadQueue::post(std::function<void()> work) {
-    Runtime::current().queue().enqueue(std::move(work));
+    // Work that arrives once the game has shut down has nobody left to run it.
+    if (Runtime* runtime = Runtime::tryCurrent()) runtime->queue().enqueue(std::move(work));
 }
 
 bool MainThreadQueue::isMainThread() { return Runtime::current().queue().onMainThread(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 namespace engine {
@@ -8,7 +9,9 @@ namespace engine {
 // keep it, not the object, so they can tell a destroyed target from a live
 // one without owning it.
 struct Liveness {
-    bool alive = true;
+    // Written on the main thread only; atomic because events may be raised
+    // (and so read it) from other threads.
+    std::atomic<bool> alive{true};
 };
 
 // Base of everything that lives in a scene (game objects and components).

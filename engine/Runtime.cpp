@@ -21,8 +21,8 @@ namespace {
 
 std::atomic<Runtime*> currentRuntime{nullptr};
 
-// Fixed steps are counted on a grid of this many steps per second of
-// accumulated time, so float drift never adds or drops a step.
+// Tolerance for float drift when accumulated time is compared with a step,
+// a wait's end or a due time, so drift never adds or drops a frame.
 constexpr double kStepEpsilon = 1e-9;
 
 std::string callbackName(const Component& component, const char* callback) {

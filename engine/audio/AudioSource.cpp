@@ -45,8 +45,9 @@ bool AudioSource::isPlaying() const {
     return playing_ && (loop || Runtime::current().time().realtimeSinceStartup < endsAt_);
 }
 
-void AudioSource::Awake() {
-    if (playOnAwake) Play();
+// Playing follows being enabled, so a disabled source stays silent.
+void AudioSource::OnEnable() {
+    if (playOnAwake && !playing_) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

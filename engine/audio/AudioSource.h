@@ -23,7 +23,7 @@ public:
     bool isPlaying() const;
 
 protected:
-    void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

@@ -29,8 +29,11 @@ public:
 
     void AddListener(std::function<void(Args...)> listener) { listeners_.push_back(std::move(listener)); }
 
+    // By index: a handler may bind or add to this same event.
     void Invoke(Args... args) {
-        for (const auto& binding : bindings_) {
+        const std::size_t bound = bindings_.size();
+        for (std::size_t i = 0; i < bound; ++i) {
+            const Binding binding = bindings_[i];
             Component* target = binding.target.get();
             if (target == nullptr) continue;
             if (!binding.arguments.empty() || sizeof...(Args) == 0) {
@@ -40,7 +43,11 @@ public:
                 Registry::invoke(*target, binding.operation, passed);
             }
         }
-        for (const auto& listener : listeners_) listener(args...);
+        const std::size_t listening = listeners_.size();
+        for (std::size_t i = 0; i < listening; ++i) {
+            const auto listener = listeners_[i];
+            listener(args...);
+        }
     }
 
     struct Binding {

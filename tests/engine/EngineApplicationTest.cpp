@@ -248,4 +248,13 @@ TEST_F(EngineApplication, QueuedWorkWaitsWhilePausedAndRunsOnResume) {
     EXPECT_EQ(ran, 1);
 }
 
+// An SDK thread may answer after the game has shut down; that is no crash.
+TEST_F(EngineApplication, WorkPostedFromAnotherThreadAfterShutdownIsDropped) {
+    shutDownRuntime();
+    bool ran = false;
+    std::thread late([&] { MainThreadQueue::post([&] { ran = true; }); });
+    late.join();
+    EXPECT_FALSE(ran);
+}
+
 }  // namespace
