@@ -15,16 +15,9 @@ namespace stampede {
 AdmobAdsManager::AdmobAdsManager() = default;
 AdmobAdsManager::~AdmobAdsManager() = default;
 
-AdmobAdsManager* AdmobAdsManager::instance() {
-    if (AdmobAdsManager* current = Instance.get()) return current;
-    Instance = engine::FindObjectOfType<AdmobAdsManager>();
-    return Instance.get();
-}
-
 void AdmobAdsManager::onCreated() {
-    Handler::onCreated();
-    // The newest manager wins; an earlier one stays alive.
-    Instance = this;
+    // The newest manager becomes the instance; an earlier one stays alive.
+    SingleInstance::onCreated();
     engine::Application::setKeepScreenAwake(true);
     engine::DontDestroyOnLoad(gameObject());
     Logs = DisableDebugLogs;

@@ -10,6 +10,7 @@
 #include "ads/Handler.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
+#include "engine/SingleInstance.h"
 #include "sdk/AdTypes.h"
 #include "sdk/Pelora.h"
 
@@ -27,7 +28,7 @@ class BannerView;
 // starts AdMob and Pelora, owns the source flags of the interstitial and
 // rewarded waterfalls and listens to every Pelora callback. The work is split
 // by ad kind over several source files.
-class AdmobAdsManager : public Handler,
+class AdmobAdsManager : public engine::SingleInstance<AdmobAdsManager, Handler>,
                         public sdk::IPeloraInitializationListener,
                         public sdk::IPeloraLoadListener,
                         public sdk::IPeloraShowListener {
@@ -39,9 +40,10 @@ public:
     ~AdmobAdsManager() override;
 
     // ---- reachable instance
-    static inline engine::Ref<AdmobAdsManager> Instance;
-    // Instance, or the first manager in the loaded scenes when it is unset.
-    static AdmobAdsManager* instance();
+    // The screens' name for the single instance: set when a manager is
+    // created (the newest wins); "the ad manager exists" while it is set and
+    // its object not destroyed. instance() also looks it up in the scenes.
+    static inline engine::Ref<AdmobAdsManager>& Instance = _instance;
 
     // ---- configuration (editor)
     ADMobID AndroidAdmob_ID;
