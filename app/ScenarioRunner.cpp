@@ -41,11 +41,6 @@ std::string noObjectAt(const std::string& path) {
     return "no object " + quote(path) + " in the loaded scenes (" + loadedSceneNames() + ")";
 }
 
-// What a game callback does with an exception: the error log, then on.
-void logAsTheEngineWould(const std::string& where, const std::exception& error) {
-    engine::Debug::LogError(where + ": " + error.what());
-}
-
 engine::Value argumentValue(const Token& token, const std::string& type) {
     if (type == "int") return static_cast<std::int32_t>(*parseInteger(token.text));
     if (type == "float") return static_cast<float>(*parseNumber(token.text));
@@ -221,7 +216,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::call(const Command& comma
         return Failure{kScriptError,
                        "call " + (problem.starts_with(where) ? problem : where + ": " + problem)};
     } catch (const std::exception& error) {
-        logAsTheEngineWould(where, error);
+        // As a game callback would: the error log, then on.
+        engine::Debug::LogError(where + ": " + error.what());
     } catch (...) {
         engine::Debug::LogError(where + ": unknown exception");
     }
@@ -233,12 +229,9 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::click(const Command& comm
     if (object == nullptr) return Failure{kScriptError, "click: " + noObjectAt(command.path)};
     auto* button = object->GetComponent<engine::Button>();
     if (button == nullptr) return Failure{kScriptError, "click: " + quote(command.path) + " is not a button"};
-    try {
-        if (auto reason = button->Press()) {
-            return Failure{kExpectationFailed, "cannot click " + command.path + ": " + *reason};
-        }
-    } catch (const std::exception& error) {
-        logAsTheEngineWould(command.path + " onClick", error);
+    // Press logs a handler's exception itself, as a frame callback would.
+    if (auto reason = button->Press()) {
+        return Failure{kExpectationFailed, "cannot click " + command.path + ": " + *reason};
     }
     return std::nullopt;
 }
@@ -249,12 +242,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::scroll(const Command& com
     auto* bar = object->GetComponent<engine::Scrollbar>();
     if (bar == nullptr)
         return Failure{kScriptError, "scroll: " + quote(command.path) + " is not a scroll bar"};
-    try {
-        if (auto reason = bar->Drag(static_cast<float>(command.x))) {
-            return Failure{kExpectationFailed, "cannot scroll " + command.path + ": " + *reason};
-        }
-    } catch (const std::exception& error) {
-        logAsTheEngineWould(command.path + " onValueChanged", error);
+    if (auto reason = bar->Drag(static_cast<float>(command.x))) {
+        return Failure{kExpectationFailed, "cannot scroll " + command.path + ": " + *reason};
     }
     return std::nullopt;
 }
