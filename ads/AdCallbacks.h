@@ -6,6 +6,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
+#include "sdk/FullScreenAd.h"
 
 namespace stampede::detail {
 
@@ -24,6 +25,16 @@ void onMainThread(const engine::Ref<T>& target, Work&& work) {
     runtime->queue().enqueue([target, work = std::forward<Work>(work)]() mutable {
         if (T* live = target.get()) work(*live);
     });
+}
+
+// Attaches handlers that do nothing to the life-cycle events a full-screen ad
+// kind does not follow (all but opening, which each kind handles itself).
+inline void ignoreLifecycleEvents(sdk::FullScreenAd& ad) {
+    ad.OnAdPaid += [](sdk::AdValue) {};
+    ad.OnAdImpressionRecorded += [] {};
+    ad.OnAdClicked += [] {};
+    ad.OnAdFullScreenContentClosed += [] {};
+    ad.OnAdFullScreenContentFailed += [](sdk::AdError) {};
 }
 
 }  // namespace stampede::detail

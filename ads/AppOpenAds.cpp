@@ -63,12 +63,8 @@ void AdmobAdsManager::onAppOpenLoaded(std::uint64_t request, std::shared_ptr<sdk
 }
 
 void AdmobAdsManager::AppOpenCallbacks(const std::shared_ptr<sdk::AppOpenAd>& ad) {
-    ad->OnAdPaid += [](sdk::AdValue) {};
-    ad->OnAdImpressionRecorded += [] {};
-    ad->OnAdClicked += [] {};
+    detail::ignoreLifecycleEvents(*ad);
     ad->OnAdFullScreenContentOpened += [] {};
-    ad->OnAdFullScreenContentClosed += [] {};
-    ad->OnAdFullScreenContentFailed += [](sdk::AdError) {};
 }
 
 void AdmobAdsManager::ShowAppOpenAdAdmob() {

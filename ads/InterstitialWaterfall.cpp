@@ -64,19 +64,6 @@ void AdmobAdsManager::requestAdmobInterstitial(Tier tier) {
     iAdStatus = AdsLoadingStatus::Loading;
 }
 
-namespace {
-
-// Handlers that do nothing on the events the waterfall does not follow.
-void ignoreOtherEvents(sdk::InterstitialAd& ad) {
-    ad.OnAdPaid += [](sdk::AdValue) {};
-    ad.OnAdImpressionRecorded += [] {};
-    ad.OnAdClicked += [] {};
-    ad.OnAdFullScreenContentClosed += [] {};
-    ad.OnAdFullScreenContentFailed += [](sdk::AdError) {};
-}
-
-}  // namespace
-
 void AdmobAdsManager::interstitialAnswered(Tier tier, std::uint64_t request,
                                            std::shared_ptr<sdk::InterstitialAd> ad,
                                            std::optional<sdk::LoadAdError> error) {
@@ -111,7 +98,7 @@ void AdmobAdsManager::registerInterstitial(Tier tier, std::shared_ptr<sdk::Inter
         ad->OnAdFullScreenContentOpened += [self, tier] {
             detail::onMainThread(self, [tier](AdmobAdsManager& m) { m.onInterstitialOpened(tier); });
         };
-        ignoreOtherEvents(*ad);
+        detail::ignoreLifecycleEvents(*ad);
         return;
     }
     engine::Debug::LogError("interstitial ad failed to load an ad with error : " + errorText(error));

@@ -179,7 +179,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::runFor(double seconds) {
             return Failure{kScriptError, "wait " + formatDouble(seconds) + " did not end within " +
                                              std::to_string(options_.maxFramesPerCommand) + " frames"};
         }
-        const bool frozen = runtime.application().paused && runtime.application().wantPaused;
+        const bool frozen = runtime.isFrozen();
         const double before = runtime.time().time;
         session_.tick(options_.frameSeconds);
         ++frames;

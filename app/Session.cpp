@@ -43,6 +43,8 @@ FieldOverrideParse parseFieldOverride(std::string_view text) {
                        " cannot be set from text (only numbers, bools, enum members and strings can)";
         return result;
     }
+    override.cls = cls;
+    override.target = field;
     result.value = std::move(override);
     return result;
 }
@@ -150,27 +152,21 @@ void GameSession::onLog(engine::LogLevel level, const std::string& text) {
 
 void GameSession::applyOverrides(engine::Component& component) {
     for (const FieldOverride& override : options_.overrides) {
-        const engine::ClassInfo* cls = engine::Registry::find(override.className);
-        if (cls == nullptr || !cls->isInstanceOf || !cls->isInstanceOf(component)) continue;
-        const engine::FieldInfo* field = engine::Registry::findField(*cls, override.field);
-        if (field == nullptr || field->isStatic || !field->set) continue;
-        if (auto problem = assignField(*field, &component, override.value)) {
-            std::lock_guard lock(mutex_);
-            if (!overrideError_) overrideError_ = "--set " + override.text + ": " + *problem;
-        }
+        if (override.target->isStatic || !override.cls->isInstanceOf(component)) continue;
+        applyOverride(override, &component);
     }
 }
 
 void GameSession::applyStaticOverrides() {
     for (const FieldOverride& override : options_.overrides) {
-        const engine::ClassInfo* cls = engine::Registry::find(override.className);
-        const engine::FieldInfo* field =
-            cls != nullptr ? engine::Registry::findField(*cls, override.field) : nullptr;
-        if (field == nullptr || !field->isStatic || !field->set) continue;
-        if (auto problem = assignField(*field, nullptr, override.value)) {
-            std::lock_guard lock(mutex_);
-            if (!overrideError_) overrideError_ = "--set " + override.text + ": " + *problem;
-        }
+        if (override.target->isStatic) applyOverride(override, nullptr);
+    }
+}
+
+void GameSession::applyOverride(const FieldOverride& override, engine::Component* self) {
+    if (auto problem = assignField(*override.target, self, override.value)) {
+        std::lock_guard lock(mutex_);
+        if (!overrideError_) overrideError_ = "--set " + override.text + ": " + *problem;
     }
 }
 

@@ -15,6 +15,7 @@
 namespace engine {
 class Component;
 class Runtime;
+struct ClassInfo;
 struct FieldInfo;
 }  // namespace engine
 
@@ -29,6 +30,9 @@ struct FieldOverride {
     std::string field;
     std::string value;
     std::string text;  // as given, for messages
+    // Resolved once, when the option is read.
+    const engine::ClassInfo* cls = nullptr;
+    const engine::FieldInfo* target = nullptr;
 };
 
 // Reads and checks one override against the registry: the class and the
@@ -84,6 +88,7 @@ private:
     void onLog(engine::LogLevel level, const std::string& text);
     void applyOverrides(engine::Component& component);
     void applyStaticOverrides();
+    void applyOverride(const FieldOverride& override, engine::Component* self);
     void shutDown();
 
     SessionOptions options_;

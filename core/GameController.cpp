@@ -27,6 +27,14 @@ DataController& store() {
     return *found;
 }
 
+// Pause, loss and win each ask for an interstitial, then the large banner.
+void askForInterstitialAndLargeBanner() {
+    if (AdmobAdsManager* ads = adManager()) {
+        ads->ShowInterstitialAd();
+        ads->ShowLargeBanner();
+    }
+}
+
 }  // namespace
 
 void GameController::Start() {
@@ -45,10 +53,7 @@ void GameController::GameStart() {
 void GameController::GamePaused() {
     _gameStatus = GameStatus::PAUSED;
     gamePaused.raise();
-    if (AdmobAdsManager* ads = adManager()) {
-        ads->ShowInterstitialAd();
-        ads->ShowLargeBanner();
-    }
+    askForInterstitialAndLargeBanner();
 }
 
 void GameController::GameResumed() {
@@ -63,10 +68,7 @@ void GameController::displayGameOver() {
     // Shown before the handlers of gameEnded run.
     _gameOverController->display();
     gameEnded.raise();
-    if (AdmobAdsManager* ads = adManager()) {
-        ads->ShowInterstitialAd();
-        ads->ShowLargeBanner();
-    }
+    askForInterstitialAndLargeBanner();
 }
 
 void GameController::displayGameWin() {
@@ -77,10 +79,7 @@ void GameController::displayGameWin() {
     _gameWinController->display();
     gameEnded.raise();
     store().SetUnlockLevel(ApplicationController::SelectedLevel);
-    if (AdmobAdsManager* ads = adManager()) {
-        ads->ShowInterstitialAd();
-        ads->ShowLargeBanner();
-    }
+    askForInterstitialAndLargeBanner();
 }
 
 void GameController::GameRestart() {

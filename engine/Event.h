@@ -145,6 +145,9 @@ private:
         std::shared_ptr<const List> next;
         do {
             auto edited = std::make_shared<List>(*current);
+            // Subscribers destroyed without unsubscribing go with the next
+            // change, so raises do not keep stepping over them.
+            std::erase_if(*edited, [](const Entry& entry) { return !entry.liveness->alive; });
             change(*edited);
             next = std::move(edited);
         } while (!list_.compare_exchange_weak(current, next));

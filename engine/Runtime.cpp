@@ -543,7 +543,7 @@ void Runtime::tick(double realSeconds) {
         }
     }
     // A paused application stands still until the platform brings it back.
-    if (application_.paused && application_.wantPaused) return;
+    if (isFrozen()) return;
     runFrame(realSeconds);
 }
 

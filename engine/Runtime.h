@@ -69,6 +69,8 @@ public:
     MainThreadQueue& queue() { return queue_; }
     AudioOutput& audio() { return *audio_; }
     bool isPaused() const { return application_.paused; }
+    // Paused and not on the way back: a tick runs no frame.
+    bool isFrozen() const { return application_.paused && application_.wantPaused; }
 
     // Scenes.
     void registerScene(const std::string& name, SceneBuilder builder);
