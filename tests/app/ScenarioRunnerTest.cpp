@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataDirectoryLock.h"
+#include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "tests/app/ScriptRun.h"
 
 namespace stampede::test {
@@ -260,6 +262,24 @@ TEST(ScenarioRunner, SaveDataStaysInTheDataDirectoryAndOnlyThere) {
     const ProgramRun fresh = check.run();
     EXPECT_EQ(fresh.code, 1);
     EXPECT_TRUE(contains(fresh.err, ":1: expected prefs coins == 150, got absent")) << fresh.err;
+}
+
+// A second copy of the game on the same saves stops before it touches them;
+// scenarios run in their own directories, so they never meet a game.
+TEST(ScenarioRunner, SecondGameOnTheSameSavesStopsWithItsOwnStatus) {
+    const stampede_test::TempDirectory data;
+    const ScriptFile earn(
+        "ads admob appOpenId nofill\n"
+        "wait 7.1\n"
+        "call DataController.AddCoins 50\n");
+    const platform::DataDirectoryLock playing(data.path());
+
+    const ProgramRun second = earn.run({"--data-dir", data.path().string()});
+    EXPECT_EQ(second.code, scenario::kAlreadyRunning);
+    EXPECT_EQ(second.err, "stampede: already running with " + data.path().string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(platform::SqlitePreferenceBackend::fileIn(data.path())));
+
+    EXPECT_EQ(earn.run().code, 0);
 }
 
 TEST(ScenarioRunner, FramesModePrintsSceneChanges) {
