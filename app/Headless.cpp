@@ -15,7 +15,7 @@
 #include "engine/Trace.h"
 #include "platform/DataDirectory.h"
 #include "platform/headless/TemporaryDirectory.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::app {
 namespace {

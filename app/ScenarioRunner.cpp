@@ -24,7 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Visibility.h"
 #include "sdk/Pelora.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::scenario {
 namespace {

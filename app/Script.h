@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/ScriptWords.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 // The scenario script language: one command per line, read fully and
 // checked against the registry before anything runs, so a typo in the last

@@ -10,7 +10,7 @@
 #include "engine/StaticState.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "scenes/SceneRegistry.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::scenario {
 
