@@ -132,15 +132,15 @@ TEST(ScenarioRunner, ARefusedClickFailsWithTheReason) {
         "ads admob appOpenId nofill\n"
         "wait 7.1\n"
         "expect scene == Mainmenu\n"
-        "click MenuCanvas/Home/PlayButton\n"
-        "expect enabled LoadingOverlay == enabled\n"
-        "click MenuCanvas/Home/PlayButton\n");
+        "click HomePanel/PlayButton\n"
+        "expect enabled LoadingCurtain == enabled\n"
+        "click ModePanel/PlayButton\n");
     const ProgramRun run = script.run();
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(
         run.err,
         script.path() +
-            ":6: cannot click MenuCanvas/Home/PlayButton: it is blocked by the overlay LoadingOverlay\n");
+            ":6: cannot click ModePanel/PlayButton: it is blocked by the overlay LoadingCurtain\n");
 }
 
 TEST(ScenarioRunner, SetOverridesAFieldBeforeAwakeByItsType) {
@@ -220,7 +220,7 @@ TEST(ScenarioRunner, TheSameScriptAndSeedGiveTheSameTrace) {
         "wait 1.2\n"
         "ad close\n"
         "wait 7\n"
-        "click MenuCanvas/Home/PlayButton\n"
+        "call LoadingController.display Gameplay\n"
         "wait 3\n"
         "click GameplayCanvas/Hud/PauseButton\n"
         "wait 1\n");
