@@ -18,7 +18,7 @@
 #include "platform/DataDirectoryLock.h"
 #include "platform/headless/TemporaryDirectory.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::app {
 namespace {
