@@ -12,6 +12,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "engine/Application.h"
 #include "engine/Runtime.h"
 #include "engine/Trace.h"
 #include "platform/DataDirectory.h"
@@ -225,13 +226,18 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 session.start();
                 std::optional<std::string> problem = session.overrideError();
                 TestAdViewer viewer;
-                for (std::int64_t frame = 0; !problem && frame < *options.frames; ++frame) {
+                std::int64_t frame = 0;
+                // The player may leave through the menu's exit; the session
+                // then closes as at the end of the run.
+                for (; !problem && frame < *options.frames && !engine::Application::quitRequested();
+                     ++frame) {
                     session.tick(options.frameSeconds);
                     viewer.watch(options.frameSeconds, out);
                     problem = session.overrideError();
                 }
                 if (problem) return argumentError(err, *problem);
-                out << "ran " << *options.frames
+                if (engine::Application::quitRequested()) out << "the game quit\n";
+                out << "ran " << frame
                     << " frames, t=" << scenario::formatDouble(session.runtime().time().time) << '\n';
             }
         }
