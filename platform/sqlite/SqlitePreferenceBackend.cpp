@@ -265,8 +265,8 @@ SqlitePreferenceBackend::~SqlitePreferenceBackend() {
     if (!unsaved_.empty() && mode_ == Mode::kPaused) {
         save();
         if (!unsaved_.empty()) {
-            report("cannot save to " + path_.string() + ": " + describe(db_, lastCode_) + "; " +
-                   std::to_string(unsaved_.size()) + " changes of this session are lost");
+            report("cannot save to " + path_.string() + ": " + describe(db_, lastCode_) +
+                   "; the changes of this session that were not saved yet are lost");
         }
     }
     close();
