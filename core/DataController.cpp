@@ -143,8 +143,10 @@ ENGINE_REGISTER(DataController) {
         .operation("GetUnlockInventoryItem", &DataController::GetUnlockInventoryItem)
         .property("coins", &DataController::coins)
         .property("golds", &DataController::golds)
-        .property("sfxVolume", &DataController::sfxVolume)
-        .property("musicVolume", &DataController::musicVolume)
+        // Written by the settings panel and scripts, through the setters so
+        // the compare-store-raise rule applies.
+        .property("sfxVolume", &DataController::sfxVolume, &DataController::setSfxVolume)
+        .property("musicVolume", &DataController::musicVolume, &DataController::setMusicVolume)
         .staticProperty("lastSelectedGameMode", &DataController::lastSelectedGameMode,
                         &DataController::setLastSelectedGameMode)
         .staticProperty("lastSelectedLevel", &DataController::lastSelectedLevel,
@@ -155,17 +157,6 @@ ENGINE_REGISTER(DataController) {
         .staticEvent("goldChanged", DataController::goldChanged)
         .staticEvent("sfxVolumeChanged", DataController::sfxVolumeChanged)
         .staticEvent("musicVolumeChanged", DataController::musicVolumeChanged);
-
-    // The builder offers read-only instance properties; the volumes are
-    // written too (settings panel, scenario scripts), through their setters
-    // so the compare-store-raise rule applies.
-    engine::ClassInfo& info = engine::Registry::define(typeid(DataController), "DataController");
-    info.fields.at("sfxVolume").set = [](engine::Component* self, const engine::Value& value) {
-        dynamic_cast<DataController&>(*self).setSfxVolume(engine::detail::fromValue<float>(value));
-    };
-    info.fields.at("musicVolume").set = [](engine::Component* self, const engine::Value& value) {
-        dynamic_cast<DataController&>(*self).setMusicVolume(engine::detail::fromValue<float>(value));
-    };
 }
 
 }  // namespace stampede

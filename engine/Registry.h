@@ -313,11 +313,26 @@ public:
     // An instance property read through a const member function.
     template <class F, class C>
     ClassBuilder& property(const std::string& name, F (C::*getter)() const) {
+        static_assert(std::is_base_of_v<C, T>);
         FieldInfo f{name, false, {}, {}, {}};
         f.get = [getter](const Component* self) {
             return detail::toValue((dynamic_cast<const T&>(*self).*getter)());
         };
         info_.fields[name] = std::move(f);
+        return *this;
+    }
+
+    // An instance property read and written through member functions, so
+    // whatever the setter does on a change (store, raise) also happens when
+    // the inspector or a script sets it.
+    template <class F, class C, class S>
+    ClassBuilder& property(const std::string& name, F (C::*getter)() const, void (S::*setter)(F)) {
+        static_assert(std::is_base_of_v<S, T>);
+        property(name, getter);
+        info_.fields[name].set = [setter, qualified = info_.name + "." + name](Component* self,
+                                                                               const Value& v) {
+            (dynamic_cast<T&>(*self).*setter)(detail::fieldValue<F>(qualified, v));
+        };
         return *this;
     }
 
