@@ -31,16 +31,8 @@ void AdmobAdsManager::Start() {
 
 void AdmobAdsManager::OnDestroy() {
     // The fallback events are process-wide; leave no entries of ours behind.
-    while (Int_Pelora.subscriberCount() > 0) {
-        const auto before = Int_Pelora.subscriberCount();
-        Int_Pelora.unsubscribe(this, &AdmobAdsManager::LoadInterstitialAd);
-        if (Int_Pelora.subscriberCount() == before) break;
-    }
-    while (RewardVideo_Pelora.subscriberCount() > 0) {
-        const auto before = RewardVideo_Pelora.subscriberCount();
-        RewardVideo_Pelora.unsubscribe(this, &AdmobAdsManager::LoadRewardedVideo);
-        if (RewardVideo_Pelora.subscriberCount() == before) break;
-    }
+    Int_Pelora.unsubscribeAll(this);
+    RewardVideo_Pelora.unsubscribeAll(this);
 }
 
 void AdmobAdsManager::InitAdmob() {
