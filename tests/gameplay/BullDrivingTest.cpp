@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "gameplay/Autopilot.h"
+#include "gameplay/BullMotion.h"
+#include "gameplay/LevelObstacles.h"
+
+namespace stampede {
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr float kBullRadius = 1.2f;
+
+void drive(BullMotion& bull, Steering input, float seconds) {
+    for (float t = 0.0f; t < seconds; t += kStep) bull.step(input, kStep);
+}
+
+TEST(BullMotionTest, GathersSpeedUpToItsTopAndBrakesHarderThanItAccelerates) {
+    BullMotion bull;
+    drive(bull, {1.0f, 0.0f}, 0.5f);
+    const float afterHalfASecond = bull.speed;
+    EXPECT_NEAR(afterHalfASecond, 7.0f, 0.3f);
+    drive(bull, {1.0f, 0.0f}, 3.0f);
+    EXPECT_FLOAT_EQ(bull.speed, bull.topSpeed);
+    drive(bull, {-1.0f, 0.0f}, 0.25f);
+    EXPECT_LT(bull.speed, bull.topSpeed - 6.0f) << "braking takes 7 m/s off in a quarter second";
+    drive(bull, {-1.0f, 0.0f}, 3.0f);
+    EXPECT_FLOAT_EQ(bull.speed, -bull.reverseSpeed) << "then it backs up, slowly";
+}
+
+TEST(BullMotionTest, TurnsOnlyWhileMovingAndRightMeansClockwiseFromAbove) {
+    BullMotion standing;
+    drive(standing, {0.0f, 1.0f}, 1.0f);
+    EXPECT_FLOAT_EQ(standing.yaw, 0.0f);
+
+    BullMotion running;
+    drive(running, {1.0f, 1.0f}, 0.6f);
+    EXPECT_LT(running.yaw, -20.0f);
+    // Facing +z, the right-hand side is -x.
+    EXPECT_LT(running.forward().x, 0.0f);
+}
+
+TEST(BullMotionTest, AWallTakesTheSpeedThatWentIntoIt) {
+    LevelObstacles level;
+    level.halfSize = {20.0f, 20.0f};
+    level.blocks.push_back({{0.0f, 5.0f}, {10.0f, 0.5f}, 3.0f});
+    BullMotion bull;
+    for (int i = 0; i < 100; ++i) {
+        bull.step({1.0f, 0.0f}, kStep);
+        if (auto out = level.pushOut(bull.position, kBullRadius)) bull.collide(*out, bull.position);
+        EXPECT_LE(bull.position.y, 5.0f - 0.5f - kBullRadius + 1e-4f) << "never inside the wall";
+    }
+    EXPECT_LT(bull.speed, 2.0f);
+}
+
+TEST(LevelObstaclesTest, KeepsCirclesOnTheGroundAndOutOfBlocks) {
+    LevelObstacles level;
+    level.halfSize = {10.0f, 10.0f};
+    level.blocks.push_back({{0.0f, 0.0f}, {2.0f, 1.0f}, 4.0f});
+    EXPECT_FALSE(level.pushOut({5.0f, 5.0f}, 1.0f));
+    EXPECT_EQ(*level.pushOut({0.5f, 0.2f}, 1.0f), glm::vec2(0.5f, 2.0f)) << "out by the nearer side";
+    EXPECT_EQ(*level.pushOut({12.0f, 0.0f}, 1.0f), glm::vec2(9.0f, 0.0f)) << "back inside the fence";
+    EXPECT_FALSE(level.clearPath({-5.0f, 0.0f}, {5.0f, 0.0f}, 0.5f));
+    EXPECT_TRUE(level.clearPath({-5.0f, 3.0f}, {5.0f, 3.0f}, 0.5f));
+    // A camera ray over a low block is clear, through a tall one it is not.
+    EXPECT_FLOAT_EQ(level.firstHit({-5.0f, 6.0f, 0.0f}, {5.0f, 6.0f, 0.0f}), 1.0f);
+    EXPECT_NEAR(level.firstHit({-5.0f, 1.0f, 0.0f}, {5.0f, 1.0f, 0.0f}), 0.3f, 1e-5f);
+}
+
+// A run of the autopilot against still targets; the seconds it took to
+// touch every one in turn, or a negative number.
+float chaseAll(const LevelObstacles& level, BullMotion bull, std::vector<Quarry> quarries, float limit) {
+    Autopilot pilot;
+    for (float t = 0.0f; t < limit; t += kStep) {
+        bull.step(pilot.decide(level, bull, kBullRadius, quarries, kStep), kStep);
+        const glm::vec2 attempted = bull.position;
+        if (auto out = level.pushOut(attempted, kBullRadius)) bull.collide(*out, attempted);
+        std::erase_if(quarries,
+                      [&](const Quarry& q) { return glm::length(q.position - bull.position) < 1.8f; });
+        if (quarries.empty()) return t;
+    }
+    return -1.0f;
+}
+
+TEST(AutopilotTest, GoesAroundAWallToReachSomeoneBehindIt) {
+    LevelObstacles level;
+    level.halfSize = {30.0f, 30.0f};
+    level.blocks.push_back({{0.0f, 0.0f}, {15.0f, 1.0f}, 3.0f});
+    BullMotion bull;
+    bull.position = {0.0f, -10.0f};
+    const float t = chaseAll(level, bull, {{{0.0f, 10.0f}, false}}, 20.0f);
+    EXPECT_GT(t, 0.0f);
+    EXPECT_LT(t, 10.0f);
+}
+
+TEST(AutopilotTest, GoesForTheRunnerFirst) {
+    LevelObstacles level;
+    level.halfSize = {30.0f, 30.0f};
+    BullMotion bull;
+    std::vector<Quarry> quarries{{{0.0f, 4.0f}, false}, {{0.0f, -20.0f}, true}};
+    Autopilot pilot;
+    pilot.decide(level, bull, kBullRadius, quarries, kStep);
+    EXPECT_EQ(pilot.waypoint(), glm::vec2(0.0f, -20.0f));
+}
+
+TEST(AutopilotTest, ClearsACrowdInAStreetGrid) {
+    LevelObstacles level;
+    level.halfSize = {35.0f, 35.0f};
+    for (float x = -24.0f; x <= 24.0f; x += 16.0f) {
+        for (float z = -24.0f; z <= 24.0f; z += 16.0f) level.blocks.push_back({{x, z}, {5.0f, 5.0f}, 8.0f});
+    }
+    std::vector<Quarry> quarries;
+    for (int i = 0; i < 12; ++i) {
+        quarries.push_back(
+            {{-32.0f + 5.7f * static_cast<float>(i), (i % 2 == 0 ? 1.0f : -1.0f) * 31.0f}, false});
+    }
+    BullMotion bull;
+    bull.position = {-16.0f, -16.0f};
+    const float t = chaseAll(level, bull, quarries, 90.0f);
+    EXPECT_GT(t, 0.0f);
+}
+
+}  // namespace
+}  // namespace stampede
