@@ -15,12 +15,14 @@ constexpr std::size_t kLookAheadCells = 14;
 constexpr float kStuckSpeed = 0.6f;
 constexpr float kStuckTime = 0.7f;
 constexpr float kReverseTime = 0.8f;
+constexpr float kCrowdReach = 4.0f;
+constexpr float kCrowdBonus = 3.0f;
 
 // Signed angle in degrees from `from` to `to`; positive when `to` is to the right.
 float angleRight(glm::vec2 from, glm::vec2 to) {
-    // With +z forward and +y up, the right-hand side is -x.
+    // With +z forward and +y up, the right-hand side is +x.
     const float cross = from.y * to.x - from.x * to.y;
-    return glm::degrees(std::atan2(-cross, glm::dot(from, to)));
+    return glm::degrees(std::atan2(cross, glm::dot(from, to)));
 }
 
 }  // namespace
@@ -46,6 +48,12 @@ void Autopilot::replan(const LevelObstacles& level, const BullMotion& bull, floa
         float d = grid_->distanceTo(q.position);
         // Unreachable by the grid (pressed into a corner): judge by the straight line.
         if (d < 0.0f) d = 1000.0f + glm::length(q.position - bull.position);
+        // A knot of people is worth a longer way: one charge knocks them all over.
+        if (!anyRunner) {
+            for (const Quarry& other : quarries) {
+                if (&other != &q && glm::length(other.position - q.position) < kCrowdReach) d -= kCrowdBonus;
+            }
+        }
         if (best == nullptr || d < bestDistance) {
             best = &q;
             bestDistance = d;

@@ -35,8 +35,8 @@ void BullMotion::step(const Steering& input, float dt) {
     const float grip = std::clamp(std::abs(speed) / 3.0f, 0.0f, 1.0f);
     const float stiffness = 1.0f - gallopStiffness * std::clamp(std::abs(speed) / topSpeed, 0.0f, 1.0f);
     const float direction = speed < 0.0f ? -1.0f : 1.0f;
-    // Turning right is clockwise seen from above: a negative angle about +y.
-    yaw -= turnRate * steer * grip * stiffness * direction * dt;
+    // +x is to the right of +z, so turning right is a positive angle about +y.
+    yaw += turnRate * steer * grip * stiffness * direction * dt;
     yaw = std::fmod(yaw, 360.0f);
     position += forward() * speed * dt;
 }

@@ -30,16 +30,16 @@ TEST(BullMotionTest, GathersSpeedUpToItsTopAndBrakesHarderThanItAccelerates) {
     EXPECT_FLOAT_EQ(bull.speed, -bull.reverseSpeed) << "then it backs up, slowly";
 }
 
-TEST(BullMotionTest, TurnsOnlyWhileMovingAndRightMeansClockwiseFromAbove) {
+TEST(BullMotionTest, TurnsOnlyWhileMovingAndRightIsTowardsPlusX) {
     BullMotion standing;
     drive(standing, {0.0f, 1.0f}, 1.0f);
     EXPECT_FLOAT_EQ(standing.yaw, 0.0f);
 
     BullMotion running;
     drive(running, {1.0f, 1.0f}, 0.6f);
-    EXPECT_LT(running.yaw, -20.0f);
-    // Facing +z, the right-hand side is -x.
-    EXPECT_LT(running.forward().x, 0.0f);
+    EXPECT_GT(running.yaw, 20.0f);
+    // Facing +z, the right-hand side is +x.
+    EXPECT_GT(running.forward().x, 0.0f);
 }
 
 TEST(BullMotionTest, AWallTakesTheSpeedThatWentIntoIt) {
