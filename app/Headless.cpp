@@ -14,6 +14,7 @@
 #include "engine/Runtime.h"
 #include "engine/Trace.h"
 #include "platform/DataDirectory.h"
+#include "platform/DataDirectoryLock.h"
 #include "platform/headless/TemporaryDirectory.h"
 #include "sdk/Simulation.h"
 
@@ -202,6 +203,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             if (!*traceFile) return argumentError(err, "writing the trace " + *options.trace + " failed");
         }
         return code;
+    } catch (const platform::DataDirectoryInUse& error) {
+        err << "stampede: " << error.what() << '\n';
+        return scenario::kAlreadyRunning;
     } catch (const std::exception& error) {
         return argumentError(err, error.what());
     }

@@ -16,6 +16,8 @@ class GameSession;
 inline constexpr int kPassed = 0;
 inline constexpr int kExpectationFailed = 1;
 inline constexpr int kScriptError = 2;
+// Another copy of the game already plays with the data directory.
+inline constexpr int kAlreadyRunning = 3;
 
 struct RunnerOptions {
     double frameSeconds = 1.0 / 60.0;

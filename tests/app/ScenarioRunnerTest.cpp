@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataDirectoryLock.h"
+#include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "tests/app/ScriptRun.h"
 
 namespace stampede::test {
@@ -130,15 +132,15 @@ TEST(ScenarioRunner, ARefusedClickFailsWithTheReason) {
         "ads admob appOpenId nofill\n"
         "wait 7.1\n"
         "expect scene == Mainmenu\n"
-        "click MenuCanvas/Home/PlayButton\n"
-        "expect enabled LoadingOverlay == enabled\n"
-        "click MenuCanvas/Home/PlayButton\n");
+        "click HomePanel/PlayButton\n"
+        "expect enabled LoadingCurtain == enabled\n"
+        "click ModePanel/PlayButton\n");
     const ProgramRun run = script.run();
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(
         run.err,
         script.path() +
-            ":6: cannot click MenuCanvas/Home/PlayButton: it is blocked by the overlay LoadingOverlay\n");
+            ":6: cannot click ModePanel/PlayButton: it is blocked by the overlay LoadingCurtain\n");
 }
 
 TEST(ScenarioRunner, SetOverridesAFieldBeforeAwakeByItsType) {
@@ -186,7 +188,8 @@ TEST(ScenarioRunner, TraceRecordsWhatHappenedInOrder) {
         kinds.push_back(entry["kind"]);
     }
     auto position = [&](auto predicate) {
-        return std::find_if(entries.begin(), entries.end(), predicate) - entries.begin();
+        return static_cast<std::size_t>(std::find_if(entries.begin(), entries.end(), predicate) -
+                                        entries.begin());
     };
     const auto initCall =
         position([](const auto& e) { return e["kind"] == "sdk.call" && e["op"] == "initialize"; });
@@ -197,7 +200,7 @@ TEST(ScenarioRunner, TraceRecordsWhatHappenedInOrder) {
     const auto closed =
         position([](const auto& e) { return e["kind"] == "sdk.callback" && e["op"] == "appopen.closed"; });
     const auto resumed = position([](const auto& e) { return e["kind"] == "app" && e["paused"] == false; });
-    const auto size = static_cast<long>(entries.size());
+    const auto size = entries.size();
     ASSERT_LT(resumed, size);
     EXPECT_LT(initCall, shown);
     EXPECT_LT(shown, paused);
@@ -217,7 +220,7 @@ TEST(ScenarioRunner, TheSameScriptAndSeedGiveTheSameTrace) {
         "wait 1.2\n"
         "ad close\n"
         "wait 7\n"
-        "click MenuCanvas/Home/PlayButton\n"
+        "call LoadingController.display Gameplay\n"
         "wait 3\n"
         "click GameplayCanvas/Hud/PauseButton\n"
         "wait 1\n");
@@ -259,6 +262,24 @@ TEST(ScenarioRunner, SaveDataStaysInTheDataDirectoryAndOnlyThere) {
     const ProgramRun fresh = check.run();
     EXPECT_EQ(fresh.code, 1);
     EXPECT_TRUE(contains(fresh.err, ":1: expected prefs coins == 150, got absent")) << fresh.err;
+}
+
+// A second copy of the game on the same saves stops before it touches them;
+// scenarios run in their own directories, so they never meet a game.
+TEST(ScenarioRunner, SecondGameOnTheSameSavesStopsWithItsOwnStatus) {
+    const stampede_test::TempDirectory data;
+    const ScriptFile earn(
+        "ads admob appOpenId nofill\n"
+        "wait 7.1\n"
+        "call DataController.AddCoins 50\n");
+    const platform::DataDirectoryLock playing(data.path());
+
+    const ProgramRun second = earn.run({"--data-dir", data.path().string()});
+    EXPECT_EQ(second.code, scenario::kAlreadyRunning);
+    EXPECT_EQ(second.err, "stampede: already running with " + data.path().string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(platform::SqlitePreferenceBackend::fileIn(data.path())));
+
+    EXPECT_EQ(earn.run().code, 0);
 }
 
 TEST(ScenarioRunner, FramesModePrintsSceneChanges) {
