@@ -16,7 +16,7 @@
 #include "engine/SceneManager.h"
 #include "scenes/RecordingAdManager.h"
 #include "scenes/SceneHarness.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede {
 namespace {
