@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "engine/StaticState.h"
 #include "gameplay/LevelObstacles.h"
 #include "gameplay/NavGrid.h"
 
@@ -115,5 +116,7 @@ Steering Autopilot::decide(const LevelObstacles& level, const BullMotion& bull, 
     }
     return out;
 }
+
+ENGINE_STATIC_RESET { Autopilot::enabled = false; }
 
 }  // namespace stampede
