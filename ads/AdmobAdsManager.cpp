@@ -33,6 +33,10 @@ void AdmobAdsManager::OnDestroy() {
     // The fallback events are process-wide; leave no entries of ours behind.
     Int_Pelora.unsubscribeAll(this);
     RewardVideo_Pelora.unsubscribeAll(this);
+    for (BannerSlotId id : {BannerSlotId::LeftSmall, BannerSlotId::RightSmall, BannerSlotId::LeftLoading,
+                            BannerSlotId::RightLoading, BannerSlotId::Medium, BannerSlotId::Medium2}) {
+        bannerSlot(id).fallback->unsubscribeAll(this);
+    }
 }
 
 void AdmobAdsManager::InitAdmob() {
@@ -164,6 +168,7 @@ int rewardVideoPeloraSubscriptions() {
 
 ENGINE_REGISTER(AdmobAdsManager) {
     registerAdEnums();
+    registerBannerFields(cls);
     cls.base<Handler>()
         .field("bannerCounterIntervals", &AdmobAdsManager::bannerCounterIntervals)
         .field("minimizedByAdShow", &AdmobAdsManager::minimizedByAdShow)

@@ -10,15 +10,19 @@
 
 namespace stampede::app {
 
+// The shortest fixed frame a run may take.
+inline constexpr double kMinFrameSeconds = 1e-4;
+
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    bool autopilot = false;
     std::optional<std::string> script;
     std::optional<std::int64_t> frames;
     std::optional<std::string> trace;
     std::optional<std::string> dataDirectory;
     std::uint32_t seed = 0;
-    double frameSeconds = 1.0 / 60.0;
+    double frameSeconds = 1.0 / 60.0;  // kMinFrameSeconds to 1
     std::vector<scenario::FieldOverride> overrides;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <sstream>
+#include <string>
 
 #include "core/PreferenceKeys.h"
 #include "engine/Preferences.h"
@@ -50,6 +52,17 @@ void writeVolume(float& cache, const char* key, float volume, const engine::Even
 
 // Presence counts, not the stored value.
 constexpr std::int32_t kUnlocked = 1;
+
+// Values given from outside (a script, the command line) take the range of
+// the settings sliders, so no typo ends up in the player's save.
+float sliderVolume(const char* field, float volume) {
+    if (!(volume >= 0.0f && volume <= 1.0f)) {
+        std::ostringstream text;
+        text << field << " takes a volume from 0 to 1, got " << volume;
+        throw engine::RegistryError(text.str());
+    }
+    return volume;
+}
 
 }  // namespace
 
@@ -145,8 +158,13 @@ ENGINE_REGISTER(DataController) {
         .property("golds", &DataController::golds)
         // Written by the settings panel and scripts, through the setters so
         // the compare-store-raise rule applies.
-        .property("sfxVolume", &DataController::sfxVolume, &DataController::setSfxVolume)
-        .property("musicVolume", &DataController::musicVolume, &DataController::setMusicVolume)
+        .property(
+            "sfxVolume", &DataController::sfxVolume,
+            [](DataController& data, float volume) { data.setSfxVolume(sliderVolume("sfxVolume", volume)); })
+        .property("musicVolume", &DataController::musicVolume,
+                  [](DataController& data, float volume) {
+                      data.setMusicVolume(sliderVolume("musicVolume", volume));
+                  })
         .staticProperty("lastSelectedGameMode", &DataController::lastSelectedGameMode,
                         &DataController::setLastSelectedGameMode)
         .staticProperty("lastSelectedLevel", &DataController::lastSelectedLevel,

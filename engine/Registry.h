@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <optional>
@@ -322,16 +323,17 @@ public:
         return *this;
     }
 
-    // An instance property read and written through member functions, so
-    // whatever the setter does on a change (store, raise) also happens when
-    // the inspector or a script sets it.
-    template <class F, class C, class S>
-    ClassBuilder& property(const std::string& name, F (C::*getter)() const, void (S::*setter)(F)) {
-        static_assert(std::is_base_of_v<S, T>);
+    // An instance property read and written through the class's own
+    // functions (a member function or a callable taking T& and the value), so
+    // whatever the setter does on a change (check, store, raise) also happens
+    // when the inspector or a script sets it.
+    template <class F, class C, class Setter>
+    requires std::invocable<Setter, T&, F> ClassBuilder& property(const std::string& name,
+                                                                  F (C::*getter)() const, Setter setter) {
         property(name, getter);
         info_.fields[name].set = [setter, qualified = info_.name + "." + name](Component* self,
                                                                                const Value& v) {
-            (dynamic_cast<T&>(*self).*setter)(detail::fieldValue<F>(qualified, v));
+            std::invoke(setter, dynamic_cast<T&>(*self), detail::fieldValue<F>(qualified, v));
         };
         return *this;
     }
