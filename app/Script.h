@@ -58,7 +58,7 @@ struct Command {
     std::string operation;    // call
     std::vector<Token> args;  // call
     std::string path;         // click, scroll, enable
-    bool on = false;          // enable
+    bool on = false;          // enable, autopilot
     std::string name;         // key, axis
     int button = 0;           // button
     bool down = false;        // key, button

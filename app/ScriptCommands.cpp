@@ -177,6 +177,11 @@ void parseEnable(const Words& words, Command& command) {
     command.on = words.choice(2, {"on", "off"}) == "on";
 }
 
+void parseAutopilot(const Words& words, Command& command) {
+    words.expectCount(1);
+    command.on = words.choice(0, {"on", "off"}) == "on";
+}
+
 void parseKey(const Words& words, Command& command) {
     words.expectCount(2);
     command.name = words[0].text;
@@ -243,6 +248,7 @@ constexpr CommandRow kCommands[] = {
     {"click", "click PATH", parsePath, &R::clickCommand},
     {"scroll", "scroll PATH VALUE", parseScroll, &R::scrollCommand},
     {"enable", "enable PATH Class on|off", parseEnable, &R::enableCommand},
+    {"autopilot", "autopilot on|off", parseAutopilot, &R::autopilotCommand},
     {"key", "key NAME down|up", parseKey, &R::keyCommand},
     {"button", "button 0|1|2 down|up", parseButton, &R::buttonCommand},
     {"axis", "axis NAME VALUE", parseAxis, &R::axisCommand},
