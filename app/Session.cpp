@@ -8,6 +8,7 @@
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
 #include "engine/StaticState.h"
+#include "platform/bullet/BulletPhysics.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "scenes/SceneRegistry.h"
 #include "sdk/Simulation.h"
@@ -88,6 +89,7 @@ GameSession::GameSession(SessionOptions options) : options_(std::move(options)) 
         runtimeOptions.preferences = std::make_unique<platform::SqlitePreferenceBackend>(
             platform::SqlitePreferenceBackend::fileIn(options_.dataDirectory),
             [](const std::string& message) { engine::Debug::LogError(message); });
+        runtimeOptions.physics = platform::makeBulletPhysics();
         runtime_ = std::make_unique<engine::Runtime>(std::move(runtimeOptions));
 
         // A run starts from the game's start values even when an earlier run in
