@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/Desktop.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/Session.h"
@@ -141,6 +142,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         script = std::move(result.script);
     }
+    if (options.screenshot) return runScreenshot(options, script, out, err);
+    if (!options.headless) return runDesktop(options, out, err);
 
     std::unique_ptr<std::ofstream> traceFile;
     if (options.trace) {
@@ -174,6 +177,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         int code = scenario::kPassed;
         {
             scenario::GameSession session(std::move(sessionOptions));
+            if (options.ads) applyAdsChoice(*options.ads, session.runtime());
             if (script) {
                 scenario::RunnerOptions runnerOptions;
                 runnerOptions.frameSeconds = options.frameSeconds;
