@@ -109,7 +109,7 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
     while (running) {
         const glm::ivec2 size = window.drawableSize();
         router.setUi(&frame.ui());
-        router.setWindowHeight(size.y);
+        router.setWindowSize(size.x, size.y);
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (event.type == SDL_QUIT) {

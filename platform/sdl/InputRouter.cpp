@@ -58,13 +58,10 @@ void InputRouter::handle(const SDL_Event& event) {
             } else if (!fingerDown_ || event.tfinger.fingerId != finger_) {
                 return;
             }
-            int width = 0;
-            int height = windowHeight_;
-            if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID)) {
-                SDL_GetWindowSize(window, &width, &height);
-            }
-            const float x = event.tfinger.x * static_cast<float>(width);
-            const float y = event.tfinger.y * static_cast<float>(height);
+            const auto width = static_cast<float>(windowWidth_);
+            const auto height = static_cast<float>(windowHeight_);
+            const float x = event.tfinger.x * width;
+            const float y = event.tfinger.y * height;
             input_.setPointerPosition(x, static_cast<float>(windowHeight_) - y);
             if (event.type == SDL_FINGERDOWN) {
                 pointerDown(x, y);
@@ -72,8 +69,7 @@ void InputRouter::handle(const SDL_Event& event) {
                 fingerDown_ = false;
                 pointerUp(x, y);
             } else {
-                pointerMoved(x, y, event.tfinger.dx * static_cast<float>(width),
-                             event.tfinger.dy * static_cast<float>(height));
+                pointerMoved(x, y, event.tfinger.dx * width, event.tfinger.dy * height);
             }
             return;
         }

@@ -34,7 +34,12 @@ public:
     void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
     // The UI as drawn this frame; presses are tested against it.
     void setUi(const std::vector<UiElement>* elements) { elements_ = elements; }
-    void setWindowHeight(int height) { windowHeight_ = height; }
+    // Window pixels: pointer positions go up from the bottom, touches are
+    // given as fractions of the window.
+    void setWindowSize(int width, int height) {
+        windowWidth_ = width;
+        windowHeight_ = height;
+    }
 
     void handle(const SDL_Event& event);
 
@@ -54,6 +59,7 @@ private:
     engine::InputState& input_;
     Overlay overlay_;
     const std::vector<UiElement>* elements_ = nullptr;
+    int windowWidth_ = 1280;
     int windowHeight_ = 720;
     UiPointer pointer_;
     bool pressTakenAbove_ = false;  // by the overlay or the UI
