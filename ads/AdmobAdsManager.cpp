@@ -118,6 +118,7 @@ void AdmobAdsManager::OnPeloraAdsShowFailure(const std::string& unitId, sdk::Pel
             Interstitial_HighEcpm = true;
             Interstitial_LowEcpm = false;
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
+            m._peloraRewardedShowOut = false;
             rAdStatus = AdsLoadingStatus::Loaded;
             RewardVideo_High_Ecpm = true;
             PeloraRewarded = false;
@@ -135,20 +136,17 @@ void AdmobAdsManager::OnPeloraAdsShowComplete(const std::string& unitId,
             PeloraAds = false;
             m.LoadInterstitialAd();
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
+            // Pelora names no show in its callbacks: a repeated completion
+            // of the same show must not pay twice.
+            const bool showOut = m._peloraRewardedShowOut;
+            m._peloraRewardedShowOut = false;
             RewardVideo_High_Ecpm = true;
             PeloraRewarded = false;
             m.LoadRewardedVideo();
             // A skipped video pays nothing.
-            if (state == sdk::PeloraShowCompletionState::COMPLETED) m.OnCompleteRewards();
+            if (showOut && state == sdk::PeloraShowCompletionState::COMPLETED) m.OnCompleteRewards();
         }
     });
-}
-
-// ---------------------------------------------------------------- rewards
-
-void AdmobAdsManager::OnCompleteRewards() {
-    // Rewards are paid by the ad facade into the save data; until the facade
-    // is part of the game there is no one to pay them, so nothing is paid.
 }
 
 // ---------------------------------------------------------------- registry

@@ -129,7 +129,16 @@ public:
     // ---- app-open
     void ShowAppOpenAdAdmob();
 
-    // ---- rewards
+    // ---- rewarded video and rewarded interstitial
+    // Shows a rewarded ad; `_delegate` is never called (rewards are paid by
+    // OnCompleteRewards alone).
+    void ShowRewarded(RewardUserDelegate _delegate);
+    void BindRewardedEvents_H_Ecpm(std::shared_ptr<sdk::RewardedAd> ad,
+                                   std::optional<sdk::LoadAdError> error);
+    void adLoadCallbackHighECPM(std::shared_ptr<sdk::RewardedInterstitialAd> ad,
+                                std::optional<sdk::LoadAdError> error);
+    void userEarnedRewardCallback(sdk::Reward reward);
+    // Pays one reward through the ad facade.
     void OnCompleteRewards();
 
     // ---- Pelora listener, in the order the network declares them
@@ -165,6 +174,13 @@ private:
     void registerInterstitial(Tier tier, std::shared_ptr<sdk::InterstitialAd> ad,
                               const std::optional<sdk::LoadAdError>& error);
     void onInterstitialOpened(Tier tier);
+    void rewardedVideoAnswered(std::uint64_t request, std::shared_ptr<sdk::RewardedAd> ad,
+                               std::optional<sdk::LoadAdError> error);
+    void onRewardedVideoOpened();
+    void onRewardedVideoClosed();
+    void rewardedInterstitialAnswered(std::uint64_t request, std::shared_ptr<sdk::RewardedInterstitialAd> ad,
+                                      std::optional<sdk::LoadAdError> error);
+    void onRewardedInterstitialOpened();
     void onAppOpenLoaded(std::uint64_t request, std::shared_ptr<sdk::AppOpenAd> ad,
                          std::optional<sdk::LoadAdError> error);
 
@@ -175,6 +191,13 @@ private:
     std::optional<std::uint64_t> _highRequestOut;
     std::optional<std::uint64_t> _lowRequestOut;
     bool _peloraInterstitialLoadOut = false;
+    std::optional<std::uint64_t> _rewardedRequestOut;
+    std::optional<std::uint64_t> _rewardedInterstitialRequestOut;
+    // The rewarded video handed to the screen. It is never destroyed by the
+    // game: its reward may still be on its way after it opened or closed.
+    std::shared_ptr<sdk::RewardedAd> _shownRewardedVideo;
+    // A Pelora rewarded show is out; only its first completion can pay.
+    bool _peloraRewardedShowOut = false;
     // The latest app-open request; an answer to an older one is not kept.
     std::uint64_t _appOpenRequest = 0;
     std::shared_ptr<sdk::AppOpenAd> _appOpenAd;

@@ -2,8 +2,6 @@
 // screenshot path that draws the same frame without a display.
 #include "app/Desktop.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -18,6 +16,7 @@
 #include "engine/Runtime.h"
 #include "platform/DataDirectory.h"
 #include "platform/headless/TemporaryDirectory.h"
+#include "platform/sdl/DesktopEvents.h"
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/MixerAudioOutput.h"
 #include "platform/sdl/Screenshot.h"
@@ -39,33 +38,6 @@ scenario::SessionOptions sessionOptions(const CommandLine& options,
     session.seed = options.seed;
     session.overrides = options.overrides;
     return session;
-}
-
-// The cursor follows what the game asked for this frame.
-void applyCursor(const engine::InputState& input) {
-    SDL_SetRelativeMouseMode(input.lockState == engine::CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
-    SDL_ShowCursor(input.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
-}
-
-bool isFullscreenKey(const SDL_KeyboardEvent& key) {
-    return key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT) != 0);
-}
-
-// A phone pauses the game when the player leaves it; a window does the same
-// when it loses focus or is minimised. A full-screen ad keeps its own pause.
-void windowEvent(const SDL_WindowEvent& event) {
-    switch (event.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-            engine::Application::requestPause(true);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-            if (!sdk::Networks::shownAd()) engine::Application::requestPause(false);
-            break;
-        default:
-            break;
-    }
 }
 
 }  // namespace
@@ -103,39 +75,24 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
     game.start();
     if (auto problem = game.overrideError()) return fail(err, *problem);
     frame.collect(window.drawableSize());
-    Uint64 last = SDL_GetPerformanceCounter();
-    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool running = true;
-    while (running) {
+    platform::sdl::RealClock clock;
+    const auto adOnScreen = [] { return sdk::Networks::shownAd().has_value(); };
+    for (;;) {
         const glm::ivec2 size = window.drawableSize();
         router.setUi(&frame.ui());
         router.setWindowSize(size.x, size.y);
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            if (event.type == SDL_QUIT) {
-                running = false;
-            } else if (event.type == SDL_WINDOWEVENT) {
-                windowEvent(event.window);
-            } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && isFullscreenKey(event.key)) {
-                window.toggleFullscreen();
-            } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-                       event.key.keysym.sym == SDLK_F1) {
-                frame.toggleDebugOverlay();
-            } else {
-                router.handle(event);
-            }
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double seconds = static_cast<double>(now - last) / frequency;
-        last = now;
+        const platform::sdl::WindowRequests requests = platform::sdl::pumpEvents(window, router, adOnScreen);
+        if (requests.quit) break;
+        if (requests.toggleDebugOverlay) frame.toggleDebugOverlay();
+        const double seconds = clock.lap();
         game.tick(seconds);
-        applyCursor(runtime.input());
+        platform::sdl::applyCursor(runtime.input());
         frame.ads().update();
         frame.setFrameSeconds(seconds);
         frame.collect(size);
         frame.draw(size, router.pointer());
         window.swap();
-        if (engine::Application::quitRequested()) running = false;
+        if (engine::Application::quitRequested()) break;
     }
     // The session closes the save store on the way out.
     return 0;

@@ -1,20 +1,18 @@
 #include "app/DesktopFrame.h"
 
-#include <GLES3/gl3.h>
-
 #include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/RenderStats.h"
+#include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/UiRenderer.h"
 #include "sdk/Simulation.h"
 
 namespace stampede::app {
 namespace {
 
-constexpr glm::vec4 kClearColor{0.05f, 0.06f, 0.1f, 1.0f};
 constexpr std::size_t kLedgerLines = 8;
 
 std::string fixed(double value, int decimals) {
@@ -30,6 +28,7 @@ DesktopFrame::DesktopFrame(std::ostream& err) {
     if (!opened.atlas) err << "stampede: " << opened.error << "; text is not drawn\n";
     atlas_ = std::move(opened.atlas);
     renderer_ = std::make_unique<platform::sdl::UiRenderer>(atlas_.get());
+    scene_ = std::make_unique<platform::sdl::SceneRenderer>();
 }
 
 DesktopFrame::~DesktopFrame() = default;
@@ -47,9 +46,7 @@ void DesktopFrame::draw(glm::ivec2 windowSize, const platform::sdl::UiPointer& p
     lastUploads_ = stats.textureUploads;
     stats.reset();
 
-    glViewport(0, 0, windowSize.x, windowSize.y);
-    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, kClearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_->draw(windowSize);
 
     renderer_->begin(windowSize.x, windowSize.y);
     renderer_->widgets(elements_, pointer, scale_.scale);

@@ -11,6 +11,7 @@
 
 namespace platform::sdl {
 class GlyphAtlas;
+class SceneRenderer;
 class UiRenderer;
 }  // namespace platform::sdl
 
@@ -44,6 +45,7 @@ private:
     void drawDebugOverlay(glm::ivec2 windowSize);
 
     std::unique_ptr<platform::sdl::GlyphAtlas> atlas_;
+    std::unique_ptr<platform::sdl::SceneRenderer> scene_;
     std::unique_ptr<platform::sdl::UiRenderer> renderer_;
     std::vector<platform::sdl::UiElement> elements_;
     platform::sdl::UiScale scale_;

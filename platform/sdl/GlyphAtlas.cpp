@@ -1,5 +1,6 @@
 #include "platform/sdl/GlyphAtlas.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <SDL_ttf.h>
 

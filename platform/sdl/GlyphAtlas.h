@@ -1,7 +1,5 @@
 #pragma once
 
-#include <GLES3/gl3.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -39,7 +37,7 @@ public:
     int lineHeight(int pixelSize);
     // Sends newly rendered glyphs to the texture (nothing when none are new).
     void upload();
-    GLuint texture() const { return texture_; }
+    unsigned int texture() const { return texture_; }
     float whiteU() const { return 0.5f / kSize; }
     float whiteV() const { return 0.5f / kSize; }
 
@@ -57,7 +55,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<int, char32_t>, Glyph> glyphs_;
     std::vector<unsigned char> pixels_;
-    GLuint texture_ = 0;
+    unsigned int texture_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     int dirtyTop_ = kSize, dirtyBottom_ = 0;
 };

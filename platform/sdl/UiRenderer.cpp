@@ -1,11 +1,14 @@
 #include "platform/sdl/UiRenderer.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
+#include "platform/sdl/GlProgram.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/RenderStats.h"
 #include "platform/sdl/UiPointer.h"
@@ -85,8 +88,9 @@ std::u32string decodeUtf8(std::string_view text) {
     return out;
 }
 
-UiRenderer::UiRenderer(GlyphAtlas* atlas) : atlas_(atlas), program_(kVertexShader, kFragmentShader) {
-    screenUniform_ = program_.uniform("screen");
+UiRenderer::UiRenderer(GlyphAtlas* atlas)
+    : atlas_(atlas), program_(std::make_unique<GlProgram>(kVertexShader, kFragmentShader)) {
+    screenUniform_ = program_->uniform("screen");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vertexArray_);
@@ -267,7 +271,7 @@ void UiRenderer::end() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_.id());
+    glUseProgram(program_->id());
     glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_ != nullptr ? atlas_->texture() : whiteTexture_);

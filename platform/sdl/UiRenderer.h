@@ -1,18 +1,16 @@
 #pragma once
 
-#include <GLES3/gl3.h>
-
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/ui/Text.h"
-#include "platform/sdl/GlProgram.h"
 #include "platform/sdl/UiSnapshot.h"
 
 namespace platform::sdl {
 
+class GlProgram;
 class GlyphAtlas;
 class UiPointer;
 
@@ -47,12 +45,12 @@ private:
     void widget(const UiElement& element, const UiPointer& pointer, float uiScale);
 
     GlyphAtlas* atlas_;
-    GlProgram program_;
-    GLint screenUniform_ = -1;
-    GLuint vertexArray_ = 0;
-    GLuint buffer_ = 0;
+    std::unique_ptr<GlProgram> program_;
+    int screenUniform_ = -1;
+    unsigned int vertexArray_ = 0;
+    unsigned int buffer_ = 0;
     std::size_t bufferCapacity_ = 0;
-    GLuint whiteTexture_ = 0;  // when there is no atlas
+    unsigned int whiteTexture_ = 0;  // when there is no atlas
     std::vector<Vertex> vertices_;
     int width_ = 1, height_ = 1;
 };

@@ -186,7 +186,8 @@ TEST(ScenarioRunner, TraceRecordsWhatHappenedInOrder) {
         kinds.push_back(entry["kind"]);
     }
     auto position = [&](auto predicate) {
-        return std::find_if(entries.begin(), entries.end(), predicate) - entries.begin();
+        return static_cast<std::size_t>(std::find_if(entries.begin(), entries.end(), predicate) -
+                                        entries.begin());
     };
     const auto initCall =
         position([](const auto& e) { return e["kind"] == "sdk.call" && e["op"] == "initialize"; });
@@ -197,7 +198,7 @@ TEST(ScenarioRunner, TraceRecordsWhatHappenedInOrder) {
     const auto closed =
         position([](const auto& e) { return e["kind"] == "sdk.callback" && e["op"] == "appopen.closed"; });
     const auto resumed = position([](const auto& e) { return e["kind"] == "app" && e["paused"] == false; });
-    const auto size = static_cast<long>(entries.size());
+    const auto size = entries.size();
     ASSERT_LT(resumed, size);
     EXPECT_LT(initCall, shown);
     EXPECT_LT(shown, paused);
