@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "engine/Input.h"
@@ -11,12 +10,8 @@
 namespace platform::sdl {
 namespace {
 
-std::string keyName(int keycode) {
-    std::string name = SDL_GetKeyName(static_cast<SDL_Keycode>(keycode));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
-}
+// SDL's names are the ones scenario scripts use: "W", "Space", "Escape".
+std::string keyName(int keycode) { return SDL_GetKeyName(static_cast<SDL_Keycode>(keycode)); }
 
 }  // namespace
 

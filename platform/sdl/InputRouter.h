@@ -19,7 +19,7 @@ namespace platform::sdl {
 // first finger are pointer button 0, the right button is 1; "Mouse X" and
 // "Mouse Y" follow the pointer (y up), "Mouse ScrollWheel" the wheel;
 // A/D and the arrows drive "Horizontal", W/S and the arrows "Vertical"; keys
-// go by their lower-case names ("a", "space", "escape", "left shift").
+// go by SDL's names ("A", "Space", "Escape", "Left Shift").
 // Presses land on the UI first; the game sees only those on the play area,
 // so a drag there steers and a click on a button does not.
 class InputRouter {

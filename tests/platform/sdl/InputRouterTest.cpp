@@ -279,10 +279,10 @@ TEST_F(InputRouterTest, MouseButtonsWheelAndKeys) {
     EXPECT_TRUE(input().button(1));
     EXPECT_FALSE(input().button(0));
     EXPECT_FLOAT_EQ(input().axis("Mouse ScrollWheel"), 0.2f);
-    for (const char* name : {"space", "left shift", "escape", "a"})
+    for (const char* name : {"Space", "Left Shift", "Escape", "A"})
         EXPECT_TRUE(input().keyDown(name)) << name;
     send({key(SDLK_a, false)});
-    EXPECT_TRUE(input().keyUp("a"));
+    EXPECT_TRUE(input().keyUp("A"));
     EXPECT_FLOAT_EQ(input().axis("Mouse ScrollWheel"), 0.0f);  // this frame's wheel only
 }
 
