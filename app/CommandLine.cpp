@@ -27,6 +27,8 @@ void printUsage(std::ostream& out) {
            "SECONDS]\n"
            "           [--set Class.field=VALUE]...\n"
            "      Runs the game N frames on a fixed clock and prints each scene change.\n"
+           "  stampede --icon FILE.png\n"
+           "      Writes the game's 256x256 icon (the install puts it beside the desktop entry).\n"
            "  stampede --help\n"
            "\n"
            "Options:\n"
@@ -51,7 +53,7 @@ namespace {
 bool takesValue(const std::string& option) {
     return option == "--script" || option == "--frames" || option == "--trace" || option == "--data-dir" ||
            option == "--seed" || option == "--dt" || option == "--set" || option == "--screenshot" ||
-           option == "--at" || option == "--ads" || option == "--size";
+           option == "--at" || option == "--ads" || option == "--size" || option == "--icon";
 }
 
 // "1280x720"; each side from 64 to 8192 pixels.
@@ -130,6 +132,9 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (option == "--screenshot") {
             if (value->empty()) return fail("--screenshot needs a file name");
             options.screenshot = *value;
+        } else if (option == "--icon") {
+            if (value->empty()) return fail("--icon needs a file name");
+            options.icon = *value;
         } else if (option == "--at") {
             auto at = scenario::parseNumber(*value);
             if (!at || *at < 0.0 || *at > 3600.0)
@@ -150,7 +155,7 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
             options.overrides.push_back(std::move(*parsed.value));
         }
     }
-    if (options.help) return result;
+    if (options.help || options.icon) return result;
     if (options.at && !options.screenshot) return fail("--at goes with --screenshot FILE (see --help)");
     if (options.screenshot) {
         if (options.headless) return fail("give either --headless or --screenshot, not both");

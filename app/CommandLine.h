@@ -23,7 +23,8 @@ struct CommandLine {
     std::vector<scenario::FieldOverride> overrides;
     // The desktop game and its screenshots.
     std::optional<std::string> screenshot;
-    std::optional<double> at;  // seconds of play before the screenshot
+    std::optional<std::string> icon;  // writes the icon there and exits
+    std::optional<double> at;         // seconds of play before the screenshot
     std::optional<AdsChoice> ads;
     int width = 1280;
     int height = 720;

@@ -17,6 +17,7 @@
 #include "platform/DataDirectory.h"
 #include "platform/headless/TemporaryDirectory.h"
 #include "platform/sdl/DesktopEvents.h"
+#include "platform/sdl/Icon.h"
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/MixerAudioOutput.h"
 #include "platform/sdl/Screenshot.h"
@@ -95,6 +96,14 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
         if (engine::Application::quitRequested()) break;
     }
     // The session closes the save store on the way out.
+    return 0;
+}
+
+int writeIcon(const std::string& file, std::ostream& out, std::ostream& err) {
+    constexpr int kIconSize = 256;
+    if (auto problem = platform::sdl::savePng(platform::sdl::drawIcon(kIconSize), file))
+        return fail(err, *problem);
+    out << "wrote " << file << " (" << kIconSize << "x" << kIconSize << ")\n";
     return 0;
 }
 

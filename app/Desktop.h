@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace stampede::app {
 
@@ -20,6 +21,9 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
 
 // One frame of the game as a PNG, drawn without a display: after the script
 // when there is one, else after --at seconds of play.
+// Writes the game's icon as a PNG.
+int writeIcon(const std::string& file, std::ostream& out, std::ostream& err);
+
 int runScreenshot(const CommandLine& options, const std::optional<scenario::Script>& script,
                   std::ostream& out, std::ostream& err);
 

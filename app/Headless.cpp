@@ -129,6 +129,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         printUsage(out);
         return 0;
     }
+    if (options.icon) return writeIcon(*options.icon, out, err);
 
     // Everything is read and checked before the game starts.
     std::optional<scenario::Script> script;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/sdl/GlDriverResidency.h"
+#include "platform/sdl/Icon.h"
 
 namespace platform::sdl {
 namespace {
@@ -40,6 +41,7 @@ Window::Opened Window::open(const WindowOptions& options) {
         result.error = std::string("cannot open a window: ") + SDL_GetError();
         return result;
     }
+    setWindowIcon(window->window_);
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (window->context_ == nullptr) {
         result.error = std::string("no OpenGL ES 3 on this machine (") + SDL_GetError() +
