@@ -15,8 +15,9 @@
 #include "engine/Runtime.h"
 #include "engine/Trace.h"
 #include "platform/DataDirectory.h"
+#include "platform/DataDirectoryLock.h"
 #include "platform/headless/TemporaryDirectory.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::app {
 namespace {
@@ -207,6 +208,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             if (!*traceFile) return argumentError(err, "writing the trace " + *options.trace + " failed");
         }
         return code;
+    } catch (const platform::DataDirectoryInUse& error) {
+        err << "stampede: " << error.what() << '\n';
+        return scenario::kAlreadyRunning;
     } catch (const std::exception& error) {
         return argumentError(err, error.what());
     }

@@ -8,9 +8,10 @@
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
 #include "engine/StaticState.h"
+#include "platform/DataDirectoryLock.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "scenes/SceneRegistry.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::scenario {
 
@@ -76,7 +77,9 @@ std::optional<std::string> assignField(const engine::FieldInfo& field, engine::C
     return problem;
 }
 
-GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {
+GameSession::GameSession(SessionOptions options)
+    : options_(std::move(options)),
+      dataDirectoryLock_(std::make_unique<platform::DataDirectoryLock>(options_.dataDirectory)) {
     if (options_.trace != nullptr) trace_ = std::make_unique<TraceWriter>(*options_.trace);
     // Listening before the store opens, so a damaged save file is counted and traced.
     logListener_ = engine::Logger::addListener(

@@ -20,6 +20,10 @@ struct ClassInfo;
 struct FieldInfo;
 }  // namespace engine
 
+namespace platform {
+class DataDirectoryLock;
+}  // namespace platform
+
 namespace stampede::scenario {
 
 class TraceWriter;
@@ -60,6 +64,8 @@ struct SessionOptions {
 // The application as a player starts it, without a window: the preference
 // store in the data directory, the seeded random sources, the simulated ad
 // networks, the three scenes, and the first scene once start() is called.
+// Throws platform::DataDirectoryInUse when another game plays with the same
+// data directory.
 // It records the log lines and analytics names the scenario queries count.
 class GameSession {
 public:
@@ -94,6 +100,8 @@ private:
     void shutDown();
 
     SessionOptions options_;
+    // Taken before the store opens and let go after it closed.
+    std::unique_ptr<platform::DataDirectoryLock> dataDirectoryLock_;
     std::unique_ptr<TraceWriter> trace_;
     mutable std::mutex mutex_;
     std::vector<std::string> debugLines_;

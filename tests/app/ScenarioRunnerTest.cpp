@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataDirectoryLock.h"
+#include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "tests/app/ScriptRun.h"
 
 namespace stampede::test {
@@ -18,7 +20,7 @@ struct ExitCase {
     const char* name;
     const char* script;
     int code;
-    const char* err;  // what stderr holds after "FILE:"; empty: nothing
+    std::string err;  // what stderr holds after "FILE:"; empty: nothing
 };
 
 class ScenarioExitCodes : public ::testing::TestWithParam<ExitCase> {};
@@ -28,7 +30,7 @@ TEST_P(ScenarioExitCodes, ReportTheFirstProblemWithItsLine) {
     const ScriptFile script(c.script);
     const ProgramRun run = script.run();
     EXPECT_EQ(run.code, c.code) << c.name << "\n" << run.err;
-    if (std::string(c.err).empty()) {
+    if (c.err.empty()) {
         EXPECT_EQ(run.err, "") << c.name;
     } else {
         EXPECT_EQ(run.err, script.path() + ":" + c.err + "\n") << c.name;
@@ -44,9 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"failed expect shows strings quoted", "expect text SplashCanvas/Title == \"Stampide\"\n", 1,
                  "1: expected text SplashCanvas/Title == \"Stampide\", got \"Stampede\""},
         ExitCase{"parse error before anything runs", "expect scene == Gameplay\njump\n", 2,
-                 "2: unknown command jump (commands: wait, frames, call, click, scroll, enable, key, button, "
-                 "axis, "
-                 "pointer, app, network, ads, ad, expect, print)"},
+                 "2: unknown command jump (commands: " + scenario::commandWords() + ")"},
         ExitCase{"missing object", "click Nowhere/Button\n", 2,
                  "1: click: no object \"Nowhere/Button\" in the loaded scenes (Splash, DontDestroyOnLoad)"},
         ExitCase{"not a button", "click SplashCanvas/Title\n", 2,
@@ -130,15 +130,15 @@ TEST(ScenarioRunner, ARefusedClickFailsWithTheReason) {
         "ads admob appOpenId nofill\n"
         "wait 7.1\n"
         "expect scene == Mainmenu\n"
-        "click MenuCanvas/Home/PlayButton\n"
-        "expect enabled LoadingOverlay == enabled\n"
-        "click MenuCanvas/Home/PlayButton\n");
+        "click HomePanel/PlayButton\n"
+        "expect enabled LoadingCurtain == enabled\n"
+        "click ModePanel/PlayButton\n");
     const ProgramRun run = script.run();
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(
         run.err,
         script.path() +
-            ":6: cannot click MenuCanvas/Home/PlayButton: it is blocked by the overlay LoadingOverlay\n");
+            ":6: cannot click ModePanel/PlayButton: it is blocked by the overlay LoadingCurtain\n");
 }
 
 TEST(ScenarioRunner, SetOverridesAFieldBeforeAwakeByItsType) {
@@ -218,7 +218,7 @@ TEST(ScenarioRunner, TheSameScriptAndSeedGiveTheSameTrace) {
         "wait 1.2\n"
         "ad close\n"
         "wait 7\n"
-        "click MenuCanvas/Home/PlayButton\n"
+        "call LoadingController.display Gameplay\n"
         "wait 3\n"
         "click GameplayCanvas/Hud/PauseButton\n"
         "wait 1\n");
@@ -260,6 +260,24 @@ TEST(ScenarioRunner, SaveDataStaysInTheDataDirectoryAndOnlyThere) {
     const ProgramRun fresh = check.run();
     EXPECT_EQ(fresh.code, 1);
     EXPECT_TRUE(contains(fresh.err, ":1: expected prefs coins == 150, got absent")) << fresh.err;
+}
+
+// A second copy of the game on the same saves stops before it touches them;
+// scenarios run in their own directories, so they never meet a game.
+TEST(ScenarioRunner, SecondGameOnTheSameSavesStopsWithItsOwnStatus) {
+    const stampede_test::TempDirectory data;
+    const ScriptFile earn(
+        "ads admob appOpenId nofill\n"
+        "wait 7.1\n"
+        "call DataController.AddCoins 50\n");
+    const platform::DataDirectoryLock playing(data.path());
+
+    const ProgramRun second = earn.run({"--data-dir", data.path().string()});
+    EXPECT_EQ(second.code, scenario::kAlreadyRunning);
+    EXPECT_EQ(second.err, "stampede: already running with " + data.path().string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(platform::SqlitePreferenceBackend::fileIn(data.path())));
+
+    EXPECT_EQ(earn.run().code, 0);
 }
 
 TEST(ScenarioRunner, FramesModePrintsSceneChanges) {
