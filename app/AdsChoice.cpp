@@ -5,7 +5,7 @@
 
 #include "app/Script.h"
 #include "engine/Runtime.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::app {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/sdl/MixerAudioOutput.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/Window.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::app {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/sdl/RenderStats.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/UiRenderer.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::app {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/sdl/UiRenderer.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::app {
 namespace {

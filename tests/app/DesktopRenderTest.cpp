@@ -18,7 +18,7 @@
 #include "platform/sdl/RenderStats.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/Window.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace {
 
