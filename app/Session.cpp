@@ -109,6 +109,7 @@ GameSession::GameSession(SessionOptions options)
     try {
         engine::RuntimeOptions runtimeOptions;
         runtimeOptions.seed = options_.seed;
+        runtimeOptions.audio = std::move(options_.audio);
         runtimeOptions.preferences = std::make_unique<platform::SqlitePreferenceBackend>(
             platform::SqlitePreferenceBackend::fileIn(options_.dataDirectory),
             [](const std::string& message) { engine::Debug::LogError(message); });
