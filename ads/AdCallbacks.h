@@ -1,11 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "engine/Application.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
+#include "sdk/AdTypes.h"
 #include "sdk/FullScreenAd.h"
 
 namespace stampede::detail {
@@ -14,17 +18,36 @@ namespace stampede::detail {
 // to deliver there already; a callback that still comes from another thread
 // is handed to the main thread instead of touching the ad state without a
 // lock. A target destroyed meanwhile gets nothing.
-template <class T, class Work>
-void onMainThread(const engine::Ref<T>& target, Work&& work) {
+template <class Work>
+void onMainThread(Work&& work) {
     engine::Runtime* runtime = engine::Runtime::tryCurrent();
     if (runtime == nullptr) return;
     if (runtime->queue().onMainThread()) {
-        if (T* live = target.get()) work(*live);
+        work();
         return;
     }
-    runtime->queue().enqueue([target, work = std::forward<Work>(work)]() mutable {
+    runtime->queue().enqueue(std::forward<Work>(work));
+}
+
+template <class T, class Work>
+void onMainThread(const engine::Ref<T>& target, Work&& work) {
+    onMainThread([target, work = std::forward<Work>(work)]() mutable {
         if (T* live = target.get()) work(*live);
     });
+}
+
+// Whether a request can go out: the device reaches a carrier data network or
+// a local area network.
+inline bool online() {
+    using engine::NetworkReachability;
+    const NetworkReachability reach = engine::Application::internetReachability();
+    return reach == NetworkReachability::ReachableViaCarrierDataNetwork ||
+           reach == NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+// A load error for the error log; empty when the SDK gave none.
+inline std::string errorText(const std::optional<sdk::LoadAdError>& error) {
+    return error ? error->ToString() : "";
 }
 
 // Attaches handlers that do nothing to the life-cycle events a full-screen ad

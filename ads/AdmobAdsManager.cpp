@@ -29,17 +29,28 @@ void AdmobAdsManager::Start() {
     InitializeAds();
 }
 
+namespace {
+
+// Removes every entry `manager` holds on `event`.
+template <class Handler>
+void leave(engine::Event<>& event, AdmobAdsManager* manager, Handler handler) {
+    while (event.subscriberCount() > 0) {
+        const auto before = event.subscriberCount();
+        event.unsubscribe(manager, handler);
+        if (event.subscriberCount() == before) break;
+    }
+}
+
+}  // namespace
+
 void AdmobAdsManager::OnDestroy() {
     // The fallback events are process-wide; leave no entries of ours behind.
-    while (Int_Pelora.subscriberCount() > 0) {
-        const auto before = Int_Pelora.subscriberCount();
-        Int_Pelora.unsubscribe(this, &AdmobAdsManager::LoadInterstitialAd);
-        if (Int_Pelora.subscriberCount() == before) break;
-    }
-    while (RewardVideo_Pelora.subscriberCount() > 0) {
-        const auto before = RewardVideo_Pelora.subscriberCount();
-        RewardVideo_Pelora.unsubscribe(this, &AdmobAdsManager::LoadRewardedVideo);
-        if (RewardVideo_Pelora.subscriberCount() == before) break;
+    leave(Int_Pelora, this, &AdmobAdsManager::LoadInterstitialAd);
+    leave(RewardVideo_Pelora, this, &AdmobAdsManager::LoadRewardedVideo);
+    for (BannerSlotId id : {BannerSlotId::LeftSmall, BannerSlotId::RightSmall, BannerSlotId::LeftLoading,
+                            BannerSlotId::RightLoading, BannerSlotId::Medium, BannerSlotId::Medium2}) {
+        const BannerSlot& slot = bannerSlot(id);
+        leave(*slot.fallback, this, slot.reload);
     }
 }
 
@@ -118,6 +129,7 @@ void AdmobAdsManager::OnPeloraAdsShowFailure(const std::string& unitId, sdk::Pel
             Interstitial_HighEcpm = true;
             Interstitial_LowEcpm = false;
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
+            m._peloraRewardedShowOut = false;
             rAdStatus = AdsLoadingStatus::Loaded;
             RewardVideo_High_Ecpm = true;
             PeloraRewarded = false;
@@ -135,20 +147,17 @@ void AdmobAdsManager::OnPeloraAdsShowComplete(const std::string& unitId,
             PeloraAds = false;
             m.LoadInterstitialAd();
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
+            // Pelora names no show in its callbacks: a repeated completion
+            // of the same show must not pay twice.
+            const bool showOut = m._peloraRewardedShowOut;
+            m._peloraRewardedShowOut = false;
             RewardVideo_High_Ecpm = true;
             PeloraRewarded = false;
             m.LoadRewardedVideo();
             // A skipped video pays nothing.
-            if (state == sdk::PeloraShowCompletionState::COMPLETED) m.OnCompleteRewards();
+            if (showOut && state == sdk::PeloraShowCompletionState::COMPLETED) m.OnCompleteRewards();
         }
     });
-}
-
-// ---------------------------------------------------------------- rewards
-
-void AdmobAdsManager::OnCompleteRewards() {
-    // Rewards are paid by the ad facade into the save data; until the facade
-    // is part of the game there is no one to pay them, so nothing is paid.
 }
 
 // ---------------------------------------------------------------- registry
@@ -173,6 +182,7 @@ int rewardVideoPeloraSubscriptions() {
 
 ENGINE_REGISTER(AdmobAdsManager) {
     registerAdEnums();
+    registerBannerFields(cls);
     cls.base<Handler>()
         .field("bannerCounterIntervals", &AdmobAdsManager::bannerCounterIntervals)
         .field("minimizedByAdShow", &AdmobAdsManager::minimizedByAdShow)

@@ -8,26 +8,13 @@
 #include "sdk/Admob.h"
 
 namespace stampede {
-namespace {
-
-bool online() {
-    using engine::NetworkReachability;
-    return engine::Application::internetReachability() ==
-               NetworkReachability::ReachableViaCarrierDataNetwork ||
-           engine::Application::internetReachability() == NetworkReachability::ReachableViaLocalAreaNetwork;
-}
-
-std::string errorText(const std::optional<sdk::LoadAdError>& error) { return error ? error->ToString() : ""; }
-
-}  // namespace
-
 bool AdmobAdsManager::IsInterstitialAdReady() {
     return Interstitial_High_Ecpm != nullptr && Interstitial_High_Ecpm->CanShowAd();
 }
 
 void AdmobAdsManager::LoadInterstitialAd() {
     if (!_isAdmobInitialized || IsInterstitialAdReady() || iAdStatus == AdsLoadingStatus::Loading ||
-        !online()) {
+        !detail::online()) {
         return;
     }
     if (Interstitial_HighEcpm) {
@@ -101,7 +88,7 @@ void AdmobAdsManager::registerInterstitial(Tier tier, std::shared_ptr<sdk::Inter
         detail::ignoreLifecycleEvents(*ad);
         return;
     }
-    engine::Debug::LogError("interstitial ad failed to load an ad with error : " + errorText(error));
+    engine::Debug::LogError("interstitial ad failed to load an ad with error : " + detail::errorText(error));
     // A late failure of a tier that is no longer current changes nothing.
     if (!(high ? Interstitial_HighEcpm : Interstitial_LowEcpm)) return;
     // One step down the waterfall: high to low, low to Pelora.

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/AdsChoice.h"
 #include "app/Session.h"
 
 namespace stampede::app {
+
+// The shortest fixed frame a run may take.
+inline constexpr double kMinFrameSeconds = 1e-4;
 
 struct CommandLine {
     bool help = false;
@@ -18,8 +22,16 @@ struct CommandLine {
     std::optional<std::string> trace;
     std::optional<std::string> dataDirectory;
     std::uint32_t seed = 0;
-    double frameSeconds = 1.0 / 60.0;
+    double frameSeconds = 1.0 / 60.0;  // kMinFrameSeconds to 1
     std::vector<scenario::FieldOverride> overrides;
+    // The desktop game and its screenshots.
+    std::optional<std::string> screenshot;
+    std::optional<std::string> icon;  // writes the icon there and exits
+    std::optional<double> at;         // seconds of play before the screenshot
+    std::optional<AdsChoice> ads;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
 };
 
 struct CommandLineParse {

@@ -2,20 +2,25 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/Desktop.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "engine/Application.h"
 #include "engine/Runtime.h"
 #include "engine/Trace.h"
 #include "platform/DataDirectory.h"
+#include "platform/DataDirectoryLock.h"
 #include "platform/headless/TemporaryDirectory.h"
-#include "sdk/Simulation.h"
+#include "platform/sqlite/SqlitePreferenceBackend.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::app {
 namespace {
@@ -113,6 +118,38 @@ private:
     double watched_ = 0.0;
 };
 
+bool samePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;  // also through links
+    std::error_code otherError;
+    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, otherError) &&
+           !error && !otherError;
+}
+
+// The trace is written over whatever is at its path, so it may not name
+// what the run reads or the player's saves.
+std::optional<std::string> traceTargetProblem(const std::string& trace,
+                                              const std::optional<std::string>& script,
+                                              const std::filesystem::path& dataDirectory) {
+    const std::string refused = "--trace " + trace + " would overwrite ";
+    if (script && samePlace(trace, *script)) return refused + "the script";
+    std::error_code error;
+    const auto where = std::filesystem::weakly_canonical(trace, error);
+    const bool inDataDirectory = !error && samePlace(where.parent_path(), dataDirectory);
+    const std::string name = where.filename().string();
+    if (inDataDirectory && (name.starts_with(platform::SqlitePreferenceBackend::kFileName) ||
+                            name == platform::DataDirectoryLock::kFileName)) {
+        return refused + "the save data in " + dataDirectory.string();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dataDirectory, error)) {
+        if (entry.path().filename().string().starts_with(platform::SqlitePreferenceBackend::kFileName) &&
+            samePlace(trace, entry.path())) {
+            return refused + "the save data in " + dataDirectory.string();
+        }
+    }
+    return std::nullopt;
+}
+
 int argumentError(std::ostream& err, const std::string& message) {
     err << "stampede: " << message << '\n';
     return scenario::kScriptError;
@@ -128,6 +165,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         printUsage(out);
         return 0;
     }
+    if (options.icon) return writeIcon(*options.icon, out, err);
 
     // Everything is read and checked before the game starts.
     std::optional<scenario::Script> script;
@@ -141,16 +179,10 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         script = std::move(result.script);
     }
+    if (options.screenshot) return runScreenshot(options, script, out, err);
+    if (!options.headless) return runDesktop(options, out, err);
 
     std::unique_ptr<std::ofstream> traceFile;
-    if (options.trace) {
-        traceFile = std::make_unique<std::ofstream>(*options.trace, std::ios::trunc);
-        if (!*traceFile) {
-            return argumentError(err,
-                                 "cannot write the trace " + *options.trace + ": " + std::strerror(errno));
-        }
-    }
-
     try {
         std::unique_ptr<platform::headless::TemporaryDirectory> temporary;
         std::filesystem::path dataDirectory;
@@ -165,6 +197,17 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             dataDirectory = platform::defaultDataDirectory();
         }
 
+        if (options.trace) {
+            if (auto problem = traceTargetProblem(*options.trace, options.script, dataDirectory)) {
+                return argumentError(err, *problem);
+            }
+            traceFile = std::make_unique<std::ofstream>(*options.trace, std::ios::trunc);
+            if (!*traceFile) {
+                return argumentError(
+                    err, "cannot write the trace " + *options.trace + ": " + std::strerror(errno));
+            }
+        }
+
         scenario::SessionOptions sessionOptions;
         sessionOptions.dataDirectory = dataDirectory;
         sessionOptions.seed = options.seed;
@@ -174,6 +217,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         int code = scenario::kPassed;
         {
             scenario::GameSession session(std::move(sessionOptions));
+            if (options.ads) applyAdsChoice(*options.ads, session.runtime());
             if (script) {
                 scenario::RunnerOptions runnerOptions;
                 runnerOptions.frameSeconds = options.frameSeconds;
@@ -187,13 +231,18 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 session.start();
                 std::optional<std::string> problem = session.overrideError();
                 TestAdViewer viewer;
-                for (std::int64_t frame = 0; !problem && frame < *options.frames; ++frame) {
+                std::int64_t frame = 0;
+                // The player may leave through the menu's exit; the session
+                // then closes as at the end of the run.
+                for (; !problem && frame < *options.frames && !engine::Application::quitRequested();
+                     ++frame) {
                     session.tick(options.frameSeconds);
                     viewer.watch(options.frameSeconds, out);
                     problem = session.overrideError();
                 }
                 if (problem) return argumentError(err, *problem);
-                out << "ran " << *options.frames
+                if (engine::Application::quitRequested()) out << "the game quit\n";
+                out << "ran " << frame
                     << " frames, t=" << scenario::formatDouble(session.runtime().time().time) << '\n';
             }
         }
@@ -202,6 +251,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             if (!*traceFile) return argumentError(err, "writing the trace " + *options.trace + " failed");
         }
         return code;
+    } catch (const platform::DataDirectoryInUse& error) {
+        err << "stampede: " << error.what() << '\n';
+        return scenario::kAlreadyRunning;
     } catch (const std::exception& error) {
         return argumentError(err, error.what());
     }

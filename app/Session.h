@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/audio/AudioOutput.h"
 
 namespace engine {
 class Component;
@@ -18,6 +19,10 @@ class Runtime;
 struct ClassInfo;
 struct FieldInfo;
 }  // namespace engine
+
+namespace platform {
+class DataDirectoryLock;
+}  // namespace platform
 
 namespace stampede::scenario {
 
@@ -52,12 +57,15 @@ struct SessionOptions {
     std::filesystem::path dataDirectory;  // the preference store lives here
     std::uint32_t seed = 0;
     std::vector<FieldOverride> overrides;
-    std::ostream* trace = nullptr;  // no trace when null
+    std::ostream* trace = nullptr;               // no trace when null
+    std::unique_ptr<engine::AudioOutput> audio;  // silent (recording) when null
 };
 
 // The application as a player starts it, without a window: the preference
 // store in the data directory, the seeded random sources, the simulated ad
 // networks, the three scenes, and the first scene once start() is called.
+// Throws platform::DataDirectoryInUse when another game plays with the same
+// data directory.
 // It records the log lines and analytics names the scenario queries count.
 class GameSession {
 public:
@@ -92,6 +100,8 @@ private:
     void shutDown();
 
     SessionOptions options_;
+    // Taken before the store opens and let go after it closed.
+    std::unique_ptr<platform::DataDirectoryLock> dataDirectoryLock_;
     std::unique_ptr<TraceWriter> trace_;
     mutable std::mutex mutex_;
     std::vector<std::string> debugLines_;

@@ -4,8 +4,13 @@
 
 namespace engine {
 
+namespace {
+// The array slot of a button index already checked to be in range.
+std::size_t slot(int button) { return static_cast<std::size_t>(button); }
+}  // namespace
+
 void InputState::setPointerButton(int button, bool down) {
-    if (button >= 0 && button < kButtons) pendingButtons_[button] = down;
+    if (button >= 0 && button < kButtons) pendingButtons_[slot(button)] = down;
 }
 
 void InputState::setKey(const std::string& key, bool down) {
@@ -40,10 +45,10 @@ void InputState::beginFrame() {
     scroll_ = std::exchange(pendingScroll_, 0.0f);
 }
 
-bool InputState::button(int index) const { return index >= 0 && index < kButtons && buttons_[index]; }
-bool InputState::buttonDown(int index) const { return button(index) && !previousButtons_[index]; }
+bool InputState::button(int index) const { return index >= 0 && index < kButtons && buttons_[slot(index)]; }
+bool InputState::buttonDown(int index) const { return button(index) && !previousButtons_[slot(index)]; }
 bool InputState::buttonUp(int index) const {
-    return index >= 0 && index < kButtons && !buttons_[index] && previousButtons_[index];
+    return index >= 0 && index < kButtons && !buttons_[slot(index)] && previousButtons_[slot(index)];
 }
 bool InputState::key(const std::string& name) const { return keys_.count(name) != 0; }
 bool InputState::keyDown(const std::string& name) const {

@@ -22,6 +22,9 @@ public:
     virtual void remove(const std::string& key) = 0;
     virtual void removeAll() = 0;
     virtual void flush() = 0;
+    // Whether the latest write or removal reached permanent storage. A
+    // backend that keeps everything in memory by design says yes.
+    virtual bool lastChangeSaved() const { return true; }
 };
 
 }  // namespace engine

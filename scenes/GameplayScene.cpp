@@ -23,16 +23,22 @@
 //   LoadingOverlay                         Canvas (hidden), LoadingController
 //   LoadingOverlay/Background              Image
 //   LoadingOverlay/LoadingText             Text "Loading..."
+//   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped)
+//   (every button also carries a ButtonSound asking the gameplay sound controller)
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "audio/GameplaySoundController.h"
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
+#include "scenes/ClickSounds.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/SoundSetup.h"
+#include "scenes/Sounds.h"
 #include "ui/GameOverController.h"
 #include "ui/GameWinController.h"
 #include "ui/InGameController.h"
@@ -88,7 +94,7 @@ engine::Canvas& overlay(const std::string& name, int sortingOrder, const std::st
 
 }  // namespace
 
-void buildGameplayScene(engine::Scene& /*scene*/) {
+void buildGameplayScene(engine::Scene& scene) {
     using namespace scenekit;
 
     auto& manager = engine::GameObject::Create("GameManager");
@@ -116,6 +122,8 @@ void buildGameplayScene(engine::Scene& /*scene*/) {
     winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
 
     buildLoadingOverlay(kLoadingTimeToLoad);
+    buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
+    addClickSounds(scene, true);
 }
 
 }  // namespace stampede

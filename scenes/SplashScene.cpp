@@ -6,9 +6,10 @@
 //   SplashCanvas/Background       Image
 //   SplashCanvas/Title            Text "Stampede"
 //   SplashCanvas/LoadingHint      Text "Loading..."
-//   Services                      SceneMngmtController, AdmobAdsManager; kept across every load
+//   Services                      SceneMngmtController, AdmobAdsManager, AdsCall; kept across every load
 #include "ads/AdSetup.h"
 #include "ads/AdmobAdsManager.h"
+#include "ads/AdsCall.h"
 #include "core/SceneMngmtController.h"
 #include "core/SplashLoadingController.h"
 #include "scenes/SceneKit.h"
@@ -38,6 +39,9 @@ void buildSplashScene(engine::Scene& /*scene*/) {
     auto& services = engine::GameObject::Create("Services");
     services.AddComponent<SceneMngmtController>();
     ads::configureAdManager(services.AddComponent<AdmobAdsManager>());
+    // The facade lives as long as the manager, so a reward that arrives
+    // while scenes change still finds someone to pay it.
+    services.AddComponent<AdsCall>();
 }
 
 }  // namespace stampede

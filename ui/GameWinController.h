@@ -7,4 +7,6 @@ namespace stampede {
 // The level-complete overlay.
 class GameWinController : public ResultOverlay<GameWinController> {};
 
+extern template class ResultOverlay<GameWinController>;
+
 }  // namespace stampede

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/GameController.h"
 #include "engine/Ref.h"
 #include "engine/Registry.h"
 #include "engine/SingleInstance.h"
@@ -22,8 +21,9 @@ public:
     void endedClicked() {}
 
 protected:
-    void OnEnable() override { GameController::gameEnded.subscribe(this, &ResultOverlay::endedClicked); }
-    void OnDisable() override { GameController::gameEnded.unsubscribe(this, &ResultOverlay::endedClicked); }
+    // Defined in ResultOverlay.cpp, so this header needs nothing from core/.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 template <class T>

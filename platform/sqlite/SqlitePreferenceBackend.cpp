@@ -11,9 +11,12 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <initializer_list>
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/DataDirectory.h"
 
@@ -41,23 +44,47 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 
-// Errors at open that mean the file itself is not a usable store. Anything
-// else (locked, out of memory, I/O trouble) leaves the file alone.
-bool meansUnusableFile(int code) {
+// Only these mean the file itself is broken. Anything else (no permission,
+// locked, out of memory, I/O trouble) says nothing about the player's data,
+// which is then left exactly as it is.
+bool meansDamagedFile(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_READONLY:
-        case SQLITE_ERROR:  // our table or statements do not fit what is there
             return true;
         default:
             return false;
     }
 }
 
+// Failures that no retry in this session will cure.
+bool meansReadOnly(int code) {
+    switch (code & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string lowerFirst(std::string text) {
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+// What went wrong, in the words of the system when it had any ("permission
+// denied"), else in SQLite's.
 std::string describe(sqlite3* db, int code) {
+    if (db != nullptr && (code & 0xff) != SQLITE_FULL) {
+        if (int error = sqlite3_system_errno(db); error != 0) {
+            return lowerFirst(std::generic_category().message(error));
+        }
+    }
     std::string text = sqlite3_errstr(code);
     if (db != nullptr) {
         const char* message = sqlite3_errmsg(db);
@@ -68,20 +95,51 @@ std::string describe(sqlite3* db, int code) {
     return text;
 }
 
-// SQLite creates files with 0644; the player's data is for the player only.
-// The -wal and -shm files inherit the mode of the database file.
-void createPrivateFile(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+// SQLite gives its log files the mode of the database, whatever the umask;
+// the player's data is for the player only.
+void makePrivate(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
-        ::fchmod(fd, 0600);  // whatever the umask
+        ::fchmod(fd, 0600);
         ::close(fd);
     }
+}
+
+// Creates `file` with mode 0600 unless something (even a dangling symbolic
+// link) is there already.
+void createPrivateFile(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+}
+
+bool isSymbolicLink(const std::filesystem::path& file) {
+    struct stat info {};
+    return ::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 void keepAsFound(sqlite3* db, bool keep) {
     int flag = keep ? 1 : 0;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+}
+
+// Runs a read-only query and hands each row's first column, as text, to
+// `row`. Returns SQLITE_DONE or the failure.
+int eachRow(sqlite3* db, const char* sql, const std::function<void(std::string)>& row) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code != SQLITE_OK) {
+        return code;
+    }
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        row(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(statement);
+    return code;
 }
 
 std::string utcTimestamp() {
@@ -112,133 +170,229 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::filesystem::path databaseF
             // Opening below fails with a clear message of its own.
         }
     }
-    createPrivateFile(path_);
+    const std::string where = path_.string();
+    const std::string notSaved = "; progress of this session will not be saved";
+    const std::string untouched = " (the file is left untouched)";
+    auto inMemory = [this] {
+        closeAsFound();
+        mode_ = Mode::kMemoryOnly;
+        unsaved_.assign(1, Change{Change::Kind::kRemoveAll, {}, {}});
+    };
 
-    std::string problem;
-    OpenResult result = open(problem);
-    if (result == OpenResult::kOpened) {
-        persistent_ = true;
+    // The player's data is never written through a link to somewhere else;
+    // a linked data directory is fine.
+    if (isSymbolicLink(path_)) {
+        report("cannot open " + where + ": it is a symbolic link" + notSaved + untouched);
+        inMemory();
         return;
     }
-    close();
-
-    const std::string where = "preferences file " + path_.string();
-    const std::string inMemory = "; settings and progress are kept for this session only";
+    createPrivateFile(path_);
     std::error_code ignored;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ignored))) {
-        report("Could not create " + where + ": " + problem + inMemory);
-    } else if (result == OpenResult::kFailed) {
-        report("Could not open " + where + ": " + problem + inMemory + " (the file is left untouched)");
-    } else {
+    walExisted_ = std::filesystem::exists(std::filesystem::symlink_status(path_.string() + "-wal", ignored));
+
+    std::string problem;
+    Verdict verdict = open(problem);
+    if (verdict == Verdict::kDamaged || verdict == Verdict::kForeign) {
+        closeAsFound();
+        const bool damaged = verdict == Verdict::kDamaged;
         std::string movedTo;
         std::string moveProblem;
-        if (!moveAside(movedTo, moveProblem)) {
-            report("Could not use " + where + " (" + problem + ") nor move it aside (" + moveProblem + ")" +
-                   inMemory + " (the file is left untouched)");
-        } else {
-            createPrivateFile(path_);
-            std::string again;
-            if (open(again) == OpenResult::kOpened) {
-                persistent_ = true;
-                report("The " + where + " was damaged (" + problem + "); it was moved to " + movedTo +
-                       " and preferences start from their defaults");
-                return;
-            }
-            close();
-            report("The " + where + " was damaged (" + problem + ") and moved to " + movedTo +
-                   ", but a new one could not be created (" + again + ")" + inMemory);
+        if (!moveAside(damaged ? ".damaged-" : ".not-ours-", movedTo, moveProblem)) {
+            report("cannot use " + where + " (" + problem + ") nor move it aside (" + moveProblem + ")" +
+                   notSaved + untouched);
+            inMemory();
+            return;
+        }
+        report(std::string(damaged ? "The preferences file " + where + " was damaged (" + problem + ")"
+                                   : "The file " + where + " is not a save of this game (" + problem + ")") +
+               "; it was moved to " + movedTo + " and preferences start from their defaults");
+        createPrivateFile(path_);
+        walExisted_ = false;
+        verdict = open(problem);
+        if (verdict != Verdict::kOurs) {
+            report("cannot create " + where + ": " + problem + notSaved);
+            inMemory();
+            return;
         }
     }
-    // Memory only: the overlay is the whole store.
-    unsavedRemoveAll_ = true;
+    switch (verdict) {
+        case Verdict::kOurs:
+            break;
+        case Verdict::kTooNew:
+            report("cannot use " + where + ": it was saved by a newer version of the game" + notSaved +
+                   untouched);
+            inMemory();
+            return;
+        default:
+            if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ignored))) {
+                report("cannot create " + where + ": " + problem + notSaved);
+            } else {
+                report("cannot read " + where + ": " + problem + notSaved + untouched);
+            }
+            inMemory();
+            return;
+    }
+    keepAsFound(db_, false);
+    for (const char* log : {"-wal", "-shm"}) {
+        makePrivate(path_.string() + log);
+    }
+
+    // Writing once now (the store's mark) tells a file we may not write
+    // from one that is fine, before the player makes any progress.
+    mode_ = Mode::kSaving;
+    if (sqlite3_db_readonly(db_, "main") == 1 || !setUp()) {
+        const bool readOnly = sqlite3_db_readonly(db_, "main") == 1 || meansReadOnly(lastCode_);
+        if (readOnly) {
+            std::string reason = ::access(path_.c_str(), W_OK) != 0
+                                     ? lowerFirst(std::generic_category().message(errno))
+                                     : describe(db_, lastCode_);
+            mode_ = Mode::kReadOnly;
+            report("cannot write " + where + ": " + reason +
+                   "; saved progress is read, but progress of this session will not be saved");
+        } else {
+            mode_ = Mode::kPaused;
+            report("cannot save to " + where + ": " + describe(db_, lastCode_) +
+                   "; saving is paused, and this session's changes are kept and saved as soon as it works");
+        }
+    }
+    if (select_ == nullptr) {
+        // A new file that could not be set up has no table yet: nothing is stored.
+        sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr);
+    }
 }
 
-SqlitePreferenceBackend::~SqlitePreferenceBackend() { close(); }
+SqlitePreferenceBackend::~SqlitePreferenceBackend() {
+    if (!unsaved_.empty() && mode_ == Mode::kPaused) {
+        save();
+        if (!unsaved_.empty()) {
+            report("cannot save to " + path_.string() + ": " + describe(db_, lastCode_) + "; " +
+                   std::to_string(unsaved_.size()) + " changes of this session are lost");
+        }
+    }
+    close();
+}
 
-SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::open(std::string& problem) {
-    int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](int failure, const std::string& step) {
-        problem = step + ": " + describe(db_, failure);
-        return meansUnusableFile(failure) ? OpenResult::kUnusable : OpenResult::kFailed;
-    };
+SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& problem) {
+    // SQLite refuses a link anywhere in the name it is given; the data
+    // directory may be one, so it is handed the directory's real path.
+    std::error_code error;
+    std::filesystem::path real =
+        std::filesystem::canonical(path_.parent_path().empty() ? "." : path_.parent_path(), error);
+    real = error ? path_ : real / path_.filename();
+    int code = sqlite3_open_v2(real.c_str(), &db_,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) {
-        return fail(code, "open");
+        problem = describe(db_, code);
+        return meansDamagedFile(code) ? Verdict::kDamaged : Verdict::kUnreadable;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // Until the file has passed the checks below, closing it must neither
-    // fold its log into it nor delete the log: a damaged store is kept
-    // exactly as it was found.
+    // Until the file has passed the checks, closing it must neither fold its
+    // log into it nor delete the log: a file set aside is kept as found.
     keepAsFound(db_, true);
+    if (sqlite3_db_readonly(db_, "main") == 0) {
+        // One game per data directory holds the store. Exclusive locking
+        // keeps the log's index in memory instead of a -shm file, which a
+        // full disk could not grow: the saved values stay readable.
+        sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
+    return classify(problem);
+}
 
-    sqlite3_stmt* check = nullptr;
-    code = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
-    if (code != SQLITE_OK) {
-        return fail(code, "integrity check");
-    }
+SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::classify(std::string& problem) {
+    auto failed = [&](int code) {
+        problem = describe(db_, code);
+        return meansDamagedFile(code) ? Verdict::kDamaged : Verdict::kUnreadable;
+    };
     std::string verdict;
-    while ((code = sqlite3_step(check)) == SQLITE_ROW) {
-        const unsigned char* line = sqlite3_column_text(check, 0);
-        std::string text = line != nullptr ? reinterpret_cast<const char*>(line) : "";
-        if (text != "ok" && verdict.empty()) {
-            verdict = text;
-        }
-    }
-    sqlite3_finalize(check);
+    int code = eachRow(db_, "PRAGMA quick_check", [&](std::string line) {
+        if (line != "ok" && verdict.empty()) verdict = std::move(line);
+    });
     if (code != SQLITE_DONE) {
-        return fail(code, "integrity check");
+        return failed(code);
     }
     if (!verdict.empty()) {
         problem = "integrity check: " + verdict;
-        return OpenResult::kUnusable;
+        return Verdict::kDamaged;
     }
 
-    // Look before writing anything, so that a file that is not ours is kept
+    // Everything below only reads, so a file that is not ours is set aside
     // exactly as it was found.
-    sqlite3_stmt* columns = nullptr;
-    code = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('preferences') ORDER BY cid", -1,
-                              &columns, nullptr);
-    if (code != SQLITE_OK) {
-        return fail(code, "layout check");
-    }
+    std::string applicationId;
+    std::string version;
+    std::vector<std::string> objects;
     std::string layout;
-    while ((code = sqlite3_step(columns)) == SQLITE_ROW) {
-        const unsigned char* name = sqlite3_column_text(columns, 0);
-        layout += std::string(layout.empty() ? "" : ",") +
-                  (name != nullptr ? reinterpret_cast<const char*>(name) : "");
+    for (auto [sql, row] : std::initializer_list<std::pair<const char*, std::function<void(std::string)>>>{
+             {"PRAGMA application_id", [&](std::string v) { applicationId = std::move(v); }},
+             {"PRAGMA user_version", [&](std::string v) { version = std::move(v); }},
+             {"SELECT type || ' ' || name FROM sqlite_schema", [&](std::string v) { objects.push_back(v); }},
+             {"SELECT name FROM pragma_table_info('preferences') ORDER BY cid",
+              [&](std::string v) { layout += (layout.empty() ? "" : ",") + v; }}}) {
+        if ((code = eachRow(db_, sql, row)) != SQLITE_DONE) {
+            return failed(code);
+        }
     }
-    sqlite3_finalize(columns);
-    if (code != SQLITE_DONE) {
-        return fail(code, "layout check");
+    const bool ourLayout = layout == "key,type,value";
+    if (applicationId == std::to_string(kApplicationId)) {
+        if (std::stoll(version) > kSchemaVersion) {
+            return Verdict::kTooNew;
+        }
+        if (!ourLayout) {
+            problem = "its table is missing or changed";
+            return Verdict::kDamaged;
+        }
+        return Verdict::kOurs;
     }
-    if (!layout.empty() && layout != "key,type,value") {
-        problem = "unexpected table layout (" + layout + ")";
-        return OpenResult::kUnusable;
+    if (applicationId != "0") {
+        problem = "it belongs to another program";
+        return Verdict::kForeign;
     }
-    keepAsFound(db_, false);
+    // Unmarked: a new file, or a store of a build from before the mark,
+    // known by its one table. The mark is added on the first write.
+    if (objects.empty() || (version == "0" && ourLayout && objects.size() == 1)) {
+        return Verdict::kOurs;
+    }
+    problem = "it is another program's database";
+    return Verdict::kForeign;
+}
 
+bool SqlitePreferenceBackend::setUp() {
+    createPrivateFile(path_.string() + "-wal");
     // In WAL mode NORMAL hands every commit to the OS before write returns,
     // so a killed game keeps all it wrote; only a power cut could roll back
     // the last commits (never corrupt the file). FULL would add an fsync per
     // write, which on phone flash can cost a visible frame per coin change.
-    for (const char* setup : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kCreateTable}) {
-        code = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) {
-            return fail(code, "setup");
+    const std::string mark = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                             "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                             "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
+    for (const char* setup : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", mark.c_str()}) {
+        lastCode_ = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+        if (lastCode_ != SQLITE_OK) {
+            if (sqlite3_get_autocommit(db_) == 0) {
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            return false;
         }
     }
-    for (auto [text, statement] : {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_},
-                                   std::pair{kDelete, &delete_}, std::pair{kDeleteAll, &deleteAll_}}) {
-        code = sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-        if (code != SQLITE_OK) {
-            return fail(code, "setup");
+    for (auto [text, statement] :
+         {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_}, std::pair{kDelete, &delete_},
+          std::pair{kDeleteAll, &deleteAll_}, std::pair{"BEGIN IMMEDIATE", &begin_},
+          std::pair{"COMMIT", &commit_}, std::pair{"ROLLBACK", &rollback_}}) {
+        if (*statement != nullptr) {
+            continue;
+        }
+        lastCode_ = sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        if (lastCode_ != SQLITE_OK) {
+            return false;
         }
     }
-    return OpenResult::kOpened;
+    ready_ = true;
+    return true;
 }
 
 void SqlitePreferenceBackend::close() {
-    for (sqlite3_stmt** statement : {&select_, &upsert_, &delete_, &deleteAll_}) {
+    for (sqlite3_stmt** statement :
+         {&select_, &upsert_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -246,16 +400,30 @@ void SqlitePreferenceBackend::close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    ready_ = false;
 }
 
-bool SqlitePreferenceBackend::moveAside(std::string& movedTo, std::string& problem) {
+void SqlitePreferenceBackend::closeAsFound() {
+    close();
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path wal = path_.string() + "-wal";
+    if (!walExisted_ && fs::is_regular_file(fs::symlink_status(wal, error)) &&
+        fs::file_size(wal, error) == 0) {
+        fs::remove(wal, error);  // made by the checks, not part of what was found
+    }
+}
+
+bool SqlitePreferenceBackend::moveAside(const std::string& suffix, std::string& movedTo,
+                                        std::string& problem) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::exists(fs::symlink_status(path_, error))) {
         problem = "it does not exist";
         return false;
     }
-    const std::string base = path_.string() + ".damaged-" + utcTimestamp();
+    const fs::path wal = path_.string() + "-wal";
+    const std::string base = path_.string() + suffix + utcTimestamp();
     fs::path target = base;
     for (int attempt = 2; fs::exists(fs::symlink_status(target, error)); ++attempt) {
         target = base + "-" + std::to_string(attempt);
@@ -267,7 +435,6 @@ bool SqlitePreferenceBackend::moveAside(std::string& movedTo, std::string& probl
     }
     // The log belongs to the old file: kept beside it under the matching name,
     // where SQLite would find it, and never replayed into the new store.
-    const fs::path wal = path_.string() + "-wal";
     if (fs::exists(fs::symlink_status(wal, error))) {
         fs::rename(wal, target.string() + "-wal", error);
     }
@@ -289,20 +456,24 @@ bool SqlitePreferenceBackend::stepOnce(sqlite3_stmt* statement) {
     return lastCode_ == SQLITE_DONE;
 }
 
-void SqlitePreferenceBackend::failed(const std::string& what, bool changeKept) {
-    if (failing_) {
+void SqlitePreferenceBackend::readFailed(const std::string& key) {
+    if (readFailing_) {
         return;
     }
-    failing_ = true;
-    report("Could not " + what + " in preferences file " + path_.string() + ": " + describe(db_, lastCode_) +
-           (changeKept ? "; the change is kept for this session and retried" : ""));
+    readFailing_ = true;
+    report("cannot read \"" + key + "\" from " + path_.string() + ": " + describe(db_, lastCode_));
 }
 
 std::optional<engine::PreferenceValue> SqlitePreferenceBackend::read(const std::string& key) {
-    if (auto pending = unsaved_.find(key); pending != unsaved_.end()) {
-        return pending->second;
+    for (auto change = unsaved_.rbegin(); change != unsaved_.rend(); ++change) {
+        if (change->kind == Change::Kind::kRemoveAll) {
+            return std::nullopt;
+        }
+        if (change->key == key) {
+            return change->kind == Change::Kind::kSet ? std::optional(change->value) : std::nullopt;
+        }
     }
-    if (unsavedRemoveAll_ || db_ == nullptr) {
+    if (select_ == nullptr) {
         return std::nullopt;
     }
     std::optional<engine::PreferenceValue> value;
@@ -311,6 +482,7 @@ std::optional<engine::PreferenceValue> SqlitePreferenceBackend::read(const std::
         code = sqlite3_step(select_);
     }
     if (code == SQLITE_ROW) {
+        readFailing_ = false;
         const unsigned char* typeText = sqlite3_column_text(select_, 0);
         std::string type = typeText != nullptr ? reinterpret_cast<const char*>(typeText) : "";
         int storage = sqlite3_column_type(select_, 1);
@@ -329,100 +501,107 @@ std::optional<engine::PreferenceValue> SqlitePreferenceBackend::read(const std::
             // SQLite stores a NaN as NULL.
             value = std::numeric_limits<float>::quiet_NaN();
         }
-    } else if (code != SQLITE_DONE) {
+    } else if (code == SQLITE_DONE) {
+        readFailing_ = false;
+    } else {
         lastCode_ = code;
-        failed("read \"" + key + "\"", false);
+        readFailed(key);
     }
     sqlite3_reset(select_);
     sqlite3_clear_bindings(select_);
     return value;
 }
 
-bool SqlitePreferenceBackend::storeWrite(const std::string& key, const engine::PreferenceValue& value) {
-    if ((lastCode_ = bindKey(upsert_, key)) != SQLITE_OK) {
+void SqlitePreferenceBackend::record(Change change) {
+    if (change.kind == Change::Kind::kRemoveAll) {
+        unsaved_.clear();
+    } else {
+        std::erase_if(unsaved_, [&](const Change& older) {
+            return older.kind != Change::Kind::kRemoveAll && older.key == change.key;
+        });
+    }
+    unsaved_.push_back(std::move(change));
+    lastChangeSaved_ = save();
+}
+
+bool SqlitePreferenceBackend::apply(const Change& change) {
+    switch (change.kind) {
+        case Change::Kind::kRemoveAll:
+            return stepOnce(deleteAll_);
+        case Change::Kind::kRemove:
+            if ((lastCode_ = bindKey(delete_, change.key)) != SQLITE_OK) {
+                return false;
+            }
+            return stepOnce(delete_);
+        case Change::Kind::kSet:
+            break;
+    }
+    if ((lastCode_ = bindKey(upsert_, change.key)) != SQLITE_OK) {
         return false;
     }
-    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+    if (const auto* number = std::get_if<std::int32_t>(&change.value)) {
         sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
         sqlite3_bind_int64(upsert_, 3, *number);
     } else {
         sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
-        sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(value)));
+        sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(change.value)));
     }
     return stepOnce(upsert_);
 }
 
-bool SqlitePreferenceBackend::storeRemove(const std::string& key) {
-    if ((lastCode_ = bindKey(delete_, key)) != SQLITE_OK) {
+bool SqlitePreferenceBackend::save() {
+    if (mode_ != Mode::kSaving && mode_ != Mode::kPaused) {
         return false;
     }
-    return stepOnce(delete_);
-}
-
-bool SqlitePreferenceBackend::storeRemoveAll() { return stepOnce(deleteAll_); }
-
-bool SqlitePreferenceBackend::retryUnsaved() {
-    if (db_ == nullptr) {
+    // Everything still unsaved goes in one transaction with the newest
+    // change, oldest first: the file only ever holds a state the player had.
+    bool saved = (ready_ || setUp()) && stepOnce(begin_);
+    if (saved) {
+        for (const Change& change : unsaved_) {
+            if (!(saved = apply(change))) {
+                break;
+            }
+        }
+        if (saved) {
+            saved = stepOnce(commit_);
+        }
+        if (!saved) {
+            const int failure = lastCode_;
+            if (sqlite3_get_autocommit(db_) == 0) {
+                stepOnce(rollback_);
+            }
+            lastCode_ = failure;
+        }
+    }
+    if (!saved) {
+        if (mode_ == Mode::kSaving) {
+            mode_ = Mode::kPaused;
+            report("cannot save to " + path_.string() + ": " + describe(db_, lastCode_) +
+                   "; saving is paused, and this session's changes are kept and saved as soon as it works");
+        }
         return false;
     }
-    if (unsavedRemoveAll_) {
-        if (!storeRemoveAll()) {
-            failed("delete all keys", true);
-            return false;
-        }
-        unsavedRemoveAll_ = false;
-    }
-    while (!unsaved_.empty()) {
-        auto& [key, value] = *unsaved_.begin();
-        if (!(value ? storeWrite(key, *value) : storeRemove(key))) {
-            failed((value ? "save \"" : "delete \"") + key + "\"", true);
-            return false;
-        }
-        unsaved_.erase(unsaved_.begin());
+    unsaved_.clear();
+    if (mode_ == Mode::kPaused) {
+        mode_ = Mode::kSaving;
+        report("saving to " + path_.string() + " works again; every change of this session is saved");
     }
     return true;
 }
 
 void SqlitePreferenceBackend::write(const std::string& key, const engine::PreferenceValue& value) {
-    // Earlier refused changes go first so the file sees every change in order.
-    if (retryUnsaved() && storeWrite(key, value)) {
-        succeeded();
-        return;
-    }
-    unsaved_[key] = value;
-    if (db_ != nullptr) {
-        failed("save \"" + key + "\"", true);
-    }
+    record(Change{Change::Kind::kSet, key, value});
 }
 
 void SqlitePreferenceBackend::remove(const std::string& key) {
-    if (retryUnsaved() && storeRemove(key)) {
-        succeeded();
-        return;
-    }
-    unsaved_[key] = std::nullopt;
-    if (db_ != nullptr) {
-        failed("delete \"" + key + "\"", true);
-    }
+    record(Change{Change::Kind::kRemove, key, {}});
 }
 
-void SqlitePreferenceBackend::removeAll() {
-    // Clearing everything supersedes whatever was still unsaved.
-    unsaved_.clear();
-    unsavedRemoveAll_ = false;
-    if (db_ != nullptr && storeRemoveAll()) {
-        succeeded();
-        return;
-    }
-    unsavedRemoveAll_ = true;
-    if (db_ != nullptr) {
-        failed("delete all keys", true);
-    }
-}
+void SqlitePreferenceBackend::removeAll() { record(Change{Change::Kind::kRemoveAll, {}, {}}); }
 
 void SqlitePreferenceBackend::flush() {
-    if (retryUnsaved()) {
-        succeeded();
+    if (!unsaved_.empty()) {
+        save();
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/PreferenceBackend.h"
 
@@ -17,21 +17,38 @@ namespace platform {
 // committed transaction, so a value is on disk once write() returns, even if
 // the game is killed right after.
 //
-// The store never crashes the game and never overwrites the player's data:
-// a file that cannot be used at open is moved aside to a timestamped name
-// next to it and the store starts empty; if even a fresh file cannot be
-// made, the store keeps values in memory for this session. Either case, and
-// any later failing operation, is reported through `reportError`.
+// The store never crashes the game and never destroys the player's data:
+// - a damaged file, or another program's database at our path, is moved
+//   aside untouched to a timestamped name and the store starts empty;
+// - a file that cannot be read (permissions, I/O trouble) is left as it is
+//   and the session runs from memory;
+// - a file that can be read but not written is read, and the session's
+//   changes stay in memory;
+// - when writing fails later (a full disk), changes stay in memory in the
+//   order they were made and are retried on every later write and at exit.
+// Each case is reported once through `reportError`, and so is saving
+// working again after a pause.
 class SqlitePreferenceBackend final : public engine::PreferenceBackend {
 public:
     using ErrorReporter = std::function<void(const std::string&)>;
 
     static constexpr const char* kFileName = "preferences.sqlite";
+    // Marks a file as our store (`PRAGMA application_id`), "STMP".
+    static constexpr int kApplicationId = 0x53544d50;
+    // The layout of the store (`PRAGMA user_version`).
+    static constexpr int kSchemaVersion = 1;
 
     // The store's file inside a data directory.
     static std::filesystem::path fileIn(const std::filesystem::path& dataDirectory) {
         return dataDirectory / kFileName;
     }
+
+    enum class Mode {
+        kSaving,      // every change reaches the file
+        kPaused,      // the file is read, writing fails for now and is retried
+        kReadOnly,    // the file is read, the session's changes stay in memory
+        kMemoryOnly,  // no file is used at all
+    };
 
     // Opens `databaseFile`, creating it (and its directory) when missing.
     SqlitePreferenceBackend(std::filesystem::path databaseFile, ErrorReporter reportError);
@@ -46,27 +63,37 @@ public:
     void removeAll() override;
     // Retries whatever earlier failures left unsaved.
     void flush() override;
+    bool lastChangeSaved() const override { return lastChangeSaved_; }
 
     const std::filesystem::path& path() const { return path_; }
+    Mode mode() const { return mode_; }
     // False when the store fell back to memory because no file could be used.
-    bool persistent() const { return persistent_; }
+    bool persistent() const { return mode_ != Mode::kMemoryOnly; }
 
 private:
-    enum class OpenResult { kOpened, kUnusable, kFailed };
+    enum class Verdict { kOurs, kDamaged, kForeign, kUnreadable, kTooNew };
 
-    OpenResult open(std::string& problem);
+    struct Change {
+        enum class Kind { kSet, kRemove, kRemoveAll } kind;
+        std::string key;
+        engine::PreferenceValue value;
+    };
+
+    Verdict open(std::string& problem);
+    Verdict classify(std::string& problem);
+    bool setUp();
     void close();
-    bool moveAside(std::string& movedTo, std::string& problem);
+    // Closes a file that is not used, leaving it as it was found.
+    void closeAsFound();
+    bool moveAside(const std::string& suffix, std::string& movedTo, std::string& problem);
     void report(const std::string& message);
 
-    bool storeWrite(const std::string& key, const engine::PreferenceValue& value);
-    bool storeRemove(const std::string& key);
-    bool storeRemoveAll();
-    bool retryUnsaved();
+    void record(Change change);
+    bool save();
+    bool apply(const Change& change);
     // Runs a statement that returns no rows and leaves it ready for reuse.
     bool stepOnce(sqlite3_stmt* statement);
-    void failed(const std::string& what, bool changeKept);
-    void succeeded() { failing_ = false; }
+    void readFailed(const std::string& key);
 
     std::filesystem::path path_;
     ErrorReporter reportError_;
@@ -75,16 +102,21 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
-    bool persistent_ = false;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    Mode mode_ = Mode::kMemoryOnly;
+    bool walExisted_ = false;
+    bool ready_ = false;  // journal, table, mark and write statements are set up
     int lastCode_ = 0;
+    bool lastChangeSaved_ = true;
+    bool readFailing_ = false;
 
-    // Changes the database refused (or, in memory only, every change), kept
-    // so this session still sees them (nullopt = removed).
-    // `unsavedRemoveAll_` means every key not listed here reads as absent.
-    std::map<std::string, std::optional<engine::PreferenceValue>> unsaved_;
-    bool unsavedRemoveAll_ = false;
-    // A run of failures is reported once, not on every call.
-    bool failing_ = false;
+    // Changes not yet in the file, oldest first: at most one kRemoveAll
+    // (first), then one entry per key in the order of its latest change.
+    // Reads see them over the file; a memory-only store starts with a
+    // kRemoveAll so the file's absence reads as empty.
+    std::vector<Change> unsaved_;
 };
 
 }  // namespace platform

@@ -215,6 +215,7 @@ TEST_F(AdManagerStartTest, PeloraCallbacksMoveSourcesAndStatusesByUnit) {
          false, true},
         {"rewarded show failure", Call::ShowFailure, false, S::NoInventory, "Pelora", 0, S::Loaded, true,
          false, false},
+        // Back on AdMob with a video already loaded: no new request.
         {"rewarded watched", Call::ShowComplete, false, S::NoInventory, "Pelora", 0, S::NotLoaded, true,
          false, false},
         {"rewarded skipped", Call::ShowSkipped, false, S::NoInventory, "Pelora", 0, S::NotLoaded, true, false,
@@ -232,6 +233,7 @@ TEST_F(AdManagerStartTest, PeloraCallbacksMoveSourcesAndStatusesByUnit) {
         ASSERT_EQ(source(), "Pelora");
         ASSERT_EQ(Handler::iAdStatus, S::NoInventory);
         AdmobAdsManager::RewardVideo_High_Ecpm = false;
+        Handler::rAdStatus = S::NotLoaded;
         script(ids.IntersitialHighId, sdk::Behaviour::fill(1e6));
         const int highBefore = admobCalls("interstitial.load", ids.IntersitialHighId);
         log().clear();
@@ -275,6 +277,7 @@ TEST_F(AdManagerStartTest, PeloraCallbackForAnUnknownUnitChangesNothing) {
     AdmobAdsManager& manager = startedManager();
     const std::string before = source();
     const S iBefore = Handler::iAdStatus;
+    const S rBefore = Handler::rAdStatus;
     const int requests = static_cast<int>(sdk::Networks::ledger().size());
     manager.OnPeloraAdsAdLoaded("someone-elses-unit");
     manager.OnPeloraAdsFailedToLoad("someone-elses-unit", sdk::PeloraLoadError::NO_FILL, "");
@@ -282,7 +285,7 @@ TEST_F(AdManagerStartTest, PeloraCallbackForAnUnknownUnitChangesNothing) {
     manager.OnPeloraAdsShowComplete("someone-elses-unit", sdk::PeloraShowCompletionState::COMPLETED);
     EXPECT_EQ(source(), before);
     EXPECT_EQ(Handler::iAdStatus, iBefore);
-    EXPECT_EQ(Handler::rAdStatus, S::NotLoaded);
+    EXPECT_EQ(Handler::rAdStatus, rBefore);
     EXPECT_TRUE(AdmobAdsManager::RewardVideo_High_Ecpm);
     EXPECT_FALSE(AdmobAdsManager::PeloraRewarded);
     EXPECT_EQ(static_cast<int>(sdk::Networks::ledger().size()), requests);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataDirectoryLock.h"
+#include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "tests/app/ScriptRun.h"
 
 namespace stampede::test {
@@ -18,7 +20,7 @@ struct ExitCase {
     const char* name;
     const char* script;
     int code;
-    const char* err;  // what stderr holds after "FILE:"; empty: nothing
+    std::string err;  // what stderr holds after "FILE:"; empty: nothing
 };
 
 class ScenarioExitCodes : public ::testing::TestWithParam<ExitCase> {};
@@ -28,7 +30,7 @@ TEST_P(ScenarioExitCodes, ReportTheFirstProblemWithItsLine) {
     const ScriptFile script(c.script);
     const ProgramRun run = script.run();
     EXPECT_EQ(run.code, c.code) << c.name << "\n" << run.err;
-    if (std::string(c.err).empty()) {
+    if (c.err.empty()) {
         EXPECT_EQ(run.err, "") << c.name;
     } else {
         EXPECT_EQ(run.err, script.path() + ":" + c.err + "\n") << c.name;
@@ -44,9 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"failed expect shows strings quoted", "expect text SplashCanvas/Title == \"Stampide\"\n", 1,
                  "1: expected text SplashCanvas/Title == \"Stampide\", got \"Stampede\""},
         ExitCase{"parse error before anything runs", "expect scene == Gameplay\njump\n", 2,
-                 "2: unknown command jump (commands: wait, frames, call, click, scroll, enable, key, button, "
-                 "axis, "
-                 "pointer, app, network, ads, ad, expect, print)"},
+                 "2: unknown command jump (commands: " + scenario::commandWords() + ")"},
         ExitCase{"missing object", "click Nowhere/Button\n", 2,
                  "1: click: no object \"Nowhere/Button\" in the loaded scenes (Splash, DontDestroyOnLoad)"},
         ExitCase{"not a button", "click SplashCanvas/Title\n", 2,
@@ -130,15 +130,15 @@ TEST(ScenarioRunner, ARefusedClickFailsWithTheReason) {
         "ads admob appOpenId nofill\n"
         "wait 7.1\n"
         "expect scene == Mainmenu\n"
-        "click MenuCanvas/Home/PlayButton\n"
-        "expect enabled LoadingOverlay == enabled\n"
-        "click MenuCanvas/Home/PlayButton\n");
+        "click HomePanel/PlayButton\n"
+        "expect enabled LoadingCurtain == enabled\n"
+        "click ModePanel/PlayButton\n");
     const ProgramRun run = script.run();
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(
         run.err,
         script.path() +
-            ":6: cannot click MenuCanvas/Home/PlayButton: it is blocked by the overlay LoadingOverlay\n");
+            ":6: cannot click ModePanel/PlayButton: it is blocked by the overlay LoadingCurtain\n");
 }
 
 TEST(ScenarioRunner, SetOverridesAFieldBeforeAwakeByItsType) {
@@ -186,7 +186,8 @@ TEST(ScenarioRunner, TraceRecordsWhatHappenedInOrder) {
         kinds.push_back(entry["kind"]);
     }
     auto position = [&](auto predicate) {
-        return std::find_if(entries.begin(), entries.end(), predicate) - entries.begin();
+        return static_cast<std::size_t>(std::find_if(entries.begin(), entries.end(), predicate) -
+                                        entries.begin());
     };
     const auto initCall =
         position([](const auto& e) { return e["kind"] == "sdk.call" && e["op"] == "initialize"; });
@@ -197,7 +198,7 @@ TEST(ScenarioRunner, TraceRecordsWhatHappenedInOrder) {
     const auto closed =
         position([](const auto& e) { return e["kind"] == "sdk.callback" && e["op"] == "appopen.closed"; });
     const auto resumed = position([](const auto& e) { return e["kind"] == "app" && e["paused"] == false; });
-    const auto size = static_cast<long>(entries.size());
+    const auto size = entries.size();
     ASSERT_LT(resumed, size);
     EXPECT_LT(initCall, shown);
     EXPECT_LT(shown, paused);
@@ -217,7 +218,7 @@ TEST(ScenarioRunner, TheSameScriptAndSeedGiveTheSameTrace) {
         "wait 1.2\n"
         "ad close\n"
         "wait 7\n"
-        "click MenuCanvas/Home/PlayButton\n"
+        "call LoadingController.display Gameplay\n"
         "wait 3\n"
         "click GameplayCanvas/Hud/PauseButton\n"
         "wait 1\n");
@@ -261,6 +262,24 @@ TEST(ScenarioRunner, SaveDataStaysInTheDataDirectoryAndOnlyThere) {
     EXPECT_TRUE(contains(fresh.err, ":1: expected prefs coins == 150, got absent")) << fresh.err;
 }
 
+// A second copy of the game on the same saves stops before it touches them;
+// scenarios run in their own directories, so they never meet a game.
+TEST(ScenarioRunner, SecondGameOnTheSameSavesStopsWithItsOwnStatus) {
+    const stampede_test::TempDirectory data;
+    const ScriptFile earn(
+        "ads admob appOpenId nofill\n"
+        "wait 7.1\n"
+        "call DataController.AddCoins 50\n");
+    const platform::DataDirectoryLock playing(data.path());
+
+    const ProgramRun second = earn.run({"--data-dir", data.path().string()});
+    EXPECT_EQ(second.code, scenario::kAlreadyRunning);
+    EXPECT_EQ(second.err, "stampede: already running with " + data.path().string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(platform::SqlitePreferenceBackend::fileIn(data.path())));
+
+    EXPECT_EQ(earn.run().code, 0);
+}
+
 TEST(ScenarioRunner, FramesModePrintsSceneChanges) {
     const stampede_test::TempDirectory data;
     const ProgramRun run = runProgram({"--headless", "--frames", "30", "--data-dir", data.path().string()});
@@ -285,15 +304,26 @@ TEST_P(ProgramArguments, AreCheckedBeforeTheGameStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramArguments,
     ::testing::Values(
-        ArgumentCase{{}, "the desktop window comes with a later issue; run with --headless (see --help)"},
+        ArgumentCase{{"--frames", "3"}, "--script and --frames need --headless or --screenshot (see --help)"},
+        ArgumentCase{{"--at", "3"}, "--at goes with --screenshot FILE (see --help)"},
+        ArgumentCase{{"--screenshot", "x.png", "--headless"},
+                     "give either --headless or --screenshot, not both"},
+        ArgumentCase{{"--screenshot", "x.png", "--at", "1", "--script", "s.txt"},
+                     "give either --script or --at, not both"},
+        ArgumentCase{{"--ads", "sometimes"}, "--ads takes fill, nofill or random[:SEED], got \"sometimes\""},
+        ArgumentCase{{"--ads", "random:x"},
+                     "--ads random:SEED takes a whole number from 0 to 4294967295, got \"x\""},
+        ArgumentCase{{"--size", "10x10"},
+                     "--size takes WIDTHxHEIGHT, each from 64 to 8192 pixels, got 10x10"},
         ArgumentCase{{"--headless"}, "--headless needs --script FILE or --frames N (see --help)"},
         ArgumentCase{{"--headless", "--frames", "1", "--script", "x"},
                      "give either --script or --frames, not both"},
         ArgumentCase{{"--headless", "--frames"}, "--frames needs a value (see --help)"},
         ArgumentCase{{"--headless", "--frames", "many"},
                      "--frames takes a whole number from 0 to 100000000, got many"},
-        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0"},
-                     "--dt takes seconds above 0 and at most 1, got 0"},
+        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0"}, "--dt takes seconds from 0.0001 to 1, got 0"},
+        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0.00009"},
+                     "--dt takes seconds from 0.0001 to 1, got 0.00009"},
         ArgumentCase{{"--headless", "--frames", "1", "--seed", "-1"},
                      "--seed takes a whole number from 0 to 4294967295, got -1"},
         ArgumentCase{{"--headless", "--frames", "1", "--fast"}, "unknown argument --fast (see --help)"},
@@ -308,11 +338,11 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"--headless", "--script", "/nonexistent/s.txt"},
                      "cannot read the script /nonexistent/s.txt: No such file or directory"}));
 
-TEST(ProgramHelp, SaysTheDesktopWindowComesLater) {
+TEST(ProgramHelp, ListsTheWindowTheScreenshotAndTheHeadlessRuns) {
     const ProgramRun run = runProgram({"--help"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(contains(run.out, "--headless --script FILE"));
-    EXPECT_TRUE(contains(run.out, "The desktop window comes with a later issue"));
+    EXPECT_TRUE(contains(run.out, "--screenshot FILE.png"));
 }
 
 }  // namespace

@@ -201,10 +201,11 @@ TEST_F(EngineApplication, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFram
 }
 
 TEST_F(EngineApplication, WorkFromManyThreadsIsNeverLostAndKeepsEachThreadsOrder) {
-    constexpr int kThreads = 8, kEach = 500;
+    constexpr std::size_t kThreads = 8;
+    constexpr int kEach = 500;
     std::vector<std::vector<int>> seen(kThreads);
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
+    for (std::size_t t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kEach; ++i) MainThreadQueue::post([&seen, t, i] { seen[t].push_back(i); });
         });
@@ -213,7 +214,7 @@ TEST_F(EngineApplication, WorkFromManyThreadsIsNeverLostAndKeepsEachThreadsOrder
     for (int frame = 0; frame < 20; ++frame) step();
     for (auto& thread : threads) thread.join();
     step();
-    for (int t = 0; t < kThreads; ++t) {
+    for (std::size_t t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), static_cast<std::size_t>(kEach)) << "thread " << t;
         EXPECT_TRUE(std::is_sorted(seen[t].begin(), seen[t].end())) << "thread " << t;
     }

@@ -172,7 +172,8 @@ TEST_F(EngineEvent, ConcurrentSubscribesFromManyThreadsLoseNothing) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             while (!go.load()) std::this_thread::yield();
-            for (int i = 0; i < kEach; ++i) Listener::gamePaused.subscribe(listeners[t], &Listener::first);
+            for (int i = 0; i < kEach; ++i)
+                Listener::gamePaused.subscribe(listeners[static_cast<std::size_t>(t)], &Listener::first);
         });
     }
     go = true;
@@ -190,7 +191,7 @@ TEST_F(EngineEvent, ConcurrentSubscribesFromManyThreadsLoseNothing) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kEach / 2; ++i)
-                Listener::gamePaused.unsubscribe(listeners[t], &Listener::first);
+                Listener::gamePaused.unsubscribe(listeners[static_cast<std::size_t>(t)], &Listener::first);
         });
     }
     for (auto& thread : threads) thread.join();

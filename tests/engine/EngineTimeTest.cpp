@@ -15,7 +15,8 @@ using stampede::test::EngineFixture;
 struct ClockReader : engine::Behaviour {
     struct Reading {
         std::string where;
-        double time, deltaTime;
+        double time;
+        float deltaTime;
         unsigned long long frame;
     };
     std::vector<Reading> readings;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/Script.h"
+#include "fuzz/FuzzTarget.h"
 
 namespace {
 

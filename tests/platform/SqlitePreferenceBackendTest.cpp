@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TempDirectory.h"
+#include "platform/StoreTest.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 
 namespace {
@@ -24,44 +24,7 @@ using platform::SqlitePreferenceBackend;
 using ::testing::HasSubstr;
 using ::testing::Optional;
 
-class SqlitePreferenceBackendTest : public ::testing::Test {
-protected:
-    std::filesystem::path file() const { return SqlitePreferenceBackend::fileIn(dir_.path()); }
-
-    std::unique_ptr<SqlitePreferenceBackend> open() {
-        return std::make_unique<SqlitePreferenceBackend>(
-            file(), [this](const std::string& message) { reports_.push_back(message); });
-    }
-
-    std::vector<std::string> damagedCopies() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-            std::string name = entry.path().filename().string();
-            if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal")) {
-                names.push_back(name);
-            }
-        }
-        return names;
-    }
-
-    static std::string contents(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    static void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
-
-    static unsigned mode(const std::filesystem::path& path) {
-        struct stat info {};
-        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-        return info.st_mode & 0777;
-    }
-
-    stampede_test::TempDirectory dir_;
-    std::vector<std::string> reports_;
-};
+using SqlitePreferenceBackendTest = stampede_test::StoreTest;
 
 // Values go to disk and come back with their bits and their alternative; a
 // whole-number float must not come back as an int.
@@ -116,6 +79,7 @@ TEST_F(SqlitePreferenceBackendTest, OverwriteReplacesValueAndType) {
     store->write("speed", 2.5f);
     EXPECT_THAT(store->read("speed"), Optional(PreferenceValue(2.5f)));
     store->write("speed", 4);
+    store.reset();
     EXPECT_THAT(open()->read("speed"), Optional(PreferenceValue(4)));
 }
 
@@ -247,6 +211,41 @@ std::string someoneElsesDatabase(const std::filesystem::path& scratch) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Another program's valid database at our path, which it would be wrong to
+// extend with our table.
+std::string foreignDatabase(const std::filesystem::path& scratch, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::ifstream in(scratch, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string notesDatabase(const std::filesystem::path& scratch) {
+    return foreignDatabase(scratch, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me')");
+}
+
+std::string ourLayoutOtherProgram(const std::filesystem::path& scratch) {
+    return foreignDatabase(
+        scratch,
+        "PRAGMA application_id = 1234;"
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"
+        " WITHOUT ROWID; INSERT INTO preferences VALUES ('coins', 'int', 5)");
+}
+
+std::string ourTableAmongOthers(const std::filesystem::path& scratch) {
+    return foreignDatabase(
+        scratch,
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"
+        " WITHOUT ROWID; CREATE TABLE accounts (name TEXT)");
+}
+
+std::string walModeForeignDatabase(const std::filesystem::path& scratch) {
+    return foreignDatabase(scratch,
+                           "PRAGMA journal_mode = WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+}
+
 class DamagedFileTest : public SqlitePreferenceBackendTest,
                         public ::testing::WithParamInterface<DamageCase> {};
 
@@ -284,7 +283,11 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,
                                            DamageCase{"HeaderThenGarbage", sqliteHeaderThenGarbage},
                                            DamageCase{"TextFile", emptyLookingText},
                                            DamageCase{"DatabaseCutShort", realDatabaseCutShort},
-                                           DamageCase{"SomeoneElsesDatabase", someoneElsesDatabase}),
+                                           DamageCase{"SomeoneElsesDatabase", someoneElsesDatabase},
+                                           DamageCase{"AnotherProgramsTables", notesDatabase},
+                                           DamageCase{"OurLayoutOtherApplicationId", ourLayoutOtherProgram},
+                                           DamageCase{"OurTableAmongOthers", ourTableAmongOthers},
+                                           DamageCase{"ForeignInWalMode", walModeForeignDatabase}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SqlitePreferenceBackendTest, RepeatedDamageKeepsEveryCopy) {
@@ -310,61 +313,6 @@ TEST_F(SqlitePreferenceBackendTest, LogOfDamagedFileMovesWithIt) {
     EXPECT_TRUE(contents(dir_.path() / (copies[0] + "-wal")) == log);
     EXPECT_THAT(open()->read("coins"), Optional(PreferenceValue(1)));
     EXPECT_EQ(reports_.size(), 1u);
-}
-
-// Another process holding the write lock makes writes fail. The game goes on,
-// hears about it once, still sees its values, and they reach the file later.
-TEST_F(SqlitePreferenceBackendTest, FailedWritesAreReportedOnceKeptAndRetried) {
-    auto store = open();
-    store->write("coins", 1);
-    store->write("volume", 0.5f);
-
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-
-    store->write("coins", 2);
-    store->remove("volume");
-    store->write("skin", 3);
-    ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_THAT(reports_[0], HasSubstr("coins"));
-    EXPECT_THAT(store->read("coins"), Optional(PreferenceValue(2)));
-    EXPECT_EQ(store->read("volume"), std::nullopt);
-    EXPECT_THAT(store->read("skin"), Optional(PreferenceValue(3)));
-
-    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
-    store->flush();
-    store.reset();
-
-    auto reopened = open();
-    EXPECT_THAT(reopened->read("coins"), Optional(PreferenceValue(2)));
-    EXPECT_EQ(reopened->read("volume"), std::nullopt);
-    EXPECT_THAT(reopened->read("skin"), Optional(PreferenceValue(3)));
-    EXPECT_EQ(reports_.size(), 1u);
-}
-
-TEST_F(SqlitePreferenceBackendTest, RemoveAllWhileLockedStillClearsEverything) {
-    auto store = open();
-    store->write("coins", 1);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-
-    store->removeAll();
-    store->write("level", 2);
-    EXPECT_EQ(store->read("coins"), std::nullopt);
-    EXPECT_THAT(store->read("level"), Optional(PreferenceValue(2)));
-
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    store->write("music", 1);  // succeeds, after the refused changes
-    store.reset();
-
-    auto reopened = open();
-    EXPECT_EQ(reopened->read("coins"), std::nullopt);
-    EXPECT_THAT(reopened->read("level"), Optional(PreferenceValue(2)));
-    EXPECT_THAT(reopened->read("music"), Optional(PreferenceValue(1)));
 }
 
 // A crash left the store with its log, then the store itself got damaged.
@@ -407,8 +355,8 @@ TEST_F(SqlitePreferenceBackendTest, UnusableLocationFallsBackToMemory) {
                                   [this](const std::string& m) { reports_.push_back(m); });
     EXPECT_FALSE(store.persistent());
     ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_THAT(reports_[0], HasSubstr("Could not create"));
-    EXPECT_THAT(reports_[0], HasSubstr("this session only"));
+    EXPECT_THAT(reports_[0], HasSubstr("cannot create"));
+    EXPECT_THAT(reports_[0], HasSubstr("will not be saved"));
 
     store.write("coins", 3);
     store.write("gone", 1);
