@@ -2,6 +2,7 @@
 // screenshot path that draws the same frame without a display.
 #include "app/Desktop.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -44,6 +45,7 @@ scenario::SessionOptions sessionOptions(const CommandLine& options,
 }  // namespace
 
 int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err) {
+    const auto started = std::chrono::steady_clock::now();
     platform::sdl::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -78,7 +80,7 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
     frame.collect(window.drawableSize());
     platform::sdl::RealClock clock;
     const auto adOnScreen = [] { return sdk::Networks::shownAd().has_value(); };
-    for (;;) {
+    for (std::int64_t frameCount = 0; !options.frames || frameCount < *options.frames; ++frameCount) {
         const glm::ivec2 size = window.drawableSize();
         router.setUi(&frame.ui());
         router.setWindowSize(size.x, size.y);
@@ -93,6 +95,11 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
         frame.collect(size);
         frame.draw(size, router.pointer());
         window.swap();
+        if (frameCount == 0) {
+            const std::chrono::duration<double> firstFrame = std::chrono::steady_clock::now() - started;
+            out << "stampede: first frame " << static_cast<int>(firstFrame.count() * 1000.0)
+                << " ms after start\n";
+        }
         if (engine::Application::quitRequested()) break;
     }
     // The session closes the save store on the way out.
