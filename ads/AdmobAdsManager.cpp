@@ -29,17 +29,28 @@ void AdmobAdsManager::Start() {
     InitializeAds();
 }
 
+namespace {
+
+// Removes every entry `manager` holds on `event`.
+template <class Handler>
+void leave(engine::Event<>& event, AdmobAdsManager* manager, Handler handler) {
+    while (event.subscriberCount() > 0) {
+        const auto before = event.subscriberCount();
+        event.unsubscribe(manager, handler);
+        if (event.subscriberCount() == before) break;
+    }
+}
+
+}  // namespace
+
 void AdmobAdsManager::OnDestroy() {
     // The fallback events are process-wide; leave no entries of ours behind.
-    while (Int_Pelora.subscriberCount() > 0) {
-        const auto before = Int_Pelora.subscriberCount();
-        Int_Pelora.unsubscribe(this, &AdmobAdsManager::LoadInterstitialAd);
-        if (Int_Pelora.subscriberCount() == before) break;
-    }
-    while (RewardVideo_Pelora.subscriberCount() > 0) {
-        const auto before = RewardVideo_Pelora.subscriberCount();
-        RewardVideo_Pelora.unsubscribe(this, &AdmobAdsManager::LoadRewardedVideo);
-        if (RewardVideo_Pelora.subscriberCount() == before) break;
+    leave(Int_Pelora, this, &AdmobAdsManager::LoadInterstitialAd);
+    leave(RewardVideo_Pelora, this, &AdmobAdsManager::LoadRewardedVideo);
+    for (BannerSlotId id : {BannerSlotId::LeftSmall, BannerSlotId::RightSmall, BannerSlotId::LeftLoading,
+                            BannerSlotId::RightLoading, BannerSlotId::Medium, BannerSlotId::Medium2}) {
+        const BannerSlot& slot = bannerSlot(id);
+        leave(*slot.fallback, this, slot.reload);
     }
 }
 
@@ -171,6 +182,7 @@ int rewardVideoPeloraSubscriptions() {
 
 ENGINE_REGISTER(AdmobAdsManager) {
     registerAdEnums();
+    registerBannerFields(cls);
     cls.base<Handler>()
         .field("bannerCounterIntervals", &AdmobAdsManager::bannerCounterIntervals)
         .field("minimizedByAdShow", &AdmobAdsManager::minimizedByAdShow)

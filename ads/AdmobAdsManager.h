@@ -7,9 +7,11 @@
 #include <string>
 
 #include "ads/ADMobID.h"
+#include "ads/BannerSlot.h"
 #include "ads/Handler.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
+#include "engine/Registry.h"
 #include "engine/SingleInstance.h"
 #include "sdk/AdTypes.h"
 #include "sdk/Pelora.h"
@@ -60,7 +62,29 @@ public:
     bool rewardedInterstitialHighECPMLoaded = false;
     bool minimizedByAdShow = false;
 
+    // Banner views, hidden until shown; null until the slot's first load of
+    // that tier. A view is destroyed only when a later load of its tier
+    // replaces it.
+    std::shared_ptr<sdk::BannerView> SmallBanner_L_Medium_Ecpm;
+    std::shared_ptr<sdk::BannerView> SmallBanner_L_Low_ECPM;
+    std::shared_ptr<sdk::BannerView> SmallBanner_R_Medium_Ecpm;
+    std::shared_ptr<sdk::BannerView> SmallBanner_R_Low_ECPM;
+    std::shared_ptr<sdk::BannerView> LoadingBanner_L_Medium_Ecpm;
+    std::shared_ptr<sdk::BannerView> LoadingBanner_L_Low_ECPM;
+    std::shared_ptr<sdk::BannerView> LoadingBanner_R_Medium_Ecpm;
+    std::shared_ptr<sdk::BannerView> LoadingBanner_R_Low_ECPM;
+    std::shared_ptr<sdk::BannerView> MediumBannerMediumEcpm;
+    std::shared_ptr<sdk::BannerView> MediumBannerLowEcpm;
+    std::shared_ptr<sdk::BannerView> MediumBanner2MediumEcpm;
+    std::shared_ptr<sdk::BannerView> MediumBanner2LowEcpm;
+
     bool isAdmobInitialized() const { return _isAdmobInitialized; }
+    // Pair shows (small, loading) and interval shows (medium banner, medium
+    // banner 2) since their last reload attempt.
+    int counter() const { return _counter; }
+    int counter2() const { return _counter2; }
+    int counter3() const { return _counter3; }
+    int counter4() const { return _counter4; }
     const std::shared_ptr<sdk::AppOpenAd>& appOpenAd() const { return _appOpenAd; }
 
     // ---- process-wide state
@@ -73,6 +97,35 @@ public:
     static inline engine::Event<> Int_Pelora;
     static inline engine::Event<> RewardVideo_Pelora;
     static inline RewardUserDelegate NotifyReward;
+
+    // Banner tiers: exactly one flag of each pair is set; a pair moves from
+    // medium to low at most once per run. The loaded flags are what the
+    // slots' ready operations return.
+    static inline bool FirstBanner_Medium_Ecpm = true;
+    static inline bool FirstBanner_Low_Ecpm = false;
+    static inline bool SecondBanner_Medium_Ecpm = true;
+    static inline bool SecondBanner_Low_Ecpm = false;
+    static inline bool LoadingLeftBanner_Medium_Ecpm = true;
+    static inline bool LoadingLeftBanner_Low_Ecpm = false;
+    static inline bool LoadingRightBanner_Medium_Ecpm = true;
+    static inline bool LoadingRightBanner_Low_Ecpm = false;
+    static inline bool MediumBanner_Medium_Ecpm = true;
+    static inline bool MediumBanner_Low_Ecpm = false;
+    static inline bool MediumBanner2_Medium_Ecpm = true;
+    static inline bool MediumBanner2_Low_Ecpm = false;
+    static inline bool isSmallBannerLoadedFirst = false;
+    static inline bool isSmallBannerLoadedSecond = false;
+    static inline bool isLoadingBannerLoadedLeft = false;
+    static inline bool isLoadingBannerLoadedRight = false;
+    static inline bool isMediumBannerLoaded = false;
+    static inline bool isMediumBanner2Loaded = false;
+
+    // Handler types of the banner fallback events.
+    using SmallFirstBannerLow = std::function<void()>;
+    using SmallBannr2ndLowEcmp = std::function<void()>;
+    using LoadingLeftBannerLow = std::function<void()>;
+    using LoadingBannrRightLowEcmp = std::function<void()>;
+    using MediumBannerLowECPM = std::function<void()>;
 
     // ---- the contract
     bool IsInterstitialAdReady() override;
@@ -117,6 +170,10 @@ public:
                                           std::optional<sdk::LoadAdError> error);
 
     // ---- banner pairs and the large banner (screens call these directly)
+    void ShowLeftBanner();
+    void ShowRightBanner();
+    void ShowLeftLoadingBanner();
+    void ShowRightLoadingBanner();
     void ShowLeftRightBanners();
     void HideLeftRightBanners();
     void ShowLeftRightLoadingBanners();
@@ -162,6 +219,32 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls);
+    void BindSmallBannerFirstMediumEcpm();
+    void BindSmallBannerSecondMediumEcpm();
+    void BindLoadingBannerFirstMediumEcpm();
+    void BindLoadingBannerSecondMediumEcpm();
+    void BindSmallBannerFirstLowEcpm();
+    void BindSmallBannerSecondLowEcpm();
+    void BindLoadingBannerFirstLowEcpm();
+    void BindLoadingBannerSecondLowEcpm();
+    void BindMediumBannerEvents_M_Ecpm();
+    void BindMediumBannerEvents_L_Ecpm();
+    void BindMediumBanner2Events_M_Ecpm();
+    void BindMediumBanner2Events_L_Ecpm();
+
+    // Fallback events of the banner slots: each entry is the slot's own load,
+    // raised when its medium unit fails.
+    static inline engine::Event<> First_Small_Banner_Low_Ecpm;
+    static inline engine::Event<> Second_Small_banner_Low_Ecpm;
+    static inline engine::Event<> Left_Loading_Banner_Low_Ecpm;
+    static inline engine::Event<> Right_Loading_banner_Low_Ecpm;
+    static inline engine::Event<> MediumbannerLowEcpm;
+    static inline engine::Event<> Mediumbanner2LowEcpm;
+
+    enum class BannerSlotId { LeftSmall, RightSmall, LeftLoading, RightLoading, Medium, Medium2 };
+    static const BannerSlot& bannerSlot(BannerSlotId id);
+
     void InitAdmob();
     void MediationAdapterConsent(const std::string& AdapterClassname);
     void RequestAppOpenAd();
@@ -206,5 +289,8 @@ private:
     int _counter3 = 0;
     int _counter4 = 0;
 };
+
+// Gives the registry the banner fields the manager keeps to itself.
+void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls);
 
 }  // namespace stampede

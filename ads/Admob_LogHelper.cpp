@@ -10,13 +10,33 @@
 namespace stampede {
 namespace {
 
+template <class Observer>
 struct Observers {
     int nextId = 1;
-    std::vector<std::pair<int, Admob_LogHelper::Observer>> list;
+    std::vector<std::pair<int, Observer>> list;
+
+    int add(Observer observer) {
+        list.emplace_back(nextId, std::move(observer));
+        return nextId++;
+    }
+    void remove(int id) {
+        std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
+    }
+    template <class... Args>
+    void tell(const Args&... args) const {
+        // Copy: an observer may remove itself while being told.
+        const auto current = list;
+        for (const auto& [id, observer] : current) observer(args...);
+    }
 };
 
-Observers& observers() {
-    static Observers instance;
+Observers<Admob_LogHelper::Observer>& observers() {
+    static Observers<Admob_LogHelper::Observer> instance;
+    return instance;
+}
+
+Observers<Logging::Observer>& lineObservers() {
+    static Observers<Logging::Observer> instance;
     return instance;
 }
 
@@ -36,24 +56,15 @@ void Admob_LogHelper::LogSender(AdmobEvents Log) {
 void Admob_LogHelper::LogGAEvent(const std::string& log) {
     ++counts()[log];
     ++total;
-    // Copy: an observer may remove itself while being told.
-    const auto current = observers().list;
-    for (const auto& [id, observer] : current) observer(log);
+    observers().tell(log);
 }
 
 void Admob_LogHelper::MissionOrLevelStartedEventLog(const std::string&, int) {}
 void Admob_LogHelper::MissionOrLevelFailEventLog(const std::string&, int) {}
 void Admob_LogHelper::MissionOrLevelCompletedEventLog(const std::string&, int) {}
 
-int Admob_LogHelper::addObserver(Observer observer) {
-    const int id = observers().nextId++;
-    observers().list.emplace_back(id, std::move(observer));
-    return id;
-}
-
-void Admob_LogHelper::removeObserver(int id) {
-    std::erase_if(observers().list, [id](const auto& entry) { return entry.first == id; });
-}
+int Admob_LogHelper::addObserver(Observer observer) { return observers().add(std::move(observer)); }
+void Admob_LogHelper::removeObserver(int id) { observers().remove(id); }
 
 int Admob_LogHelper::sentCount(const std::string& name) {
     const auto it = counts().find(name);
@@ -67,7 +78,11 @@ void Admob_LogHelper::resetCounts() {
     total = 0;
 }
 
-void Logging::Log(std::string_view) {}
+void Logging::Log(std::string_view message) {
+    if (!lineObservers().list.empty()) lineObservers().tell(std::string(message));
+}
+int Logging::addObserver(Observer observer) { return lineObservers().add(std::move(observer)); }
+void Logging::removeObserver(int id) { lineObservers().remove(id); }
 
 ENGINE_STATIC_RESET { Admob_LogHelper::resetCounts(); }
 

@@ -46,9 +46,26 @@ private:
     int id_;
 };
 
-// The ad layer's debug-line sink ("QV >> ", "ZT >> " lines): it keeps nothing.
+// The ad layer's debug-line sink ("QV >> ", "ZT >> " lines): it keeps
+// nothing, but observers (the trace, tests) can listen in.
 struct Logging {
+    using Observer = std::function<void(const std::string& line)>;
     static void Log(std::string_view message);
+    static int addObserver(Observer observer);
+    static void removeObserver(int id);
+};
+
+// Scoped debug-line observer for tests.
+class LoggingObserverScope {
+public:
+    explicit LoggingObserverScope(Logging::Observer observer)
+        : id_(Logging::addObserver(std::move(observer))) {}
+    ~LoggingObserverScope() { Logging::removeObserver(id_); }
+    LoggingObserverScope(const LoggingObserverScope&) = delete;
+    LoggingObserverScope& operator=(const LoggingObserverScope&) = delete;
+
+private:
+    int id_;
 };
 
 }  // namespace stampede

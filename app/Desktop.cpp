@@ -116,12 +116,8 @@ int writeIcon(const std::string& file, std::ostream& out, std::ostream& err) {
 
 int runScreenshot(const CommandLine& options, const std::optional<scenario::Script>& script,
                   std::ostream& out, std::ostream& err) {
-    platform::sdl::WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
-    windowOptions.offscreen = true;
-    windowOptions.vsync = false;
-    auto opened = platform::sdl::Window::open(windowOptions);
+    auto opened =
+        platform::sdl::Window::open(platform::sdl::WindowOptions::offscreenOf(options.width, options.height));
     if (!opened.window) return fail(err, opened.error);
 
     // A picture never touches the player's own saves.

@@ -1,5 +1,8 @@
 #include "app/Session.h"
 
+#include <cmath>
+#include <limits>
+
 #include "ads/Admob_LogHelper.h"
 #include "app/Script.h"
 #include "app/Trace.h"
@@ -9,11 +12,21 @@
 #include "engine/Runtime.h"
 #include "engine/StaticState.h"
 #include "platform/DataDirectoryLock.h"
+#include "platform/bullet/BulletPhysics.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "scenes/SceneRegistry.h"
 #include "sdk/simulated/Simulation.h"
 
 namespace stampede::scenario {
+
+namespace {
+
+// 1e39 would turn into infinity on its way into a float field.
+bool fitsAFloat(double number) {
+    return !std::isfinite(number) || std::fabs(number) <= std::numeric_limits<float>::max();
+}
+
+}  // namespace
 
 FieldOverrideParse parseFieldOverride(std::string_view text) {
     FieldOverrideParse result;
@@ -44,6 +57,11 @@ FieldOverrideParse parseFieldOverride(std::string_view text) {
                        " cannot be set from text (only numbers, bools, enum members and strings can)";
         return result;
     }
+    if (auto number = parseNumber(override.value); number && !fitsAFloat(*number)) {
+        result.error =
+            "--set " + override.text + ": " + override.value + " is too large for a number of the game";
+        return result;
+    }
     override.cls = cls;
     override.target = field;
     result.value = std::move(override);
@@ -59,16 +77,20 @@ std::optional<std::string> assignField(const engine::FieldInfo& field, engine::C
                                            *integer <= std::numeric_limits<std::int32_t>::max()) {
         readings.emplace_back(static_cast<std::int32_t>(*integer));
     }
-    if (auto number = parseNumber(text)) readings.emplace_back(static_cast<float>(*number));
+    if (auto number = parseNumber(text); number && fitsAFloat(*number)) {
+        readings.emplace_back(static_cast<float>(*number));
+    }
     if (text == "true" || text == "false") readings.emplace_back(text == "true");
     readings.emplace_back(text);
+    // The first refusal is the telling one: it comes from the most specific
+    // reading (a volume refusing -5 rather than text refusing to be a float).
     std::string problem;
     for (const engine::Value& reading : readings) {
         try {
             field.set(self, reading);
             return std::nullopt;
         } catch (const engine::RegistryError& error) {
-            problem = error.what();
+            if (problem.empty()) problem = error.what();
         }
     }
     // The caller names the field already.
@@ -92,6 +114,7 @@ GameSession::GameSession(SessionOptions options)
         runtimeOptions.preferences = std::make_unique<platform::SqlitePreferenceBackend>(
             platform::SqlitePreferenceBackend::fileIn(options_.dataDirectory),
             [](const std::string& message) { engine::Debug::LogError(message); });
+        runtimeOptions.physics = platform::makeBulletPhysics();
         runtime_ = std::make_unique<engine::Runtime>(std::move(runtimeOptions));
 
         // A run starts from the game's start values even when an earlier run in

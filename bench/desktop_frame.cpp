@@ -35,12 +35,7 @@ Script parse(const std::string& source) {
 
 void drawFrames(benchmark::State& state, const std::string& script, bool gameplay) {
     engine::Logger::setStderrEnabled(false);
-    platform::sdl::WindowOptions windowOptions;
-    windowOptions.offscreen = true;
-    windowOptions.vsync = false;
-    windowOptions.width = kSize.x;
-    windowOptions.height = kSize.y;
-    auto opened = platform::sdl::Window::open(windowOptions);
+    auto opened = platform::sdl::Window::open(platform::sdl::WindowOptions::offscreenOf(kSize.x, kSize.y));
     if (!opened.window) {
         state.SkipWithError(opened.error.c_str());
         return;

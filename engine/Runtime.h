@@ -17,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/physics/PhysicsBackend.h"
 
 namespace engine {
 
@@ -24,10 +25,17 @@ class Behaviour;
 class Component;
 class GameObject;
 class TraceListener;
+namespace physics {
+class PhysicsWorld;
+}
 
 struct RuntimeOptions {
     std::unique_ptr<PreferenceBackend> preferences;  // in memory when empty
     std::unique_ptr<AudioOutput> audio;              // a recording null output when empty
+    // The physics library behind rigid bodies and colliders; whoever starts
+    // the game picks it (Bullet: platform/bullet/BulletPhysics.h). When empty
+    // nothing is simulated and the first body says so in the error log.
+    std::unique_ptr<physics::PhysicsBackend> physics;
     std::uint32_t seed = 0;
     std::string applicationIdentifier = "com.stampede.game";
 };
@@ -68,6 +76,7 @@ public:
     std::mt19937& random() { return random_; }
     MainThreadQueue& queue() { return queue_; }
     AudioOutput& audio() { return *audio_; }
+    physics::PhysicsWorld& physics() { return *physics_; }
     bool isPaused() const { return application_.paused; }
     // Paused and not on the way back: a tick runs no frame.
     bool isFrozen() const { return application_.paused && application_.wantPaused; }
@@ -117,6 +126,7 @@ private:
     void advanceClock(double realSeconds);
     void flushStarts();
     void runFixedSteps();
+    void deliverTriggerContacts();
     template <class Callback>
     void forEachBehaviour(const char* name, Callback callback);
     void runDelayedCalls();
@@ -137,6 +147,7 @@ private:
     ApplicationState application_;
     std::unique_ptr<PreferenceBackend> preferences_;
     std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<physics::PhysicsWorld> physics_;
     InputState input_;
     std::mt19937 random_;
     MainThreadQueue queue_;

@@ -183,6 +183,8 @@ engine::Canvas& buildLevels(Controllers& c) {
         auto& levelButton = button("Level" + std::to_string(level), grid,
                                    at(x, y, {0.0f, 0.0f}, {200.0f, 200.0f}), std::to_string(level + 1));
         levelButton.onClick.bind(c.levels, "OnClickSelectLevel", {static_cast<std::int32_t>(level)});
+        // Locked until the panel's refresh, which every way of opening it runs.
+        levelButton.interactable = false;
         auto& lock = image("Lock", levelButton.gameObject(), fill(), colors::kDim, "lock");
         c.levels.levelButtons.emplace_back(&levelButton);
         c.levels.lockButtons.emplace_back(&lock.gameObject());

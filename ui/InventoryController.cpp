@@ -70,6 +70,8 @@ void InventoryController::SelectInventoryItem(std::int32_t slot) {
 void InventoryController::BuyInventoryItem() {
     resolve();
     if (tempSelectedItem < 0 || tempSelectedItem >= slotCount()) return;
+    // A skin is bought once: an owned one is never charged again.
+    if (_dataController->GetUnlockInventoryItem(tempSelectedItem)) return;
     const std::int32_t balance = _dataController->coins();
     if (balance < InventoryItems[static_cast<std::size_t>(tempSelectedItem)].price) {
         _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kInsufficientCoins);

@@ -36,8 +36,15 @@ struct Mapping {
     const char* operation;
     const char* sdkCall;
     int calls;
+    std::string ADMobID::*unit = nullptr;  // one of the units it must reach
 };
 const Mapping kMappings[] = {
+    {"ShowNormalBanners", "banner.show", 2, &ADMobID::SmallBanner_R_Medium_Ecpm},
+    {"ShowLoadingBanners", "banner.show", 2, &ADMobID::Loading_Banner_L_Medium_Ecpm},
+    {"HideNormalBanners", "banner.hide", 2, &ADMobID::SmallBanner_L_Medium_Ecpm},
+    {"HideLoadingBanners", "banner.hide", 2, &ADMobID::Loading_Banner_R_Medium_Ecpm},
+    {"ShowLargeBanner", "banner.show", 1, &ADMobID::MediumBanner_Medium_Ecpm},
+    {"HideLargeBanner", "banner.hide", 1, &ADMobID::MediumBanner_Medium_Ecpm},
     {"ShowAlternatePelora_AdmobInterstitial", "interstitial.show", 1},
     {"ShowAlternatePelora_AdmobInterstitialMenu", "interstitial.show", 1},
     {"PeloraVideo", "interstitial.show", 1},
@@ -57,8 +64,14 @@ TEST_F(AdsCallTest, EachOperationAsksTheManagerWhenOnlineAndNothingOffline) {
             startWithFacade();
             setOnline(online);
             const int before = sdk::Networks::calls("admob", mapping.sdkCall);
+            const std::string unit = mapping.unit ? ids.*mapping.unit : std::string();
+            const int beforeOnUnit = mapping.unit ? sdk::Networks::calls("admob", mapping.sdkCall, unit) : 0;
             call(mapping.operation);
             EXPECT_EQ(sdk::Networks::calls("admob", mapping.sdkCall) - before, online ? mapping.calls : 0);
+            if (mapping.unit) {
+                EXPECT_EQ(sdk::Networks::calls("admob", mapping.sdkCall, unit) - beforeOnUnit,
+                          online ? 1 : 0);
+            }
             setOnline(true);
         }
     }

@@ -141,6 +141,19 @@ TEST_F(InventoryTest, AnOwnedSkinIsOwnedInEveryMode) {
     EXPECT_EQ(DataController::lastSelectedInventoryItem(), 1);
 }
 
+TEST_F(InventoryTest, AnOwnedSkinIsNeverChargedAgain) {
+    store->AddCoins(200);
+    inventory->Display();
+    inventory->SelectInventoryItem(1);
+    inventory->BuyInventoryItem();
+    ASSERT_EQ(store->coins(), 150);
+    inventory->BuyInventoryItem();
+    inventory->SelectInventoryItem(0);
+    inventory->BuyInventoryItem();
+    EXPECT_EQ(store->coins(), 150);
+    EXPECT_EQ(topPanel(), menu->panels[3].get());
+}
+
 // A saved skin the inventory no longer has (an older build offered more)
 // shows the free skin instead of failing.
 TEST_F(InventoryTest, ASavedSkinBeyondTheSlotsFallsBackToTheFreeOne) {
