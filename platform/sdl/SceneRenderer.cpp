@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/GameObject.h"
@@ -21,6 +22,8 @@ namespace {
 using engine::graphics::Mesh;
 using engine::graphics::Texture;
 
+// Lit per vertex: the low-poly look needs no more, and a software renderer
+// pays for every instruction per pixel. Untextured batches skip the sampler.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -31,32 +34,30 @@ layout(location = 5) in vec4 model2;
 layout(location = 6) in vec4 model3;
 layout(location = 7) in vec4 color;
 uniform mat4 viewProjection;
-out vec3 fragmentNormal;
+uniform vec3 towardLight;
+uniform vec3 lightColor;
+uniform vec3 ambient;
 out vec2 fragmentUv;
 out vec4 fragmentColor;
 void main() {
     mat4 model = mat4(model0, model1, model2, model3);
-    fragmentNormal = mat3(model) * normal;
+    vec3 worldNormal = normalize(mat3(model) * normal);
+    float diffuse = max(dot(worldNormal, towardLight), 0.0);
+    fragmentColor = vec4(color.rgb * (ambient + lightColor * diffuse), color.a);
     fragmentUv = uv;
-    fragmentColor = color;
     gl_Position = viewProjection * model * vec4(position, 1.0);
 }
 )";
 
 const char* const kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec3 fragmentNormal;
 in vec2 fragmentUv;
 in vec4 fragmentColor;
 uniform sampler2D mainTexture;
-uniform vec3 towardLight;
-uniform vec3 lightColor;
-uniform vec3 ambient;
+uniform bool textured;
 out vec4 outColor;
 void main() {
-    vec4 base = fragmentColor * texture(mainTexture, fragmentUv);
-    float diffuse = max(dot(normalize(fragmentNormal), towardLight), 0.0);
-    outColor = vec4(base.rgb * (ambient + lightColor * diffuse), base.a);
+    outColor = textured ? fragmentColor * texture(mainTexture, fragmentUv) : fragmentColor;
 }
 )";
 
@@ -96,12 +97,6 @@ struct Vertex {
     glm::vec3 normal;
     glm::vec2 uv;
 };
-
-void forEachObject(const engine::GameObject& object, const auto& visit) {
-    if (!object.activeInHierarchy()) return;
-    visit(object);
-    for (const auto& child : object.children()) forEachObject(*child, visit);
-}
 
 }  // namespace
 
@@ -163,6 +158,7 @@ SceneRenderer::GpuMesh& SceneRenderer::meshFor(const std::shared_ptr<Mesh>& mesh
     }
     gpu.source = mesh;
     gpu.version = mesh->version();
+    gpu.boundsKnown = false;
     std::vector<Vertex> vertices(mesh->vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         vertices[i].position = mesh->vertices[i];
@@ -214,38 +210,58 @@ unsigned int SceneRenderer::textureFor(const std::shared_ptr<Texture>& texture) 
 void SceneRenderer::collect(std::vector<Shadow>& shadows) {
     for (auto& [key, batch] : batches_) batch.instances.clear();
     for (engine::Scene* scene : engine::SceneManager::loadedScenes()) {
-        for (const auto& root : scene->rootObjects()) {
-            forEachObject(*root, [&](const engine::GameObject& object) {
-                const auto* renderer = object.GetComponent<engine::graphics::MeshRenderer>();
-                const auto* filter = object.GetComponent<engine::graphics::MeshFilter>();
-                if (renderer == nullptr || !renderer->enabled() || filter == nullptr || !filter->mesh) return;
-                const auto& material = renderer->sharedMaterial;
-                const std::shared_ptr<Texture> texture = material ? material->mainTexture : nullptr;
-                meshFor(filter->mesh);
-                if (texture) textureFor(texture);
-                Batch& batch = batches_[{filter->mesh.get(), texture.get()}];
-                batch.mesh = filter->mesh.get();
-                batch.texture = texture.get();
-                const glm::mat4 model = object.transform().localToWorld();
-                batch.instances.push_back({model, material ? material->color : glm::vec4(1.0f)});
-                if (!renderer->castShadows ||
-                    object.GetComponentInParent<engine::physics::Rigidbody>() == nullptr) {
-                    return;
-                }
-                const Mesh::Bounds bounds = filter->mesh->bounds();
-                const glm::vec3 scale = object.transform().lossyScale();
-                const glm::vec3 centre = glm::vec3(model * glm::vec4((bounds.min + bounds.max) * 0.5f, 1.0f));
-                const float height = std::max(centre.y - kGroundHeight, 0.0f);
-                const float fade = std::clamp(1.0f - height / kShadowFadeHeight, 0.0f, 1.0f);
-                if (fade <= 0.0f) return;
-                const glm::vec3 extent = (bounds.max - bounds.min) * scale * 0.5f;
-                // Round and a little larger than the body, as under a sun high overhead.
-                const float radius = std::max({extent.x, extent.z, extent.y * 0.5f}) * 1.2f;
-                shadows.push_back(
-                    {{centre.x, kGroundHeight, centre.z, kShadowDarkness * fade}, {radius, radius}});
-            });
-        }
+        for (const auto& root : scene->rootObjects()) collectObject(*root, glm::mat4(1.0f), false, shadows);
     }
+}
+
+// One walk down the hierarchy: each object's world matrix is its parent's
+// times its own, and whether it is part of a physics body is inherited, so a
+// crowd of rigs costs no repeated climbs up to the root.
+void SceneRenderer::collectObject(const engine::GameObject& object, const glm::mat4& parentToWorld,
+                                  bool inBody, std::vector<Shadow>& shadows) {
+    if (!object.activeInHierarchy()) return;
+    const engine::Transform& transform = object.transform();
+    const glm::mat4 model = parentToWorld * glm::translate(glm::mat4(1.0f), transform.localPosition) *
+                            glm::mat4_cast(transform.localRotation) *
+                            glm::scale(glm::mat4(1.0f), transform.localScale);
+    inBody = inBody || object.GetComponent<engine::physics::Rigidbody>() != nullptr;
+    const auto* renderer = object.GetComponent<engine::graphics::MeshRenderer>();
+    const auto* filter = renderer != nullptr ? object.GetComponent<engine::graphics::MeshFilter>() : nullptr;
+    if (renderer != nullptr && renderer->enabled() && filter != nullptr && filter->mesh) {
+        const auto& material = renderer->sharedMaterial;
+        const std::shared_ptr<Texture> texture = material ? material->mainTexture : nullptr;
+        meshFor(filter->mesh);
+        if (texture) textureFor(texture);
+        Batch& batch = batches_[{filter->mesh.get(), texture.get()}];
+        batch.mesh = filter->mesh.get();
+        batch.texture = texture.get();
+        batch.instances.push_back({model, material ? material->color : glm::vec4(1.0f)});
+        if (renderer->castShadows && inBody) addShadow(*filter->mesh, model, shadows);
+    }
+    for (const auto& child : object.children()) collectObject(*child, model, inBody, shadows);
+}
+
+void SceneRenderer::addShadow(const Mesh& mesh, const glm::mat4& model, std::vector<Shadow>& shadows) {
+    const Mesh::Bounds& bounds = boundsOf(mesh);
+    const glm::vec3 centre = glm::vec3(model * glm::vec4((bounds.min + bounds.max) * 0.5f, 1.0f));
+    const float height = std::max(centre.y - kGroundHeight, 0.0f);
+    const float fade = std::clamp(1.0f - height / kShadowFadeHeight, 0.0f, 1.0f);
+    if (fade <= 0.0f) return;
+    const glm::vec3 scale{glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2]))};
+    const glm::vec3 extent = (bounds.max - bounds.min) * scale * 0.5f;
+    // Round and a little larger than the part, as under a sun high overhead.
+    const float radius = std::max({extent.x, extent.z, extent.y * 0.5f}) * 1.2f;
+    shadows.push_back({{centre.x, kGroundHeight, centre.z, kShadowDarkness * fade}, {radius, radius}});
+}
+
+const engine::graphics::Mesh::Bounds& SceneRenderer::boundsOf(const Mesh& mesh) {
+    GpuMesh& gpu = meshes_.at(&mesh);
+    if (!gpu.boundsKnown) {
+        gpu.bounds = mesh.bounds();
+        gpu.boundsKnown = true;
+    }
+    return gpu.bounds;
 }
 
 void SceneRenderer::drawBatches(const glm::mat4& viewProjection) {
@@ -272,6 +288,7 @@ void SceneRenderer::drawBatches(const glm::mat4& viewProjection) {
     glUniform3fv(meshProgram_->uniform("lightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(meshProgram_->uniform("ambient"), 1, glm::value_ptr(ambient));
     glUniform1i(meshProgram_->uniform("mainTexture"), 0);
+    const GLint texturedUniform = meshProgram_->uniform("textured");
     glActiveTexture(GL_TEXTURE0);
 
     std::size_t first = 0;
@@ -295,6 +312,7 @@ void SceneRenderer::drawBatches(const glm::mat4& viewProjection) {
         glVertexAttribDivisor(7, 1);
         glBindTexture(GL_TEXTURE_2D,
                       batch.texture != nullptr ? textures_.at(batch.texture).id : whiteTexture_);
+        glUniform1i(texturedUniform, batch.texture != nullptr ? 1 : 0);
         const auto count = static_cast<GLsizei>(batch.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++renderStats().drawCalls;

@@ -8,9 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/graphics/Mesh.h"
+
+namespace engine {
+class GameObject;
+}
+
 namespace engine::graphics {
-class Camera;
-class Mesh;
 class Texture;
 }  // namespace engine::graphics
 
@@ -50,6 +54,8 @@ private:
         std::uint64_t version = 0;
         unsigned int vertexArray = 0, vertices = 0, indices = 0;
         int indexCount = 0;
+        bool boundsKnown = false;
+        engine::graphics::Mesh::Bounds bounds;
     };
     struct GpuTexture {
         std::weak_ptr<engine::graphics::Texture> source;
@@ -65,6 +71,10 @@ private:
     GpuMesh& meshFor(const std::shared_ptr<engine::graphics::Mesh>& mesh);
     unsigned int textureFor(const std::shared_ptr<engine::graphics::Texture>& texture);
     void collect(std::vector<Shadow>& shadows);
+    void collectObject(const engine::GameObject& object, const glm::mat4& parentToWorld, bool inBody,
+                       std::vector<Shadow>& shadows);
+    void addShadow(const engine::graphics::Mesh& mesh, const glm::mat4& model, std::vector<Shadow>& shadows);
+    const engine::graphics::Mesh::Bounds& boundsOf(const engine::graphics::Mesh& mesh);
     void drawBatches(const glm::mat4& viewProjection);
     void drawShadows(const std::vector<Shadow>& shadows, const glm::mat4& viewProjection);
     void forgetExpired();
