@@ -39,6 +39,7 @@ scenario::SessionOptions sessionOptions(const CommandLine& options,
     session.dataDirectory = dataDirectory;
     session.seed = options.seed;
     session.overrides = options.overrides;
+    session.autopilot = options.autopilot;
     return session;
 }
 

@@ -135,10 +135,9 @@ TEST(ScenarioRunner, ARefusedClickFailsWithTheReason) {
         "click ModePanel/PlayButton\n");
     const ProgramRun run = script.run();
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(
-        run.err,
-        script.path() +
-            ":6: cannot click ModePanel/PlayButton: it is blocked by the overlay LoadingCurtain\n");
+    EXPECT_EQ(run.err,
+              script.path() +
+                  ":6: cannot click ModePanel/PlayButton: it is blocked by the overlay LoadingCurtain\n");
 }
 
 TEST(ScenarioRunner, SetOverridesAFieldBeforeAwakeByItsType) {
@@ -321,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"--headless", "--frames"}, "--frames needs a value (see --help)"},
         ArgumentCase{{"--headless", "--frames", "many"},
                      "--frames takes a whole number from 0 to 100000000, got many"},
-        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0"}, "--dt takes seconds from 0.0001 to 1, got 0"},
+        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0"},
+                     "--dt takes seconds from 0.0001 to 1, got 0"},
         ArgumentCase{{"--headless", "--frames", "1", "--dt", "0.00009"},
                      "--dt takes seconds from 0.0001 to 1, got 0.00009"},
         ArgumentCase{{"--headless", "--frames", "1", "--seed", "-1"},
