@@ -20,7 +20,8 @@ public:
     // Test mode picks the test configuration and starts Pelora in test mode.
     bool EnableTestModeAds = false;
     bool DisableDebugLogs = true;
-    // The loading curtain shown before an interstitial.
+    // The loading curtain shown before an interstitial: an object with a
+    // LoadingAds, inactive until raised.
     engine::Ref<engine::GameObject> Loading;
 
     // One loading state per ad kind, shared by every handler.
@@ -68,8 +69,9 @@ public:
     virtual void ShowRewardedInterstitialAd() = 0;
     virtual bool IsRewardedInterstitialAdReady() = 0;
 
-    // Raises the loading curtain, which asks for an interstitial behind it and
-    // then runs `afterLoading`.
+    // Raises the loading curtain (the LoadingAds on `Loading`), which asks for
+    // an interstitial behind it and then runs `afterLoading`. Without a
+    // curtain nothing happens.
     void ShowInt(AfterLoading afterLoading, bool IsTimeScaled);
     void GiveReward();
 };

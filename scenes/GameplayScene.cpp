@@ -23,6 +23,7 @@
 //   LoadingOverlay                         Canvas (hidden), LoadingController
 //   LoadingOverlay/Background              Image
 //   LoadingOverlay/LoadingText             Text "Loading..."
+//   AdCurtain                              Canvas, LoadingAds (inactive); the ad manager's curtain
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
+#include "scenes/AdCurtain.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
@@ -116,6 +118,7 @@ void buildGameplayScene(engine::Scene& /*scene*/) {
     winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
 
     buildLoadingOverlay(kLoadingTimeToLoad);
+    buildAdCurtain();
 }
 
 }  // namespace stampede

@@ -10,8 +10,10 @@
 //   LoadingOverlay                  Canvas (hidden), LoadingController
 //   LoadingOverlay/Background       Image
 //   LoadingOverlay/LoadingText      Text "Loading..."
+//   AdCurtain                       Canvas, LoadingAds (inactive); the ad manager's curtain
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
+#include "scenes/AdCurtain.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/MenuPlaceholder.h"
 #include "scenes/SceneKit.h"
@@ -43,6 +45,7 @@ void buildMainmenuScene(engine::Scene& /*scene*/) {
         .onClick.bind(placeholder, "PlayBtnClick");
 
     buildLoadingOverlay(kLoadingTimeToLoad);
+    buildAdCurtain();
 }
 
 }  // namespace stampede
