@@ -27,7 +27,7 @@ void printUsage(std::ostream& out) {
            "  --data-dir DIR        where the save data lives; scripts default to a fresh temporary\n"
            "                        directory, --frames to the player's data directory\n"
            "  --seed N              seeds every random source (default 0)\n"
-           "  --dt SECONDS          the fixed frame time (default 1/60)\n"
+           "  --dt SECONDS          the fixed frame time, 0.0001 to 1 (default 1/60)\n"
            "  --set Class.field=V   an editor value for every component of Class, set before its Awake\n"
            "\n"
            "The desktop window comes with a later issue; for now the game runs headless only.\n";
@@ -94,8 +94,10 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
             options.seed = static_cast<std::uint32_t>(*seed);
         } else if (option == "--dt") {
             auto dt = scenario::parseNumber(*value);
-            if (!dt || *dt <= 0.0 || *dt > 1.0)
-                return fail("--dt takes seconds above 0 and at most 1, got " + *value);
+            // Below a tenth of a millisecond a script's waits would take
+            // billions of frames.
+            if (!dt || *dt < kMinFrameSeconds || *dt > 1.0)
+                return fail("--dt takes seconds from 0.0001 to 1, got " + *value);
             options.frameSeconds = *dt;
         } else if (option == "--set") {
             auto parsed = scenario::parseFieldOverride(*value);

@@ -10,6 +10,9 @@
 
 namespace stampede::app {
 
+// The shortest fixed frame a run may take.
+inline constexpr double kMinFrameSeconds = 1e-4;
+
 struct CommandLine {
     bool help = false;
     bool headless = false;
@@ -18,7 +21,7 @@ struct CommandLine {
     std::optional<std::string> trace;
     std::optional<std::string> dataDirectory;
     std::uint32_t seed = 0;
-    double frameSeconds = 1.0 / 60.0;
+    double frameSeconds = 1.0 / 60.0;  // kMinFrameSeconds to 1
     std::vector<scenario::FieldOverride> overrides;
 };
 

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -11,12 +12,14 @@
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "engine/Application.h"
 #include "engine/Runtime.h"
 #include "engine/Trace.h"
 #include "platform/DataDirectory.h"
 #include "platform/DataDirectoryLock.h"
 #include "platform/headless/TemporaryDirectory.h"
-#include "sdk/Simulation.h"
+#include "platform/sqlite/SqlitePreferenceBackend.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::app {
 namespace {
@@ -114,6 +117,38 @@ private:
     double watched_ = 0.0;
 };
 
+bool samePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;  // also through links
+    std::error_code otherError;
+    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, otherError) &&
+           !error && !otherError;
+}
+
+// The trace is written over whatever is at its path, so it may not name
+// what the run reads or the player's saves.
+std::optional<std::string> traceTargetProblem(const std::string& trace,
+                                              const std::optional<std::string>& script,
+                                              const std::filesystem::path& dataDirectory) {
+    const std::string refused = "--trace " + trace + " would overwrite ";
+    if (script && samePlace(trace, *script)) return refused + "the script";
+    std::error_code error;
+    const auto where = std::filesystem::weakly_canonical(trace, error);
+    const bool inDataDirectory = !error && samePlace(where.parent_path(), dataDirectory);
+    const std::string name = where.filename().string();
+    if (inDataDirectory && (name.starts_with(platform::SqlitePreferenceBackend::kFileName) ||
+                            name == platform::DataDirectoryLock::kFileName)) {
+        return refused + "the save data in " + dataDirectory.string();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dataDirectory, error)) {
+        if (entry.path().filename().string().starts_with(platform::SqlitePreferenceBackend::kFileName) &&
+            samePlace(trace, entry.path())) {
+            return refused + "the save data in " + dataDirectory.string();
+        }
+    }
+    return std::nullopt;
+}
+
 int argumentError(std::ostream& err, const std::string& message) {
     err << "stampede: " << message << '\n';
     return scenario::kScriptError;
@@ -144,14 +179,6 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     }
 
     std::unique_ptr<std::ofstream> traceFile;
-    if (options.trace) {
-        traceFile = std::make_unique<std::ofstream>(*options.trace, std::ios::trunc);
-        if (!*traceFile) {
-            return argumentError(err,
-                                 "cannot write the trace " + *options.trace + ": " + std::strerror(errno));
-        }
-    }
-
     try {
         std::unique_ptr<platform::headless::TemporaryDirectory> temporary;
         std::filesystem::path dataDirectory;
@@ -164,6 +191,17 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             dataDirectory = temporary->path();
         } else {
             dataDirectory = platform::defaultDataDirectory();
+        }
+
+        if (options.trace) {
+            if (auto problem = traceTargetProblem(*options.trace, options.script, dataDirectory)) {
+                return argumentError(err, *problem);
+            }
+            traceFile = std::make_unique<std::ofstream>(*options.trace, std::ios::trunc);
+            if (!*traceFile) {
+                return argumentError(
+                    err, "cannot write the trace " + *options.trace + ": " + std::strerror(errno));
+            }
         }
 
         scenario::SessionOptions sessionOptions;
@@ -188,13 +226,18 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 session.start();
                 std::optional<std::string> problem = session.overrideError();
                 TestAdViewer viewer;
-                for (std::int64_t frame = 0; !problem && frame < *options.frames; ++frame) {
+                std::int64_t frame = 0;
+                // The player may leave through the menu's exit; the session
+                // then closes as at the end of the run.
+                for (; !problem && frame < *options.frames && !engine::Application::quitRequested();
+                     ++frame) {
                     session.tick(options.frameSeconds);
                     viewer.watch(options.frameSeconds, out);
                     problem = session.overrideError();
                 }
                 if (problem) return argumentError(err, *problem);
-                out << "ran " << *options.frames
+                if (engine::Application::quitRequested()) out << "the game quit\n";
+                out << "ran " << frame
                     << " frames, t=" << scenario::formatDouble(session.runtime().time().time) << '\n';
             }
         }

@@ -6,6 +6,7 @@
 
 #include "ads/ADMobID.h"
 #include "ads/AdmobAdsManager.h"
+#include "app/ScriptRows.h"
 #include "app/Session.h"
 #include "app/Trace.h"
 #include "core/DataController.h"
@@ -23,7 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Visibility.h"
 #include "sdk/Pelora.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::scenario {
 namespace {
@@ -88,7 +89,7 @@ int ScenarioRunner::run() {
     for (const Command& command : script_.commands) {
         std::optional<Failure> failure;
         try {
-            failure = execute(command);
+            failure = (this->*command.row->run)(command);
         } catch (const std::exception& error) {
             failure = Failure{kScriptError, std::string("internal error: ") + error.what()};
         } catch (...) {
@@ -107,49 +108,41 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::checkOverrides() {
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const Command& command) {
-    engine::Runtime& runtime = session_.runtime();
-    switch (command.kind) {
-        case CommandKind::Wait:
-            return runFor(command.seconds);
-        case CommandKind::Frames:
-            return runFrames(command.frames);
-        case CommandKind::Call:
-            return call(command);
-        case CommandKind::Click:
-            return click(command);
-        case CommandKind::Scroll:
-            return scroll(command);
-        case CommandKind::Enable:
-            return enable(command);
-        case CommandKind::Key:
-            runtime.input().setKey(command.name, command.down);
-            return std::nullopt;
-        case CommandKind::Button:
-            runtime.input().setPointerButton(command.button, command.down);
-            return std::nullopt;
-        case CommandKind::Axis:
-            runtime.input().setAxis(command.name, static_cast<float>(command.x));
-            return std::nullopt;
-        case CommandKind::Pointer:
-            runtime.input().addPointerMotion(static_cast<float>(command.x), static_cast<float>(command.y));
-            return std::nullopt;
-        case CommandKind::App:
-            engine::Application::requestPause(command.pause);
-            return std::nullopt;
-        case CommandKind::Network:
-            engine::Application::setInternetReachability(toReachability(command.reachability));
-            return std::nullopt;
-        case CommandKind::Ads:
-        case CommandKind::AdsInit:
-            return configureAds(command);
-        case CommandKind::Ad:
-            return actOnAd(command);
-        case CommandKind::Expect:
-            return expect(command);
-        case CommandKind::Print:
-            return print(command);
-    }
+std::optional<ScenarioRunner::Failure> ScenarioRunner::waitCommand(const Command& command) {
+    return runFor(command.seconds);
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::framesCommand(const Command& command) {
+    return runFrames(command.frames);
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::keyCommand(const Command& command) {
+    session_.runtime().input().setKey(command.name, command.down);
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::buttonCommand(const Command& command) {
+    session_.runtime().input().setPointerButton(command.button, command.down);
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::axisCommand(const Command& command) {
+    session_.runtime().input().setAxis(command.name, static_cast<float>(command.x));
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::pointerCommand(const Command& command) {
+    session_.runtime().input().addPointerMotion(static_cast<float>(command.x), static_cast<float>(command.y));
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::appCommand(const Command& command) {
+    engine::Application::requestPause(command.pause);
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::networkCommand(const Command& command) {
+    engine::Application::setInternetReachability(toReachability(command.reachability));
     return std::nullopt;
 }
 
@@ -190,7 +183,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::runFor(double seconds) {
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::call(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::callCommand(const Command& command) {
     const engine::ClassInfo* cls = engine::Registry::find(command.className);
     const engine::OperationInfo* op =
         cls ? engine::Registry::findOperation(*cls, command.operation) : nullptr;
@@ -224,7 +217,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::call(const Command& comma
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::click(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::clickCommand(const Command& command) {
     engine::GameObject* object = findPath(command.path);
     if (object == nullptr) return Failure{kScriptError, "click: " + noObjectAt(command.path)};
     auto* button = object->GetComponent<engine::Button>();
@@ -236,7 +229,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::click(const Command& comm
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::scroll(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::scrollCommand(const Command& command) {
     engine::GameObject* object = findPath(command.path);
     if (object == nullptr) return Failure{kScriptError, "scroll: " + noObjectAt(command.path)};
     auto* bar = object->GetComponent<engine::Scrollbar>();
@@ -250,7 +243,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::scroll(const Command& com
 
 // Switches a component on or off as the editor's checkbox would, for what
 // no control in the game does (a controller disabled by a designer).
-std::optional<ScenarioRunner::Failure> ScenarioRunner::enable(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::enableCommand(const Command& command) {
     engine::GameObject* object = findPath(command.path);
     if (object == nullptr) return Failure{kScriptError, "enable: " + noObjectAt(command.path)};
     const engine::ClassInfo* cls = engine::Registry::find(command.className);
@@ -282,9 +275,9 @@ ScenarioRunner::Unit ScenarioRunner::resolveUnit(const std::string& unit) {
     return {id, {}};
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::configureAds(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::adsCommand(const Command& command) {
     sdk::AdNetworkSimulation& target = network(command.network);
-    if (command.kind == CommandKind::AdsInit) {
+    if (command.configuresInit) {
         target.setInitBehaviour(command.init);
         return std::nullopt;
     }
@@ -294,7 +287,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::configureAds(const Comman
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::actOnAd(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::adCommand(const Command& command) {
     static constexpr const char* kNames[] = {"close", "reward", "complete", "skip"};
     const std::string what = std::string("ad ") + kNames[static_cast<int>(command.adAction)];
     const auto shown = sdk::Networks::shownAd();
@@ -319,7 +312,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::actOnAd(const Command& co
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::expect(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::expectCommand(const Command& command) {
     Answer answer = evaluate(command.query);
     if (!answer.value) return Failure{kScriptError, command.query.text + ": " + answer.error};
     const bool held = compare(*answer.value, command.op, command.expected);
@@ -336,7 +329,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::expect(const Command& com
                                            command.expected.raw + ", got " + answer.value->shown};
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::print(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::printCommand(const Command& command) {
     Answer answer = evaluate(command.query);
     if (!answer.value) return Failure{kScriptError, command.query.text + ": " + answer.error};
     out_ << command.query.text << " = " << answer.value->shown << '\n';
@@ -344,76 +337,81 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::print(const Command& comm
 }
 
 ScenarioRunner::Answer ScenarioRunner::evaluate(const Query& query) {
-    engine::Runtime& runtime = session_.runtime();
-    switch (query.kind) {
-        case QueryKind::Scene: {
-            engine::Scene* scene = runtime.activeScene();
-            return {Observed::word(scene != nullptr ? scene->name() : "none"), {}};
-        }
-        case QueryKind::Time:
-            return {Observed::preciseReal(runtime.time().time), {}};
-        case QueryKind::Frame:
-            return {Observed::integer(static_cast<long long>(runtime.time().frameCount)), {}};
-        case QueryKind::Prefs: {
-            const auto stored = runtime.preferences().read(query.args[0]);
-            if (!stored) return {Observed::word("absent"), {}};
-            if (const auto* i = std::get_if<std::int32_t>(&*stored)) return {Observed::integer(*i), {}};
-            return {Observed::real(std::get<float>(*stored)), {}};
-        }
-        case QueryKind::Get:
-            return evaluateGet(query);
-        case QueryKind::Text:
-        case QueryKind::Active:
-        case QueryKind::Enabled:
-        case QueryKind::Visible:
-        case QueryKind::Interactable:
-        case QueryKind::Value:
-            return evaluateObject(query);
-        case QueryKind::Sdk: {
-            std::optional<std::string_view> unit;
-            Unit resolved;
-            if (query.args.size() == 3) {
-                resolved = resolveUnit(query.args[2]);
-                if (!resolved.error.empty()) return {std::nullopt, resolved.error};
-                unit = resolved.id;
-            }
-            return {Observed::integer(sdk::Networks::calls(query.args[0], query.args[1], unit)), {}};
-        }
-        case QueryKind::Shown:
-            return {Observed::word(sdk::Networks::shownAd().value_or("none")), {}};
-        case QueryKind::Banners: {
-            std::vector<std::string> units = sdk::Networks::admob().visibleBanners();
-            std::sort(units.begin(), units.end());
-            std::string shown;
-            for (const auto& unit : units) shown += (shown.empty() ? "" : ",") + unit;
-            return {Observed::list(units, units.empty() ? "none" : shown), {}};
-        }
-        case QueryKind::Raised: {
-            const engine::ClassInfo* cls = engine::Registry::find(query.className);
-            const engine::StaticEventInfo* event = cls ? findStaticEvent(*cls, query.member) : nullptr;
-            if (event == nullptr)
-                return {std::nullopt, query.className + " has no static event " + query.member};
-            return {Observed::integer(static_cast<long long>(event->event->raiseCount())), {}};
-        }
-        case QueryKind::Log:
-            return {Observed::integer(session_.debugLinesContaining(query.args[0])), {}};
-        case QueryKind::Errors:
-            return {Observed::integer(session_.errorLinesContaining(query.args[0])), {}};
-        case QueryKind::Analytics:
-            return {Observed::integer(session_.analyticsNamed(query.args[0])), {}};
-        case QueryKind::Coins: {
-            DataController* store = DataController::instance();
-            if (store == nullptr) {
-                return {std::nullopt, "no DataController (the save data store) in the loaded scenes (" +
-                                          loadedSceneNames() + ")"};
-            }
-            return {Observed::integer(store->coins()), {}};
-        }
-    }
-    return {std::nullopt, "unknown query"};
+    return (this->*query.row->answer)(query);
 }
 
-ScenarioRunner::Answer ScenarioRunner::evaluateGet(const Query& query) {
+ScenarioRunner::Answer ScenarioRunner::sceneQuery(const Query&) {
+    engine::Scene* scene = session_.runtime().activeScene();
+    return {Observed::word(scene != nullptr ? scene->name() : "none"), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::timeQuery(const Query&) {
+    return {Observed::preciseReal(session_.runtime().time().time), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::frameQuery(const Query&) {
+    return {Observed::integer(static_cast<long long>(session_.runtime().time().frameCount)), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::prefsQuery(const Query& query) {
+    const auto stored = session_.runtime().preferences().read(query.args[0]);
+    if (!stored) return {Observed::word("absent"), {}};
+    if (const auto* i = std::get_if<std::int32_t>(&*stored)) return {Observed::integer(*i), {}};
+    return {Observed::real(std::get<float>(*stored)), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::sdkQuery(const Query& query) {
+    std::optional<std::string_view> unit;
+    Unit resolved;
+    if (query.args.size() == 3) {
+        resolved = resolveUnit(query.args[2]);
+        if (!resolved.error.empty()) return {std::nullopt, resolved.error};
+        unit = resolved.id;
+    }
+    return {Observed::integer(sdk::Networks::calls(query.args[0], query.args[1], unit)), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::shownQuery(const Query&) {
+    return {Observed::word(sdk::Networks::shownAd().value_or("none")), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::bannersQuery(const Query&) {
+    std::vector<std::string> units = sdk::Networks::admob().visibleBanners();
+    std::sort(units.begin(), units.end());
+    std::string shown;
+    for (const auto& unit : units) shown += (shown.empty() ? "" : ",") + unit;
+    return {Observed::list(units, units.empty() ? "none" : shown), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::raisedQuery(const Query& query) {
+    const engine::ClassInfo* cls = engine::Registry::find(query.className);
+    const engine::StaticEventInfo* event = cls ? findStaticEvent(*cls, query.member) : nullptr;
+    if (event == nullptr) return {std::nullopt, query.className + " has no static event " + query.member};
+    return {Observed::integer(static_cast<long long>(event->event->raiseCount())), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::logQuery(const Query& query) {
+    return {Observed::integer(session_.debugLinesContaining(query.args[0])), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::errorsQuery(const Query& query) {
+    return {Observed::integer(session_.errorLinesContaining(query.args[0])), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::analyticsQuery(const Query& query) {
+    return {Observed::integer(session_.analyticsNamed(query.args[0])), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::coinsQuery(const Query&) {
+    DataController* store = DataController::instance();
+    if (store == nullptr) {
+        return {std::nullopt,
+                "no DataController (the save data store) in the loaded scenes (" + loadedSceneNames() + ")"};
+    }
+    return {Observed::integer(store->coins()), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::getQuery(const Query& query) {
     const engine::ClassInfo* cls = engine::Registry::find(query.className);
     const engine::FieldInfo* field = cls ? engine::Registry::findField(*cls, query.member) : nullptr;
     if (field == nullptr) return {std::nullopt, query.className + " has no field " + query.member};
@@ -444,41 +442,63 @@ ScenarioRunner::Answer ScenarioRunner::evaluateGet(const Query& query) {
     return {observeObject(list->items[static_cast<std::size_t>(*query.index)]), {}};
 }
 
-ScenarioRunner::Answer ScenarioRunner::evaluateObject(const Query& query) {
-    const std::string& path = query.args[0];
-    engine::GameObject* object = findPath(path);
-    if (object == nullptr) return {std::nullopt, noObjectAt(path)};
-    switch (query.kind) {
-        case QueryKind::Text: {
-            // A button's text is on its label below it.
-            const engine::Text* text = object->GetComponent<engine::Text>();
-            if (text == nullptr) text = object->GetComponentInChildren<engine::Text>(true);
-            if (text == nullptr) return {std::nullopt, quote(path) + " has no text"};
-            return {Observed::string(text->text), {}};
-        }
-        case QueryKind::Active:
-            return {Observed::onOff(object->activeInHierarchy(), "active", "inactive"), {}};
-        case QueryKind::Enabled: {
-            const auto* canvas = object->GetComponent<engine::Canvas>();
-            if (canvas == nullptr) return {std::nullopt, quote(path) + " has no canvas"};
-            return {Observed::onOff(canvas->enabled(), "enabled", "disabled"), {}};
-        }
-        case QueryKind::Visible:
-            return {Observed::onOff(engine::ui::isVisible(*object), "visible", "hidden"), {}};
-        case QueryKind::Interactable: {
-            if (object->GetComponent<engine::Selectable>() == nullptr) {
-                return {std::nullopt, quote(path) + " is not a control"};
-            }
-            return {Observed::onOff(isInteractable(*object), "interactable", "not-interactable"), {}};
-        }
-        case QueryKind::Value: {
-            const auto* bar = object->GetComponent<engine::Scrollbar>();
-            if (bar == nullptr) return {std::nullopt, quote(path) + " is not a scroll bar"};
-            return {Observed::real(bar->value()), {}};
-        }
-        default:
-            return {std::nullopt, "not an object query"};
+engine::GameObject* ScenarioRunner::objectAt(const Query& query, Answer& missing) {
+    engine::GameObject* object = findPath(query.args[0]);
+    if (object == nullptr) missing = {std::nullopt, noObjectAt(query.args[0])};
+    return object;
+}
+
+ScenarioRunner::Answer ScenarioRunner::textQuery(const Query& query) {
+    Answer missing;
+    engine::GameObject* object = objectAt(query, missing);
+    if (object == nullptr) return missing;
+    // A button's text is on its label below it.
+    const engine::Text* text = object->GetComponent<engine::Text>();
+    if (text == nullptr) text = object->GetComponentInChildren<engine::Text>(true);
+    if (text == nullptr) return {std::nullopt, quote(query.args[0]) + " has no text"};
+    return {Observed::string(text->text), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::activeQuery(const Query& query) {
+    Answer missing;
+    engine::GameObject* object = objectAt(query, missing);
+    if (object == nullptr) return missing;
+    return {Observed::onOff(object->activeInHierarchy(), "active", "inactive"), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::enabledQuery(const Query& query) {
+    Answer missing;
+    engine::GameObject* object = objectAt(query, missing);
+    if (object == nullptr) return missing;
+    const auto* canvas = object->GetComponent<engine::Canvas>();
+    if (canvas == nullptr) return {std::nullopt, quote(query.args[0]) + " has no canvas"};
+    return {Observed::onOff(canvas->enabled(), "enabled", "disabled"), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::visibleQuery(const Query& query) {
+    Answer missing;
+    engine::GameObject* object = objectAt(query, missing);
+    if (object == nullptr) return missing;
+    return {Observed::onOff(engine::ui::isVisible(*object), "visible", "hidden"), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::interactableQuery(const Query& query) {
+    Answer missing;
+    engine::GameObject* object = objectAt(query, missing);
+    if (object == nullptr) return missing;
+    if (object->GetComponent<engine::Selectable>() == nullptr) {
+        return {std::nullopt, quote(query.args[0]) + " is not a control"};
     }
+    return {Observed::onOff(isInteractable(*object), "interactable", "not-interactable"), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::valueQuery(const Query& query) {
+    Answer missing;
+    engine::GameObject* object = objectAt(query, missing);
+    if (object == nullptr) return missing;
+    const auto* bar = object->GetComponent<engine::Scrollbar>();
+    if (bar == nullptr) return {std::nullopt, quote(query.args[0]) + " is not a scroll bar"};
+    return {Observed::real(bar->value()), {}};
 }
 
 }  // namespace stampede::scenario

@@ -8,6 +8,10 @@
 #include "app/Observation.h"
 #include "app/Script.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace stampede::scenario {
 
 class GameSession;
@@ -42,23 +46,55 @@ public:
     };
     Answer evaluate(const Query& query);
 
-private:
+    // Why a command did not go through: kExpectationFailed or kScriptError.
     struct Failure {
         int code;
         std::string message;
     };
-    // Nothing when the command went through.
-    std::optional<Failure> execute(const Command& command);
+
+    // What each command does, named by its row in app/ScriptCommands.cpp;
+    // nothing when it went through.
+    std::optional<Failure> waitCommand(const Command& command);
+    std::optional<Failure> framesCommand(const Command& command);
+    std::optional<Failure> callCommand(const Command& command);
+    std::optional<Failure> clickCommand(const Command& command);
+    std::optional<Failure> scrollCommand(const Command& command);
+    std::optional<Failure> enableCommand(const Command& command);
+    std::optional<Failure> keyCommand(const Command& command);
+    std::optional<Failure> buttonCommand(const Command& command);
+    std::optional<Failure> axisCommand(const Command& command);
+    std::optional<Failure> pointerCommand(const Command& command);
+    std::optional<Failure> appCommand(const Command& command);
+    std::optional<Failure> networkCommand(const Command& command);
+    std::optional<Failure> adsCommand(const Command& command);
+    std::optional<Failure> adCommand(const Command& command);
+    std::optional<Failure> expectCommand(const Command& command);
+    std::optional<Failure> printCommand(const Command& command);
+
+    // What answers each query, named by its row in app/ScriptQueries.cpp.
+    Answer sceneQuery(const Query& query);
+    Answer timeQuery(const Query& query);
+    Answer frameQuery(const Query& query);
+    Answer prefsQuery(const Query& query);
+    Answer getQuery(const Query& query);
+    Answer textQuery(const Query& query);
+    Answer activeQuery(const Query& query);
+    Answer enabledQuery(const Query& query);
+    Answer visibleQuery(const Query& query);
+    Answer interactableQuery(const Query& query);
+    Answer valueQuery(const Query& query);
+    Answer sdkQuery(const Query& query);
+    Answer shownQuery(const Query& query);
+    Answer bannersQuery(const Query& query);
+    Answer raisedQuery(const Query& query);
+    Answer logQuery(const Query& query);
+    Answer errorsQuery(const Query& query);
+    Answer analyticsQuery(const Query& query);
+    Answer coinsQuery(const Query& query);
+
+private:
     std::optional<Failure> runFrames(std::int64_t frames);
     std::optional<Failure> runFor(double seconds);
-    std::optional<Failure> call(const Command& command);
-    std::optional<Failure> click(const Command& command);
-    std::optional<Failure> scroll(const Command& command);
-    std::optional<Failure> enable(const Command& command);
-    std::optional<Failure> configureAds(const Command& command);
-    std::optional<Failure> actOnAd(const Command& command);
-    std::optional<Failure> expect(const Command& command);
-    std::optional<Failure> print(const Command& command);
     std::optional<Failure> checkOverrides();
 
     // A literal unit id, `*`, or an ADMobID field of the active configuration.
@@ -68,8 +104,8 @@ private:
     };
     Unit resolveUnit(const std::string& unit);
 
-    Answer evaluateGet(const Query& query);
-    Answer evaluateObject(const Query& query);
+    // The object at the query's path, or the answer saying there is none.
+    engine::GameObject* objectAt(const Query& query, Answer& missing);
 
     GameSession& session_;
     const Script& script_;

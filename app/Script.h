@@ -6,65 +6,30 @@
 #include <string_view>
 #include <vector>
 
-#include "sdk/Simulation.h"
+#include "app/ScriptWords.h"
+#include "sdk/simulated/Simulation.h"
 
 // The scenario script language: one command per line, read fully and
 // checked against the registry before anything runs, so a typo in the last
 // line never costs a long run.
 namespace stampede::scenario {
 
-// A word of a line. Quoted words are always plain text: "5" is a string and
-// "==" is not an operator.
-struct Token {
-    std::string text;
-    bool quoted = false;
-    // As written, for echoing a query back ("get A.b", "text \"X Y\"").
-    std::string raw;
-};
-
 struct SyntaxError {
     int line = 0;
     std::string message;
 };
 
-// Splits one line into words; nothing (an empty list) for blank lines and
-// comments.
-struct LineTokens {
-    std::vector<Token> tokens;
-    std::optional<std::string> error;
-};
-LineTokens tokenizeLine(std::string_view line);
-
-inline constexpr std::size_t kMaxLineLength = 4096;
 // `frames` and `wait` beyond these are typing mistakes, not scenarios.
 inline constexpr std::int64_t kMaxFrames = 100'000'000;
 inline constexpr double kMaxWaitSeconds = 1'000'000.0;
 
-enum class QueryKind {
-    Scene,
-    Time,
-    Frame,
-    Prefs,
-    Get,
-    Text,
-    Active,
-    Enabled,
-    Visible,
-    Interactable,
-    Value,
-    Sdk,
-    Shown,
-    Banners,
-    Raised,
-    Log,
-    Errors,
-    Analytics,
-    Coins,
-};
+// The rows of the language's two tables (app/ScriptRows.h).
+struct CommandRow;
+struct QueryRow;
 
 struct Query {
-    QueryKind kind = QueryKind::Scene;
-    std::string text;  // the query as written, for messages and `print`
+    const QueryRow* row = nullptr;  // what the query is and how it is answered
+    std::string text;               // the query as written, for messages and `print`
     // prefs: key; object queries: path; log/errors/analytics: text;
     // sdk: network, operation and optional unit.
     std::vector<std::string> args;
@@ -78,32 +43,14 @@ struct Query {
 enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains };
 const char* toString(CompareOp op);
 
-enum class CommandKind {
-    Wait,
-    Frames,
-    Call,
-    Click,
-    Scroll,
-    Enable,
-    Key,
-    Button,
-    Axis,
-    Pointer,
-    App,
-    Network,
-    Ads,
-    AdsInit,
-    Ad,
-    Expect,
-    Print,
-};
-
 enum class AdAction { Close, Reward, Complete, Skip };
 enum class Reachability { None, Carrier, Lan };
 
 struct Command {
-    CommandKind kind = CommandKind::Wait;
+    const CommandRow* row = nullptr;  // what the command is and how it runs
     int line = 0;
+    // The row's word ("wait"), for code that checks what a line parsed to.
+    std::string_view word() const;
 
     double seconds = 0.0;     // wait
     std::int64_t frames = 0;  // frames
@@ -118,10 +65,11 @@ struct Command {
     bool pause = false;       // app
     double x = 0.0, y = 0.0;  // scroll value (x), axis value (x), pointer (x, y)
     Reachability reachability = Reachability::Lan;
-    std::string network;       // ads, ads init
-    std::string unit;          // ads
-    sdk::Behaviour behaviour;  // ads
-    sdk::InitBehaviour init;   // ads init
+    std::string network;          // ads, ads init
+    bool configuresInit = false;  // ads NETWORK init ...
+    std::string unit;             // ads
+    sdk::Behaviour behaviour;     // ads
+    sdk::InitBehaviour init;      // ads init
     AdAction adAction = AdAction::Close;
     Query query;  // expect, print
     CompareOp op = CompareOp::Equal;
@@ -138,6 +86,11 @@ struct ParseResult {
     std::optional<SyntaxError> error;
 };
 
+// The words of the language, in the table's order and as error messages
+// list them: "wait, frames, ...".
+std::string commandWords();
+std::string queryWords();
+
 // Reads a whole script; stops at the first line that is wrong.
 ParseResult parseScript(std::string_view source, std::string file);
 
@@ -147,15 +100,5 @@ struct LineParse {
     std::optional<std::string> error;
 };
 LineParse parseLine(std::string_view line, int lineNumber);
-
-// The SDK operation names a script may count, per network.
-bool isKnownSdkOperation(std::string_view network, std::string_view operation);
-
-// Numbers as scripts write them: the whole word must be the number.
-std::optional<std::int64_t> parseInteger(std::string_view text);
-std::optional<double> parseNumber(std::string_view text);
-
-// A string as scripts and `print` write it: in quotes, with \" and \\.
-std::string quote(std::string_view text);
 
 }  // namespace stampede::scenario

@@ -1,5 +1,8 @@
 #include "app/Session.h"
 
+#include <cmath>
+#include <limits>
+
 #include "ads/Admob_LogHelper.h"
 #include "app/Script.h"
 #include "app/Trace.h"
@@ -11,9 +14,18 @@
 #include "platform/DataDirectoryLock.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "scenes/SceneRegistry.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::scenario {
+
+namespace {
+
+// 1e39 would turn into infinity on its way into a float field.
+bool fitsAFloat(double number) {
+    return !std::isfinite(number) || std::fabs(number) <= std::numeric_limits<float>::max();
+}
+
+}  // namespace
 
 FieldOverrideParse parseFieldOverride(std::string_view text) {
     FieldOverrideParse result;
@@ -44,6 +56,11 @@ FieldOverrideParse parseFieldOverride(std::string_view text) {
                        " cannot be set from text (only numbers, bools, enum members and strings can)";
         return result;
     }
+    if (auto number = parseNumber(override.value); number && !fitsAFloat(*number)) {
+        result.error =
+            "--set " + override.text + ": " + override.value + " is too large for a number of the game";
+        return result;
+    }
     override.cls = cls;
     override.target = field;
     result.value = std::move(override);
@@ -59,16 +76,20 @@ std::optional<std::string> assignField(const engine::FieldInfo& field, engine::C
                                            *integer <= std::numeric_limits<std::int32_t>::max()) {
         readings.emplace_back(static_cast<std::int32_t>(*integer));
     }
-    if (auto number = parseNumber(text)) readings.emplace_back(static_cast<float>(*number));
+    if (auto number = parseNumber(text); number && fitsAFloat(*number)) {
+        readings.emplace_back(static_cast<float>(*number));
+    }
     if (text == "true" || text == "false") readings.emplace_back(text == "true");
     readings.emplace_back(text);
+    // The first refusal is the telling one: it comes from the most specific
+    // reading (a volume refusing -5 rather than text refusing to be a float).
     std::string problem;
     for (const engine::Value& reading : readings) {
         try {
             field.set(self, reading);
             return std::nullopt;
         } catch (const engine::RegistryError& error) {
-            problem = error.what();
+            if (problem.empty()) problem = error.what();
         }
     }
     // The caller names the field already.

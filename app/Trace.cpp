@@ -19,8 +19,11 @@ void TraceWriter::write(const char* kind, nlohmann::json fields) {
     for (auto& [key, value] : fields.items()) line[key] = std::move(value);
     // Log lines and script strings may hold any bytes; the trace stays valid JSON.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Each line is handed to the system whole, so a killed run's trace ends
+    // with its last complete event.
     std::lock_guard lock(mutex_);
     out_ << text << '\n';
+    out_.flush();
 }
 
 void TraceWriter::sceneLoaded(const std::string& name) { write("scene", {{"name", name}}); }
@@ -32,6 +35,10 @@ void TraceWriter::preferenceWritten(const std::string& key, const engine::Prefer
     } else {
         std::visit([&](auto v) { fields["value"] = v; }, *value);
     }
+    // Whether the change reached the save file (not when saving is paused,
+    // the file is read-only or the session runs from memory).
+    engine::Runtime* runtime = engine::Runtime::tryCurrent();
+    fields["saved"] = runtime == nullptr || runtime->preferences().lastChangeSaved();
     write("prefs", std::move(fields));
 }
 

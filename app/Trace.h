@@ -7,7 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede::scenario {
 

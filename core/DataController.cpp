@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <sstream>
+#include <string>
 
 #include "core/PreferenceKeys.h"
 #include "engine/Preferences.h"
@@ -50,6 +52,16 @@ void writeVolume(float& cache, const char* key, float volume, const engine::Even
 
 // Presence counts, not the stored value.
 constexpr std::int32_t kUnlocked = 1;
+
+float sliderVolume(const std::string& field, const engine::Value& value) {
+    const float volume = engine::detail::fromValue<float>(value);
+    if (!(volume >= 0.0f && volume <= 1.0f)) {
+        std::ostringstream text;
+        text << field << " takes a volume from 0 to 1, got " << volume;
+        throw engine::RegistryError(text.str());
+    }
+    return volume;
+}
 
 }  // namespace
 
@@ -159,12 +171,14 @@ ENGINE_REGISTER(DataController) {
     // The builder offers read-only instance properties; the volumes are
     // written too (settings panel, scenario scripts), through their setters
     // so the compare-store-raise rule applies.
+    // Values given from outside (a script, the command line) take the range
+    // of the settings sliders, so no typo ends up in the player's save.
     engine::ClassInfo& info = engine::Registry::define(typeid(DataController), "DataController");
     info.fields.at("sfxVolume").set = [](engine::Component* self, const engine::Value& value) {
-        dynamic_cast<DataController&>(*self).setSfxVolume(engine::detail::fromValue<float>(value));
+        dynamic_cast<DataController&>(*self).setSfxVolume(sliderVolume("sfxVolume", value));
     };
     info.fields.at("musicVolume").set = [](engine::Component* self, const engine::Value& value) {
-        dynamic_cast<DataController&>(*self).setMusicVolume(engine::detail::fromValue<float>(value));
+        dynamic_cast<DataController&>(*self).setMusicVolume(sliderVolume("musicVolume", value));
     };
 }
 

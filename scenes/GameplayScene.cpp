@@ -24,17 +24,23 @@
 //   LoadingOverlay/Background              Image
 //   LoadingOverlay/LoadingText             Text "Loading..."
 //   AdCurtain                              Canvas, LoadingAds (inactive); the ad manager's curtain
+//   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped)
+//   (every button also carries a ButtonSound asking the gameplay sound controller)
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "audio/GameplaySoundController.h"
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
 #include "scenes/AdCurtain.h"
+#include "scenes/ClickSounds.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/SoundSetup.h"
+#include "scenes/Sounds.h"
 #include "ui/GameOverController.h"
 #include "ui/GameWinController.h"
 #include "ui/InGameController.h"
@@ -90,7 +96,7 @@ engine::Canvas& overlay(const std::string& name, int sortingOrder, const std::st
 
 }  // namespace
 
-void buildGameplayScene(engine::Scene& /*scene*/) {
+void buildGameplayScene(engine::Scene& scene) {
     using namespace scenekit;
 
     auto& manager = engine::GameObject::Create("GameManager");
@@ -119,6 +125,8 @@ void buildGameplayScene(engine::Scene& /*scene*/) {
 
     buildLoadingOverlay(kLoadingTimeToLoad);
     buildAdCurtain();
+    buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
+    addClickSounds(scene, true);
 }
 
 }  // namespace stampede

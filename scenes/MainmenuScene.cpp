@@ -1,51 +1,384 @@
-// The main menu. For now a placeholder home screen with a play button; the
-// menu panels replace it.
+// The main menu: nine full-screen panels shown one at a time through the
+// panel stack, the coin bar above them, the rate-us pop-up, the menu's music
+// and click sounds, and the loading overlay. Laid out on the 1920 x 1080
+// reference screen with anchored rects, so it scales to any 16:9 screen.
 //
-// Object paths:
-//   MenuManager                     DataController, ApplicationController
-//   MenuCanvas                      Canvas
-//   MenuCanvas/Home                 MenuController, MenuPlaceholder
-//   MenuCanvas/Home/Title           Text "Stampede"
-//   MenuCanvas/Home/PlayButton      Button -> MenuPlaceholder.PlayBtnClick (plays the last selected level)
-//   LoadingOverlay                  Canvas (hidden), LoadingController
-//   LoadingOverlay/Background       Image
-//   LoadingOverlay/LoadingText      Text "Loading..."
-//   AdCurtain                       Canvas, LoadingAds (inactive); the ad manager's curtain
+// Object paths (every button also carries a ButtonSound):
+//   MenuManager                          DataController, ApplicationController, MainMenuController,
+//                                        MenuController, ModeSelectController, LevelMenuController,
+//                                        InventoryController, SettingsController, ExitController,
+//                                        ShopController, WornSkin
+//   MenuSound                            MenuSoundController; MenuSound/Music AudioSource (looped)
+//   PreviewCamera                        the inventory's preview camera (MainMenuController.MyCamera)
+//   HomePanel                            panel 0: Title, PlayButton, SettingsButton, InventoryButton,
+//                                        ShopButton, RateUsButton, FreeCoinsButton, BackButton
+//   ModePanel                            panel 1: Mode0Button, Mode1Button, PlayButton, BackButton
+//   LevelPanel                           panel 2: Background, Levels/Level0..Level9 (each with Lock),
+//                                        LevelScrollbar, PlayButton, BackButton
+//   InventoryPanel                       panel 3 (InventoryHandler): Preview, Slots/Slot0..Slot5 (each with
+//                                        Highlight, Lock, Price), BuyButton (with PriceText), CancelButton,
+//                                        PlayButton, BackButton
+//   SettingsPanel                        panel 4: SfxScrollbar, MusicScrollbar, SaveButton
+//   ExitPanel                            panel 5: Question, YesButton, NoButton
+//   ShopPanel                            panel 6: Offers/Coins500.., ShopScrollbar, LeftButton, RightButton,
+//                                        BackButton
+//   LoadingCurtain                       panel 7: not on the stack, above the panels, takes every press
+//   NoCoinsPanel                         panel 8: Message, OkButton, ShopButton
+//   CoinBar                              SharedMenuController: CoinText, ShopButton
+//   RateUsPopup                          RateUsController (CanvasGroup alpha 0 while hidden): RateButton,
+//                                        LaterButton
+//   LoadingOverlay                       Canvas (hidden), LoadingController
+//   AdCurtain                            Canvas, LoadingAds (inactive); the ad manager's curtain
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/MenuSoundController.h"
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
+#include "engine/Registry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Scrollbar.h"
 #include "scenes/AdCurtain.h"
+#include "scenes/ClickSounds.h"
 #include "scenes/LoadingOverlay.h"
-#include "scenes/MenuPlaceholder.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/SoundSetup.h"
+#include "scenes/Sounds.h"
+#include "scenes/WornSkin.h"
+#include "ui/ExitController.h"
+#include "ui/InventoryController.h"
+#include "ui/InventoryHandler.h"
+#include "ui/LevelMenuController.h"
+#include "ui/MainMenuController.h"
 #include "ui/MenuController.h"
+#include "ui/ModeSelectController.h"
+#include "ui/RateUsController.h"
+#include "ui/SettingsController.h"
+#include "ui/SharedMenuController.h"
+#include "ui/ShopController.h"
 
 namespace stampede {
 namespace {
 
+using namespace scenekit;
+
 // ---- configured values
 constexpr int kLoadingTimeToLoad = 2;
+// Levels of each game mode, and the bull's skins.
+constexpr int kLevelsPerMode = 10;
+constexpr int kSkinCount = 6;
+// Slot 0 is free; the rest rise with the look.
+constexpr std::array<std::int32_t, kSkinCount> kSkinPrices{0, 150, 300, 500, 800, 1200};
+const std::vector<const char*> kModeNames{"Classic", "Stampede Rush"};
+constexpr std::array<std::int32_t, 4> kShopOffers{500, 1200, 2500, 6000};
+// What LevelMenuController.CustomLevelUnlocking unlocks; no control of the menu calls it.
+constexpr std::int32_t kCustomMode = 0;
+constexpr std::int32_t kCustomLevelUnlock = 0;
+
+// Above the panels: the coin bar, then the pop-up, then the curtain.
+constexpr int kCoinBarOrder = 5;
+constexpr int kPopupOrder = 50;
+constexpr int kCurtainOrder = 100;
+
+constexpr glm::vec2 kWideButton{520.0f, 120.0f};
+constexpr glm::vec2 kSmallButton{260.0f, 110.0f};
+
+std::string skinSprite(int slot) { return "skin_" + std::to_string(slot); }
+
+// Calls a no-argument operation of `target` whenever the bar moves.
+void callOnChange(engine::Scrollbar& bar, engine::Component& target, std::string operation) {
+    bar.onValueChanged.AddListener([ref = engine::Ref<engine::Component>(&target), operation](float) {
+        if (engine::Component* component = ref.get()) engine::Registry::invoke(*component, operation);
+    });
+}
+
+engine::Scrollbar& scrollbar(const std::string& name, engine::GameObject& parent, Place place) {
+    auto& object = panel(name, parent, place);
+    object.AddComponent<engine::Image>().color = colors::kDim;
+    image("Handle", object, fill(), colors::kButton);
+    return object.AddComponent<engine::Scrollbar>();
+}
+
+engine::Button& backButton(engine::GameObject& parent, MainMenuController& menu) {
+    auto& back = button("BackButton", parent, at(0.06f, 0.08f, {0.0f, 0.0f}, {180.0f, 110.0f}), "Back");
+    back.onClick.bind(menu, "RemoveLastPanelFormStack");
+    return back;
+}
+
+engine::Canvas& menuPanel(const std::string& name, const std::string& title) {
+    auto& c = canvas(name, {});
+    image("Background", c.gameObject(), fill(), colors::kNight);
+    if (!title.empty())
+        text("Title", c.gameObject(), at(0.5f, 0.12f, {0.0f, 0.0f}, {1200.0f, 140.0f}), title, 96);
+    return c;
+}
+
+struct Controllers {
+    MainMenuController& menu;
+    MenuController& home;
+    ModeSelectController& modes;
+    LevelMenuController& levels;
+    InventoryController& inventory;
+    SettingsController& settings;
+    ExitController& exit;
+    ShopController& shop;
+    WornSkin& wornSkin;
+};
+
+engine::Canvas& buildHome(Controllers& c) {
+    auto& panelCanvas = menuPanel("HomePanel", "");
+    auto& root = panelCanvas.gameObject();
+    text("Title", root, at(0.5f, 0.22f, {0.0f, 0.0f}, {1400.0f, 220.0f}), "Stampede", 180);
+    button("PlayButton", root, at(0.5f, 0.5f, {0.0f, 0.0f}, {600.0f, 160.0f}), "Play")
+        .onClick.bind(c.home, "PlayBtnClick");
+    struct Row {
+        const char* name;
+        const char* label;
+        const char* operation;
+        float x;
+    };
+    for (const Row& row : {Row{"InventoryButton", "Skins", "InventoryBtnClick", 0.3f},
+                           Row{"ShopButton", "Shop", "ShopBtnClick", 0.5f},
+                           Row{"SettingsButton", "Settings", "SettingBtnClick", 0.7f}}) {
+        button(row.name, root, at(row.x, 0.7f, {0.0f, 0.0f}, {340.0f, 120.0f}), row.label)
+            .onClick.bind(c.home, row.operation);
+    }
+    button("FreeCoinsButton", root, at(0.5f, 0.86f, {0.0f, 0.0f}, {520.0f, 110.0f}), "Free coins (video)")
+        .onClick.bind(c.home, "ShowRewaredAD");
+    button("BackButton", root, at(0.06f, 0.92f, {0.0f, 0.0f}, {180.0f, 110.0f}), "Exit")
+        .onClick.bind(c.home, "BackBtnClick");
+    // Opens the rate-us pop-up; its controller is bound once the pop-up exists.
+    button("RateUsButton", root, at(0.94f, 0.92f, {0.0f, 0.0f}, {200.0f, 110.0f}), "Rate us");
+    return panelCanvas;
+}
+
+engine::Canvas& buildModes(Controllers& c) {
+    auto& panelCanvas = menuPanel("ModePanel", "Choose a mode");
+    auto& root = panelCanvas.gameObject();
+    const float step = 1.0f / static_cast<float>(kModeNames.size() + 1);
+    for (std::size_t mode = 0; mode < kModeNames.size(); ++mode) {
+        auto& modeButton = button(
+            "Mode" + std::to_string(mode) + "Button", root,
+            at(step * static_cast<float>(mode + 1), 0.45f, {0.0f, 0.0f}, {520.0f, 360.0f}), kModeNames[mode]);
+        modeButton.onClick.bind(c.modes, "ModeSelectOnBtnClick", {static_cast<std::int32_t>(mode)});
+        c.modes.ModeImages.emplace_back(&modeButton);
+    }
+    auto& play = button("PlayButton", root, at(0.5f, 0.82f, {0.0f, 0.0f}, kWideButton), "Play");
+    play.onClick.bind(c.modes, "PlayBtnClick");
+    play.onClick.bind(c.levels, "AnimateLevelSelection");
+    backButton(root, c.menu);
+    return panelCanvas;
+}
+
+engine::Canvas& buildLevels(Controllers& c) {
+    auto& panelCanvas = menuPanel("LevelPanel", "Choose a level");
+    auto& root = panelCanvas.gameObject();
+    c.levels.LevelSelectionBGAnimator = root.child("Background")->GetComponent<engine::Image>();
+    auto& grid = panel("Levels", root, {{0.15f, 0.25f}, {0.85f, 0.72f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    constexpr int kColumns = 5;
+    for (int level = 0; level < kLevelsPerMode; ++level) {
+        const float x = (static_cast<float>(level % kColumns) + 0.5f) / kColumns;
+        const float y = level < kColumns ? 0.25f : 0.75f;
+        auto& levelButton = button("Level" + std::to_string(level), grid,
+                                   at(x, y, {0.0f, 0.0f}, {200.0f, 200.0f}), std::to_string(level + 1));
+        levelButton.onClick.bind(c.levels, "OnClickSelectLevel", {static_cast<std::int32_t>(level)});
+        // Locked until the panel's refresh, which every way of opening it runs.
+        levelButton.interactable = false;
+        auto& lock = image("Lock", levelButton.gameObject(), fill(), colors::kDim, "lock");
+        c.levels.levelButtons.emplace_back(&levelButton);
+        c.levels.lockButtons.emplace_back(&lock.gameObject());
+    }
+    auto& bar = scrollbar("LevelScrollbar", root, at(0.93f, 0.48f, {0.0f, 0.0f}, {40.0f, 520.0f}));
+    c.levels.ScrollBarAnimator = &bar;
+    auto& play = button("PlayButton", root, at(0.5f, 0.86f, {0.0f, 0.0f}, kWideButton), "Play");
+    play.onClick.bind(c.levels, "Play");
+    c.levels.LevelSelectionPlayAnimator = &play;
+    backButton(root, c.menu);
+    c.levels.customMode = kCustomMode;
+    c.levels.customLevelUnlock = kCustomLevelUnlock;
+    return panelCanvas;
+}
+
+engine::Canvas& buildInventory(Controllers& c) {
+    auto& panelCanvas = menuPanel("InventoryPanel", "Skins");
+    auto& root = panelCanvas.gameObject();
+    root.AddComponent<InventoryHandler>();
+    auto& preview =
+        image("Preview", root, at(0.5f, 0.4f, {0.0f, 0.0f}, {640.0f, 420.0f}), colors::kWhite, skinSprite(0));
+    c.inventory.ItemSprite = &preview;
+    auto& slots = panel("Slots", root, {{0.1f, 0.66f}, {0.9f, 0.8f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    for (int slot = 0; slot < kSkinCount; ++slot) {
+        const float x = (static_cast<float>(slot) + 0.5f) / kSkinCount;
+        auto& slotButton =
+            button("Slot" + std::to_string(slot), slots, at(x, 0.5f, {0.0f, 0.0f}, {170.0f, 150.0f}), "");
+        slotButton.gameObject().GetComponent<engine::Image>()->sprite = skinSprite(slot);
+        slotButton.onClick.bind(c.inventory, "SelectInventoryItem", {static_cast<std::int32_t>(slot)});
+        auto& highlight = image("Highlight", slotButton.gameObject(), fill(), {1.0f, 0.85f, 0.2f, 0.45f});
+        auto& lock = image("Lock", slotButton.gameObject(), fill(), colors::kDim, "lock");
+        const std::int32_t price = kSkinPrices[static_cast<std::size_t>(slot)];
+        text("Price", slotButton.gameObject(), at(0.5f, 0.88f, {0.0f, 0.0f}, {170.0f, 40.0f}),
+             price == 0 ? "Free" : std::to_string(price), 30);
+        c.inventory.InventoryItems.push_back({&highlight.gameObject(), &lock.gameObject(), price});
+        c.inventory.Items.push_back(skinSprite(slot));
+    }
+    auto& buy = button("BuyButton", root, at(0.5f, 0.9f, {-300.0f, 0.0f}, kSmallButton), "Buy");
+    buy.onClick.bind(c.inventory, "BuyInventoryItem");
+    c.inventory.Buy = &buy;
+    c.inventory.PriceText =
+        &text("PriceText", buy.gameObject(), at(0.5f, -0.3f, {0.0f, 0.0f}, {260.0f, 50.0f}), "", 36);
+    button("CancelButton", root, at(0.5f, 0.9f, {0.0f, 0.0f}, kSmallButton), "Cancel")
+        .onClick.bind(c.inventory, "cancelInventoryItem");
+    auto& play = button("PlayButton", root, at(0.5f, 0.9f, {320.0f, 0.0f}, kSmallButton), "Play");
+    play.onClick.bind(c.wornSkin, "WearSelectedSkin");
+    play.onClick.bind(c.inventory, "Play");
+    backButton(root, c.menu);
+    return panelCanvas;
+}
+
+engine::Canvas& buildSettings(Controllers& c) {
+    auto& panelCanvas = menuPanel("SettingsPanel", "Settings");
+    auto& root = panelCanvas.gameObject();
+    text("SfxLabel", root, at(0.3f, 0.38f, {0.0f, 0.0f}, {400.0f, 80.0f}), "Effects", 56);
+    auto& sfx = scrollbar("SfxScrollbar", root, at(0.6f, 0.38f, {0.0f, 0.0f}, {700.0f, 50.0f}));
+    callOnChange(sfx, c.settings, "MasterVol");
+    c.settings.MasterSliderVol = &sfx;
+    text("MusicLabel", root, at(0.3f, 0.55f, {0.0f, 0.0f}, {400.0f, 80.0f}), "Music", 56);
+    auto& music = scrollbar("MusicScrollbar", root, at(0.6f, 0.55f, {0.0f, 0.0f}, {700.0f, 50.0f}));
+    callOnChange(music, c.settings, "MusicVol");
+    c.settings.MusicSliderVol = &music;
+    button("SaveButton", root, at(0.5f, 0.8f, {0.0f, 0.0f}, kWideButton), "Save")
+        .onClick.bind(c.settings, "Save");
+    return panelCanvas;
+}
+
+engine::Canvas& buildExit(Controllers& c) {
+    auto& panelCanvas = menuPanel("ExitPanel", "");
+    auto& root = panelCanvas.gameObject();
+    text("Question", root, at(0.5f, 0.35f, {0.0f, 0.0f}, {1400.0f, 160.0f}), "Leave the game?", 96);
+    button("YesButton", root, at(0.5f, 0.6f, {-220.0f, 0.0f}, {360.0f, 130.0f}), "Yes")
+        .onClick.bind(c.exit, "Yes");
+    button("NoButton", root, at(0.5f, 0.6f, {220.0f, 0.0f}, {360.0f, 130.0f}), "No")
+        .onClick.bind(c.exit, "No");
+    return panelCanvas;
+}
+
+engine::Canvas& buildShop(Controllers& c) {
+    auto& panelCanvas = menuPanel("ShopPanel", "Shop");
+    auto& root = panelCanvas.gameObject();
+    auto& offers = panel("Offers", root, {{0.12f, 0.3f}, {0.88f, 0.72f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    for (std::size_t k = 0; k < kShopOffers.size(); ++k) {
+        const std::int32_t amount = kShopOffers[k];
+        const float x = (static_cast<float>(k) + 0.5f) / static_cast<float>(kShopOffers.size());
+        button("Coins" + std::to_string(amount), offers, at(x, 0.5f, {0.0f, 0.0f}, {300.0f, 300.0f}),
+               "+" + std::to_string(amount))
+            .onClick.bind(c.shop, "AddCoin", {amount});
+    }
+    auto& bar = scrollbar("ShopScrollbar", root, at(0.5f, 0.8f, {0.0f, 0.0f}, {900.0f, 30.0f}));
+    c.shop._Shopslider = &bar;
+    button("LeftButton", root, at(0.06f, 0.5f, {0.0f, 0.0f}, {120.0f, 160.0f}), "<")
+        .onClick.bind(c.shop, "setShopSlider", {0.0f});
+    button("RightButton", root, at(0.94f, 0.5f, {0.0f, 0.0f}, {120.0f, 160.0f}), ">")
+        .onClick.bind(c.shop, "setShopSlider", {1.0f});
+    backButton(root, c.menu);
+    return panelCanvas;
+}
+
+engine::Canvas& buildCurtain() {
+    auto& curtain =
+        canvas("LoadingCurtain", {.sortingOrder = kCurtainOrder, .blocksInputBelow = true, .shown = false});
+    image("Background", curtain.gameObject(), fill(), colors::kNight);
+    text("LoadingText", curtain.gameObject(), at(0.5f, 0.5f, {0.0f, 0.0f}, {800.0f, 120.0f}), "Loading...",
+         64);
+    return curtain;
+}
+
+engine::Canvas& buildNoCoins(Controllers& c) {
+    auto& panelCanvas = menuPanel("NoCoinsPanel", "");
+    auto& root = panelCanvas.gameObject();
+    text("Message", root, at(0.5f, 0.38f, {0.0f, 0.0f}, {1400.0f, 160.0f}), "Not enough coins", 96);
+    button("OkButton", root, at(0.5f, 0.62f, {0.0f, 0.0f}, {360.0f, 130.0f}), "OK")
+        .onClick.bind(c.menu, "RemoveLastPanelFormStack");
+    return panelCanvas;
+}
+
+SharedMenuController& buildCoinBar(engine::Canvas& shopPanel) {
+    auto& bar = canvas("CoinBar", {.sortingOrder = kCoinBarOrder});
+    auto& root = bar.gameObject();
+    auto& strip = panel("Strip", root, at(0.86f, 0.07f, {0.0f, 0.0f}, {420.0f, 100.0f}));
+    image("Background", strip, fill(), colors::kDim);
+    image("CoinIcon", strip, at(0.12f, 0.5f, {0.0f, 0.0f}, {70.0f, 70.0f}), {1.0f, 0.8f, 0.1f, 1.0f}, "coin");
+    auto& coinText = text("CoinText", strip, at(0.5f, 0.5f, {0.0f, 0.0f}, {200.0f, 80.0f}), "", 56);
+    auto& shared = root.AddComponent<SharedMenuController>();
+    shared._CoinText = &coinText;
+    shared.containerGO = &shopPanel;
+    button("ShopButton", strip, at(0.88f, 0.5f, {0.0f, 0.0f}, {80.0f, 80.0f}), "+")
+        .onClick.bind(shared, "ShopBtnClick");
+    return shared;
+}
+
+void buildRateUsPopup(engine::GameObject& rateUsButton, MenuController& home) {
+    auto& popup = canvas("RateUsPopup", {.sortingOrder = kPopupOrder, .blocksInputBelow = true});
+    auto& root = popup.gameObject();
+    auto& group = root.AddComponent<engine::CanvasGroup>();
+    group.alpha = 0.0f;
+    auto& rateUs = root.AddComponent<RateUsController>();
+    rateUs.containerGO = &group;
+    image("Dim", root, fill(), colors::kDim);
+    auto& box = panel("Box", root, at(0.5f, 0.5f, {0.0f, 0.0f}, {900.0f, 520.0f}));
+    image("Background", box, fill(), colors::kNight);
+    text("Question", box, at(0.5f, 0.25f, {0.0f, 0.0f}, {820.0f, 140.0f}), "Enjoying Stampede? Rate us!", 56);
+    auto& rate = button("RateButton", box, at(0.3f, 0.75f, {0.0f, 0.0f}, {300.0f, 120.0f}), "Rate");
+    rate.onClick.bind(home, "rateus");
+    rate.onClick.bind(rateUs, "hide");
+    button("LaterButton", box, at(0.7f, 0.75f, {0.0f, 0.0f}, {300.0f, 120.0f}), "Later")
+        .onClick.bind(rateUs, "hide");
+    rateUsButton.GetComponent<engine::Button>()->onClick.bind(rateUs, "display");
+}
+
+void buildMenuSound() {
+    auto& sound = buildSoundController<MenuSoundController, MenuAudioPool>("MenuSound", sounds::menuMusic());
+    // One source plays the track and takes the music volume.
+    sound.menuMusicSource = sound.audioMusic;
+}
 
 }  // namespace
 
-void buildMainmenuScene(engine::Scene& /*scene*/) {
-    using namespace scenekit;
-
+void buildMainmenuScene(engine::Scene& scene) {
     auto& manager = engine::GameObject::Create("MenuManager");
     manager.AddComponent<DataController>();
     manager.AddComponent<ApplicationController>();
+    Controllers c{manager.AddComponent<MainMenuController>(),
+                  manager.AddComponent<MenuController>(),
+                  manager.AddComponent<ModeSelectController>(),
+                  manager.AddComponent<LevelMenuController>(),
+                  manager.AddComponent<InventoryController>(),
+                  manager.AddComponent<SettingsController>(),
+                  manager.AddComponent<ExitController>(),
+                  manager.AddComponent<ShopController>(),
+                  manager.AddComponent<WornSkin>()};
 
-    auto& menuCanvas = canvas("MenuCanvas", {});
-    auto& home = panel("Home", menuCanvas.gameObject(), fill());
-    image("Background", home, fill(), colors::kNight);
-    home.AddComponent<MenuController>();
-    auto& placeholder = home.AddComponent<MenuPlaceholder>();
-    text("Title", home, at(0.5f, 0.3f, {0.0f, 0.0f}, {1400.0f, 240.0f}), "Stampede", 160);
-    button("PlayButton", home, at(0.5f, 0.65f, {0.0f, 0.0f}, {480.0f, 140.0f}), "Play")
-        .onClick.bind(placeholder, "PlayBtnClick");
+    buildMenuSound();
+
+    // Runs only while the inventory shows its preview.
+    auto& camera = engine::GameObject::Create("PreviewCamera").AddComponent<engine::Behaviour>();
+    camera.setEnabled(false);
+    c.menu.MyCamera = &camera;
+
+    auto& home = buildHome(c);
+    auto& shop = buildShop(c);
+    c.menu.panels = {&home,         &buildModes(c), &buildLevels(c), &buildInventory(c), &buildSettings(c),
+                     &buildExit(c), &shop,          &buildCurtain(), &buildNoCoins(c)};
+    auto& noCoins = *c.menu.panels[MainMenuController::kInsufficientCoins];
+    button("ShopButton", noCoins.gameObject(), at(0.5f, 0.8f, {0.0f, 0.0f}, {360.0f, 110.0f}), "Get coins")
+        .onClick.bind(buildCoinBar(shop), "ShopBtnClick");
+    buildRateUsPopup(*home.gameObject().child("RateUsButton"), c.home);
 
     buildLoadingOverlay(kLoadingTimeToLoad);
     buildAdCurtain();
+    addClickSounds(scene, false);
 }
 
 }  // namespace stampede

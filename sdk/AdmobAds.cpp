@@ -1,272 +1,61 @@
-#include <cmath>
-#include <limits>
-
 #include "sdk/AppOpenAd.h"
+#include "sdk/Backends.h"
 #include "sdk/InterstitialAd.h"
 #include "sdk/MobileAds.h"
 #include "sdk/RewardedAd.h"
 #include "sdk/RewardedInterstitialAd.h"
-#include "sdk/detail/SimulationCore.h"
 
 namespace stampede::sdk {
-
-using detail::AdKind;
-using detail::AdState;
-using detail::SimulationCore;
-
 namespace {
 
-constexpr const char* kAdmob = "admob";
-constexpr double kAdLifetime = 3600.0;
-constexpr double kAppOpenLifetime = 4 * 3600.0;
-
-std::string usualLoadMessage(int code) {
-    switch (code) {
-        case AdError::kInternalError:
-            return "Internal error.";
-        case AdError::kInvalidRequest:
-            return "Invalid request.";
-        case AdError::kNetworkError:
-            return "Network error.";
-        case AdError::kNoFill:
-            return "No fill.";
-        case 8:
-            return "App ID missing.";
-        case 9:
-            return "Mediation adapter returned no fill.";
-        default:
-            return "Error code " + std::to_string(code) + ".";
-    }
-}
-
-// Answers a full-screen load after the unit's latency; a filled load makes
-// the ad object when it is handed over.
+// Hands the loaded ad over as its kind's class.
 template <class Ad>
-void loadFullScreen(AdKind kind, const std::string& unit, std::string detail,
-                    typename Ad::LoadCallback onLoaded) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    const std::string kindText = detail::kindName(kind);
-    core.recordCall(kAdmob, kindText + ".load", unit, std::move(detail));
-    const Behaviour behaviour = core.behaviourFor(kAdmob, unit);
-    const std::optional<LoadAdError> error = detail::admobLoadError(core, behaviour, unit);
-    core.deliver(behaviour.latency,
-                 [&core, kind, kindText, unit, behaviour, error,
-                  onLoaded = std::move(onLoaded)]() -> std::function<void()> {
-                     if (error) {
-                         core.recordCallback(kAdmob, kindText + ".failedtoload", unit, error->ToString());
-                         return [onLoaded, error] {
-                             if (onLoaded) onLoaded(nullptr, error);
-                         };
-                     }
-                     auto state = std::make_shared<AdState>();
-                     state->kind = kind;
-                     state->unit = unit;
-                     state->behaviour = behaviour;
-                     state->generation = core.generation();
-                     state->loadedAt = core.now();
-                     state->lifetime = kind == AdKind::AppOpen ? kAppOpenLifetime : kAdLifetime;
-                     state->responseInfo = detail::admobResponseInfo(core, behaviour);
-                     core.recordCallback(kAdmob, kindText + ".loaded", unit);
-                     return [onLoaded, state] {
-                         auto ad = std::make_shared<Ad>(state);
-                         if (onLoaded) onLoaded(std::move(ad), std::nullopt);
-                     };
-                 });
-}
-
-// One life-cycle event of a shown ad, dropped once the ad is destroyed.
-void deliverAdEvent(SimulationCore& core, const std::shared_ptr<FullScreenAd>& ad, const std::string& name,
-                    std::function<void(FullScreenAd&)> raise, std::string detailText = {}) {
-    core.deliver(0.0, [&core, ad, name, raise = std::move(raise), detailText]() -> std::function<void()> {
-        const AdState& state = ad->simulationState();
-        if (state.destroyed) return {};
-        core.recordCallback(kAdmob, std::string(detail::kindName(state.kind)) + "." + name, state.unit,
-                            detailText);
-        return [ad, raise] { raise(*ad); };
-    });
+void load(AdFormat format, const std::string& unit, std::optional<ScreenOrientation> orientation,
+          typename Ad::LoadCallback onLoaded) {
+    admobBackend().load(format, unit, orientation,
+                        [onLoaded = std::move(onLoaded)](std::shared_ptr<FullScreenAdHandle> handle,
+                                                         std::optional<LoadAdError> error) {
+                            if (!onLoaded) return;
+                            onLoaded(handle ? std::make_shared<Ad>(std::move(handle)) : nullptr,
+                                     std::move(error));
+                        });
 }
 
 }  // namespace
 
-namespace detail {
-
-std::optional<LoadAdError> admobLoadError(SimulationCore& core, const Behaviour& behaviour,
-                                          const std::string& unit) {
-    if (unit.empty())
-        return LoadAdError(AdError::kInvalidRequest, "Invalid request: the ad unit ID is empty.");
-    if (core.offline()) return LoadAdError(AdError::kNetworkError, "Network error: the device is offline.");
-    int code = 0;
-    switch (behaviour.kind) {
-        case Outcome::Fill:
-        case Outcome::ShowFail:
-            return std::nullopt;
-        case Outcome::NoFill:
-            code = behaviour.errorCode == Behaviour::kUsualCode ? AdError::kNoFill : behaviour.errorCode;
-            break;
-        case Outcome::Error:
-            code =
-                behaviour.errorCode == Behaviour::kUsualCode ? AdError::kInternalError : behaviour.errorCode;
-            break;
-    }
-    return LoadAdError(code, behaviour.message.empty() ? usualLoadMessage(code) : behaviour.message);
-}
-
-ResponseInfo admobResponseInfo(SimulationCore& core, const Behaviour& behaviour) {
-    const std::string id = "sim-" + std::to_string(core.nextResponseId++);
-    const std::string adapter = "com.google.ads.mediation.admob.AdMobAdapter";
-    std::string text =
-        behaviour.responseInfo
-            ? *behaviour.responseInfo
-            : "{ \"Response ID\": \"" + id + "\", \"Mediation Adapter Class Name\": \"" + adapter + "\" }";
-    return ResponseInfo(id, adapter, std::move(text));
-}
-
-}  // namespace detail
-
-// ---------------------------------------------------------------- MobileAds
-
 void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    core.recordCall(kAdmob, "initialize", "");
-    detail::NetworkScript& script = core.script(kAdmob);
-    if (script.initState != detail::InitState::Done && script.initState != detail::InitState::Pending) {
-        script.initState = detail::InitState::Pending;
-        script.initDue = script.init.kind == InitOutcome::Never ? std::numeric_limits<double>::infinity()
-                                                                : core.now() + script.init.latency;
-    }
-    if (script.initState == detail::InitState::Pending && std::isinf(script.initDue))
-        return;  // never answers
-    const bool ready = script.initState == detail::InitState::Done || script.init.kind == InitOutcome::Ok;
-    const double delay = script.initState == detail::InitState::Done ? 0.0 : script.initDue - core.now();
-    core.deliver(delay, [&core, ready, onComplete = std::move(onComplete)]() -> std::function<void()> {
-        detail::NetworkScript& s = core.script(kAdmob);
-        s.initState = ready ? detail::InitState::Done : detail::InitState::Failed;
-        core.recordCallback(kAdmob, "initialize.complete", "", ready ? "ready" : "not ready");
-        AdapterStatus status{ready ? AdapterStatus::State::Ready : AdapterStatus::State::NotReady,
-                             ready ? "Ready" : "Timeout", 0};
-        InitializationStatus result({{"com.google.android.gms.ads.MobileAds", status}});
-        return [onComplete, result] {
-            if (onComplete) onComplete(result);
-        };
-    });
+    admobBackend().initialize(std::move(onComplete));
 }
 
-// ---------------------------------------------------------------- full-screen ads
-
-FullScreenAd::FullScreenAd(std::shared_ptr<AdState> state) : state_(std::move(state)) {}
+FullScreenAd::FullScreenAd(std::shared_ptr<FullScreenAdHandle> handle) : handle_(std::move(handle)) {}
 FullScreenAd::~FullScreenAd() = default;
 
-bool FullScreenAd::CanShowAd() const {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    return state_->generation == core.generation() && !state_->destroyed && !state_->shown &&
-           core.now() - state_->loadedAt < state_->lifetime;
-}
-
-void FullScreenAd::Destroy() {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    if (state_->generation == core.generation()) {
-        core.recordCall(kAdmob, std::string(detail::kindName(state_->kind)) + ".destroy", state_->unit);
-    }
-    state_->destroyed = true;
-}
-
-ResponseInfo FullScreenAd::GetResponseInfo() const {
-    SimulationCore::Lock lock(SimulationCore::raw().mutex);
-    return state_->responseInfo;
-}
-
-const std::string& FullScreenAd::GetAdUnitID() const { return state_->unit; }
-
+bool FullScreenAd::CanShowAd() const { return handle_->canShow(); }
+void FullScreenAd::Destroy() { handle_->destroy(); }
+ResponseInfo FullScreenAd::GetResponseInfo() const { return handle_->responseInfo(); }
+const std::string& FullScreenAd::GetAdUnitID() const { return handle_->unit(); }
 void FullScreenAd::showAd(std::function<void(Reward)> onReward) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    AdState& state = *state_;
-    const std::string kindText = detail::kindName(state.kind);
-    if (state.generation != core.generation()) return;  // an ad of a previous run
-    core.recordCall(kAdmob, kindText + ".show", state.unit);
-    if (state.destroyed) return;
-    const auto self = shared_from_this();
-
-    std::optional<AdError> failure;
-    double delay = 0.0;
-    if (state.shown) {
-        failure = AdError(AdError::kAdReused, "The ad has already been shown (ad reused).");
-    } else if (core.now() - state.loadedAt >= state.lifetime) {
-        failure = AdError(AdError::kAdNotReady, "The ad has expired.");
-    } else if (core.screen.kind != detail::Screen::Kind::None) {
-        failure = AdError(AdError::kAppNotInForeground, "Another full-screen ad is already showing.");
-    } else if (state.behaviour.kind == Outcome::ShowFail) {
-        state.shown = true;
-        const int code = state.behaviour.errorCode == Behaviour::kUsualCode ? AdError::kShowInternalError
-                                                                            : state.behaviour.errorCode;
-        failure = AdError(code, state.behaviour.message.empty() ? "Internal error: the ad could not be shown."
-                                                                : state.behaviour.message);
-        delay = state.behaviour.latency;
-    }
-    if (failure) {
-        const AdError error = *failure;
-        core.deliver(delay, [&core, self, kindText, error]() -> std::function<void()> {
-            const AdState& s = self->simulationState();
-            if (s.destroyed) return {};
-            core.recordCallback(kAdmob, kindText + ".failedtoshow", s.unit, error.ToString());
-            return [self, error] { self->OnAdFullScreenContentFailed.invoke(error); };
-        });
-        return;
-    }
-
-    state.shown = true;
-    detail::Screen& screen = core.screen;
-    screen = detail::Screen{};
-    screen.kind = detail::Screen::Kind::Admob;
-    screen.label = std::string(kAdmob) + ":" + kindText + ":" + state.unit;
-    screen.ad = self;
-    screen.onReward = std::move(onReward);
-    screen.rewarded = state.kind == AdKind::Rewarded || state.kind == AdKind::RewardedInterstitial;
-    core.pauseForAd();
-    deliverAdEvent(core, self, "opened", [](FullScreenAd& ad) { ad.OnAdFullScreenContentOpened.invoke(); });
-    deliverAdEvent(core, self, "impression", [](FullScreenAd& ad) { ad.OnAdImpressionRecorded.invoke(); });
-    deliverAdEvent(
-        core, self, "paid",
-        [](FullScreenAd& ad) {
-            ad.OnAdPaid.invoke(AdValue{1000, "USD", AdValue::PrecisionType::Estimated});
-        },
-        "1000 USD");
+    handle_->show(shared_from_this(), std::move(onReward));
 }
-
-// The closing, reward and click of the ad on screen (player actions).
-namespace detail {
-
-void deliverShownAdEvent(SimulationCore& core, const std::shared_ptr<FullScreenAd>& ad,
-                         const std::string& name, std::function<void(FullScreenAd&)> raise,
-                         std::string detailText) {
-    deliverAdEvent(core, ad, name, std::move(raise), std::move(detailText));
-}
-
-}  // namespace detail
 
 void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback onLoaded) {
-    loadFullScreen<InterstitialAd>(AdKind::Interstitial, adUnitId, {}, std::move(onLoaded));
+    load<InterstitialAd>(AdFormat::Interstitial, adUnitId, std::nullopt, std::move(onLoaded));
 }
 void InterstitialAd::Show() { showAd({}); }
 
 void RewardedAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback onLoaded) {
-    loadFullScreen<RewardedAd>(AdKind::Rewarded, adUnitId, {}, std::move(onLoaded));
+    load<RewardedAd>(AdFormat::Rewarded, adUnitId, std::nullopt, std::move(onLoaded));
 }
 void RewardedAd::Show(std::function<void(Reward)> onReward) { showAd(std::move(onReward)); }
 
 void RewardedInterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback onLoaded) {
-    loadFullScreen<RewardedInterstitialAd>(AdKind::RewardedInterstitial, adUnitId, {}, std::move(onLoaded));
+    load<RewardedInterstitialAd>(AdFormat::RewardedInterstitial, adUnitId, std::nullopt, std::move(onLoaded));
 }
 void RewardedInterstitialAd::Show(std::function<void(Reward)> onReward) { showAd(std::move(onReward)); }
 
 void AppOpenAd::Load(const std::string& adUnitId, ScreenOrientation orientation, const AdRequest&,
                      LoadCallback onLoaded) {
-    loadFullScreen<AppOpenAd>(AdKind::AppOpen, adUnitId, std::string("orientation=") + toString(orientation),
-                              std::move(onLoaded));
+    load<AppOpenAd>(AdFormat::AppOpen, adUnitId, orientation, std::move(onLoaded));
 }
 void AppOpenAd::Show() { showAd({}); }
 

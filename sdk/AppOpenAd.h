@@ -19,7 +19,7 @@ public:
 
     void Show();
 
-    explicit AppOpenAd(std::shared_ptr<detail::AdState> state) : FullScreenAd(std::move(state)) {}
+    explicit AppOpenAd(std::shared_ptr<FullScreenAdHandle> handle) : FullScreenAd(std::move(handle)) {}
 };
 
 }  // namespace stampede::sdk

@@ -1,149 +1,24 @@
 #include "sdk/BannerView.h"
 
-#include "sdk/detail/SimulationCore.h"
+#include "sdk/Backends.h"
 
 namespace stampede::sdk {
 
-using detail::BannerState;
-using detail::SimulationCore;
-
-namespace {
-
-constexpr const char* kAdmob = "admob";
-
-std::string sizeText(AdSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
-
-}  // namespace
-
-namespace detail {
-
-void answerBannerLoad(SimulationCore& core, const std::shared_ptr<BannerState>& banner,
-                      const Behaviour& behaviour) {
-    const std::optional<LoadAdError> error = admobLoadError(core, behaviour, banner->unit);
-    core.deliver(behaviour.latency, [&core, banner, behaviour, error]() -> std::function<void()> {
-        if (banner->destroyed || banner->view == nullptr) return {};
-        BannerView* view = banner->view;
-        if (error) {
-            // A banner that fails a later load keeps showing the ad it has.
-            core.recordCallback(kAdmob, "banner.failedtoload", banner->unit, error->ToString());
-            return [view, e = *error] { view->OnBannerAdLoadFailed.invoke(e); };
-        }
-        banner->loaded = true;
-        banner->impressed = false;
-        banner->responseInfo = admobResponseInfo(core, behaviour);
-        core.recordCallback(kAdmob, "banner.loaded", banner->unit);
-        if (banner->shown) deliverBannerImpression(core, banner);
-        return [view] { view->OnBannerAdLoaded.invoke(); };
-    });
-}
-
-void deliverBannerImpression(SimulationCore& core, const std::shared_ptr<BannerState>& banner) {
-    banner->impressed = true;
-    core.deliver(0.0, [&core, banner]() -> std::function<void()> {
-        if (banner->destroyed || banner->view == nullptr) return {};
-        BannerView* view = banner->view;
-        core.recordCallback(kAdmob, "banner.impression", banner->unit);
-        core.recordCallback(kAdmob, "banner.paid", banner->unit, "100 USD");
-        return [&core, banner, view] {
-            view->OnAdImpressionRecorded.invoke();
-            // The impression's handler may have destroyed the view.
-            BannerView* stillThere = nullptr;
-            {
-                SimulationCore::Lock lock(core.mutex);
-                if (!banner->destroyed) stillThere = banner->view;
-            }
-            if (stillThere != nullptr)
-                stillThere->OnAdPaid.invoke(AdValue{100, "USD", AdValue::PrecisionType::Estimated});
-        };
-    });
-}
-
-}  // namespace detail
-
 BannerView::BannerView(const std::string& adUnitId, AdSize size, AdPosition position)
-    : state_(std::make_shared<BannerState>()) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    state_->unit = adUnitId;
-    state_->size = size;
-    state_->position = position;
-    state_->generation = core.generation();
-    state_->view = this;
-    core.banners.push_back(state_);
-    core.recordCall(kAdmob, "banner.create", adUnitId, sizeText(size) + " " + toString(position));
-}
+    : handle_(admobBackend().createBanner(*this, adUnitId, size, position)) {}
 
-BannerView::~BannerView() {
-    SimulationCore::Lock lock(SimulationCore::raw().mutex);
-    state_->destroyed = true;
-    state_->shown = false;
-    state_->view = nullptr;
-}
+BannerView::~BannerView() = default;
 
-namespace {
+void BannerView::LoadAd(const AdRequest&) { handle_->load(); }
+void BannerView::Show() { handle_->show(); }
+void BannerView::Hide() { handle_->hide(); }
+void BannerView::SetPosition(AdPosition position) { handle_->setPosition(position); }
+void BannerView::Destroy() { handle_->destroy(); }
 
-// Runs `change` on a banner of the current run, after writing the call.
-template <class Change>
-void bannerCall(const std::shared_ptr<BannerState>& banner, const char* operation, std::string detailText,
-                Change change) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    if (banner->generation != core.generation()) return;
-    core.recordCall(kAdmob, operation, banner->unit, std::move(detailText));
-    if (banner->destroyed) return;
-    change(core, *banner);
-}
-
-}  // namespace
-
-void BannerView::LoadAd(const AdRequest&) {
-    bannerCall(state_, "banner.load", {}, [this](SimulationCore& core, BannerState& banner) {
-        banner.loadRequested = true;
-        detail::answerBannerLoad(core, state_, core.behaviourFor(kAdmob, banner.unit));
-    });
-}
-
-void BannerView::Show() {
-    bannerCall(state_, "banner.show", {}, [this](SimulationCore& core, BannerState& banner) {
-        banner.shown = true;
-        if (banner.loaded && !banner.impressed) detail::deliverBannerImpression(core, state_);
-    });
-}
-
-void BannerView::Hide() {
-    bannerCall(state_, "banner.hide", {}, [](SimulationCore&, BannerState& banner) { banner.shown = false; });
-}
-
-void BannerView::SetPosition(AdPosition position) {
-    bannerCall(state_, "banner.position", toString(position),
-               [position](SimulationCore&, BannerState& banner) { banner.position = position; });
-}
-
-void BannerView::Destroy() {
-    bannerCall(state_, "banner.destroy", {}, [](SimulationCore&, BannerState& banner) {
-        banner.destroyed = true;
-        banner.shown = false;
-        banner.view = nullptr;
-    });
-}
-
-const std::string& BannerView::GetAdUnitID() const { return state_->unit; }
-
-AdSize BannerView::GetSize() const { return state_->size; }
-
-AdPosition BannerView::GetPosition() const {
-    SimulationCore::Lock lock(SimulationCore::raw().mutex);
-    return state_->position;
-}
-
-bool BannerView::IsVisible() const {
-    SimulationCore::Lock lock(SimulationCore::raw().mutex);
-    return state_->shown && !state_->destroyed;
-}
-
-ResponseInfo BannerView::GetResponseInfo() const {
-    SimulationCore::Lock lock(SimulationCore::raw().mutex);
-    return state_->responseInfo;
-}
+const std::string& BannerView::GetAdUnitID() const { return handle_->unit(); }
+AdSize BannerView::GetSize() const { return handle_->size(); }
+AdPosition BannerView::GetPosition() const { return handle_->position(); }
+bool BannerView::IsVisible() const { return handle_->visible(); }
+ResponseInfo BannerView::GetResponseInfo() const { return handle_->responseInfo(); }
 
 }  // namespace stampede::sdk

@@ -5,12 +5,9 @@
 
 #include "sdk/AdEvent.h"
 #include "sdk/AdTypes.h"
+#include "sdk/AdmobBackend.h"
 
 namespace stampede::sdk {
-
-namespace detail {
-struct BannerState;
-}
 
 // An AdMob banner. It starts hidden and stays hidden until Show(); a loaded
 // ad appears on screen while the view is shown. Handlers run on the main
@@ -44,7 +41,7 @@ public:
     AdEvent<> OnAdFullScreenContentClosed;
 
 private:
-    std::shared_ptr<detail::BannerState> state_;
+    std::unique_ptr<BannerHandle> handle_;
 };
 
 }  // namespace stampede::sdk

@@ -6,12 +6,9 @@
 
 #include "sdk/AdEvent.h"
 #include "sdk/AdTypes.h"
+#include "sdk/AdmobBackend.h"
 
 namespace stampede::sdk {
-
-namespace detail {
-struct AdState;
-}  // namespace detail
 
 // What every loaded AdMob full-screen ad (interstitial, rewarded, rewarded
 // interstitial, app-open) offers. Ads are made by the kinds' static Load and
@@ -38,15 +35,15 @@ public:
     AdEvent<> OnAdFullScreenContentClosed;
     AdEvent<AdError> OnAdFullScreenContentFailed;
 
-    // The network's own record of this ad.
-    detail::AdState& simulationState() const { return *state_; }
+    // The network binding's own record of this ad.
+    FullScreenAdHandle& handle() const { return *handle_; }
 
 protected:
-    explicit FullScreenAd(std::shared_ptr<detail::AdState> state);
+    explicit FullScreenAd(std::shared_ptr<FullScreenAdHandle> handle);
     void showAd(std::function<void(Reward)> onReward);
 
 private:
-    std::shared_ptr<detail::AdState> state_;
+    std::shared_ptr<FullScreenAdHandle> handle_;
 };
 
 }  // namespace stampede::sdk

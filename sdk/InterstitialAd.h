@@ -20,7 +20,7 @@ public:
 
     void Show();
 
-    explicit InterstitialAd(std::shared_ptr<detail::AdState> state) : FullScreenAd(std::move(state)) {}
+    explicit InterstitialAd(std::shared_ptr<FullScreenAdHandle> handle) : FullScreenAd(std::move(handle)) {}
 };
 
 }  // namespace stampede::sdk

@@ -19,7 +19,7 @@ public:
     // `onReward` runs (on the main thread) when the player has earned the reward.
     void Show(std::function<void(Reward)> onReward);
 
-    explicit RewardedAd(std::shared_ptr<detail::AdState> state) : FullScreenAd(std::move(state)) {}
+    explicit RewardedAd(std::shared_ptr<FullScreenAdHandle> handle) : FullScreenAd(std::move(handle)) {}
 };
 
 }  // namespace stampede::sdk

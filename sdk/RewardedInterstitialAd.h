@@ -18,8 +18,8 @@ public:
 
     void Show(std::function<void(Reward)> onReward);
 
-    explicit RewardedInterstitialAd(std::shared_ptr<detail::AdState> state)
-        : FullScreenAd(std::move(state)) {}
+    explicit RewardedInterstitialAd(std::shared_ptr<FullScreenAdHandle> handle)
+        : FullScreenAd(std::move(handle)) {}
 };
 
 }  // namespace stampede::sdk

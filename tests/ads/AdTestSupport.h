@@ -8,7 +8,7 @@
 #include "ads/AdmobAdsManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 #include "support/EngineFixture.h"
 
 namespace stampede::test {

@@ -13,7 +13,7 @@
 #include "ads/AdTestSupport.h"
 #include "ads/Admob_LogHelper.h"
 #include "sdk/Admob.h"
-#include "sdk/detail/SimulationCore.h"
+#include "sdk/simulated/SimulationCore.h"
 
 namespace stampede::test {
 namespace {
@@ -39,12 +39,12 @@ public:
         if (manager == nullptr || !manager->isAlive()) return;
         if (entry.operation == "appopen.show") {
             const auto& ad = manager->appOpenAd();
-            if (ad == nullptr || ad->simulationState().destroyed) destroyedShown = true;
+            if (ad == nullptr || sdk::detail::stateOf(*ad).destroyed) destroyedShown = true;
         }
         if (entry.operation == "interstitial.show") {
             bool live = false;
             for (const auto& ad : {manager->Interstitial_High_Ecpm, manager->Interstitial_Low_Ecpm}) {
-                if (ad != nullptr && ad->GetAdUnitID() == entry.unit && !ad->simulationState().destroyed)
+                if (ad != nullptr && ad->GetAdUnitID() == entry.unit && !sdk::detail::stateOf(*ad).destroyed)
                     live = true;
             }
             if (!live) destroyedShown = true;
@@ -140,7 +140,7 @@ protected:
             if (ad == nullptr) return {};
             if (ad->GetAdUnitID() != unit)
                 return "held ad of " + ad->GetAdUnitID() + " in the field of " + unit;
-            if (ad->simulationState().destroyed) return "holds a destroyed ad of " + unit;
+            if (sdk::detail::stateOf(*ad).destroyed) return "holds a destroyed ad of " + unit;
             if (sdk::Networks::callbacks("admob", "interstitial.loaded", unit) == 0)
                 return "holds an undelivered ad";
             return {};
@@ -152,7 +152,7 @@ protected:
             return "readiness disagrees with the held ad";
         }
         if (const auto& ad = manager->appOpenAd()) {
-            if (ad->GetAdUnitID() != ids.appOpenId || ad->simulationState().destroyed)
+            if (ad->GetAdUnitID() != ids.appOpenId || sdk::detail::stateOf(*ad).destroyed)
                 return "bad app-open ad held";
         }
         return {};

@@ -20,7 +20,7 @@ struct ExitCase {
     const char* name;
     const char* script;
     int code;
-    const char* err;  // what stderr holds after "FILE:"; empty: nothing
+    std::string err;  // what stderr holds after "FILE:"; empty: nothing
 };
 
 class ScenarioExitCodes : public ::testing::TestWithParam<ExitCase> {};
@@ -30,7 +30,7 @@ TEST_P(ScenarioExitCodes, ReportTheFirstProblemWithItsLine) {
     const ScriptFile script(c.script);
     const ProgramRun run = script.run();
     EXPECT_EQ(run.code, c.code) << c.name << "\n" << run.err;
-    if (std::string(c.err).empty()) {
+    if (c.err.empty()) {
         EXPECT_EQ(run.err, "") << c.name;
     } else {
         EXPECT_EQ(run.err, script.path() + ":" + c.err + "\n") << c.name;
@@ -46,9 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"failed expect shows strings quoted", "expect text SplashCanvas/Title == \"Stampide\"\n", 1,
                  "1: expected text SplashCanvas/Title == \"Stampide\", got \"Stampede\""},
         ExitCase{"parse error before anything runs", "expect scene == Gameplay\njump\n", 2,
-                 "2: unknown command jump (commands: wait, frames, call, click, scroll, enable, key, button, "
-                 "axis, "
-                 "pointer, app, network, ads, ad, expect, print)"},
+                 "2: unknown command jump (commands: " + scenario::commandWords() + ")"},
         ExitCase{"missing object", "click Nowhere/Button\n", 2,
                  "1: click: no object \"Nowhere/Button\" in the loaded scenes (Splash, DontDestroyOnLoad)"},
         ExitCase{"not a button", "click SplashCanvas/Title\n", 2,
@@ -132,15 +130,15 @@ TEST(ScenarioRunner, ARefusedClickFailsWithTheReason) {
         "ads admob appOpenId nofill\n"
         "wait 7.1\n"
         "expect scene == Mainmenu\n"
-        "click MenuCanvas/Home/PlayButton\n"
-        "expect enabled LoadingOverlay == enabled\n"
-        "click MenuCanvas/Home/PlayButton\n");
+        "click HomePanel/PlayButton\n"
+        "expect enabled LoadingCurtain == enabled\n"
+        "click ModePanel/PlayButton\n");
     const ProgramRun run = script.run();
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(
         run.err,
         script.path() +
-            ":6: cannot click MenuCanvas/Home/PlayButton: it is blocked by the overlay LoadingOverlay\n");
+            ":6: cannot click ModePanel/PlayButton: it is blocked by the overlay LoadingCurtain\n");
 }
 
 TEST(ScenarioRunner, SetOverridesAFieldBeforeAwakeByItsType) {
@@ -220,7 +218,7 @@ TEST(ScenarioRunner, TheSameScriptAndSeedGiveTheSameTrace) {
         "wait 1.2\n"
         "ad close\n"
         "wait 7\n"
-        "click MenuCanvas/Home/PlayButton\n"
+        "call LoadingController.display Gameplay\n"
         "wait 3\n"
         "click GameplayCanvas/Hud/PauseButton\n"
         "wait 1\n");
@@ -313,8 +311,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"--headless", "--frames"}, "--frames needs a value (see --help)"},
         ArgumentCase{{"--headless", "--frames", "many"},
                      "--frames takes a whole number from 0 to 100000000, got many"},
-        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0"},
-                     "--dt takes seconds above 0 and at most 1, got 0"},
+        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0"}, "--dt takes seconds from 0.0001 to 1, got 0"},
+        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0.00009"},
+                     "--dt takes seconds from 0.0001 to 1, got 0.00009"},
         ArgumentCase{{"--headless", "--frames", "1", "--seed", "-1"},
                      "--seed takes a whole number from 0 to 4294967295, got -1"},
         ArgumentCase{{"--headless", "--frames", "1", "--fast"}, "unknown argument --fast (see --help)"},

@@ -27,7 +27,7 @@ const std::string kSeedScript =
     "ad close\n"
     "wait 6\n"
     "expect scene == Mainmenu\n"
-    "click MenuCanvas/Home/PlayButton\n"
+    "call LoadingController.display Gameplay\n"
     "print visible \"LoadingOverlay\"\n"
     "wait 2.1\n"
     "call GameController.GamePaused\n"
@@ -104,7 +104,7 @@ std::string randomWord(std::mt19937& rng) {
                                                  "GameController._gameStatus[0]",
                                                  "DataController.coins.length",
                                                  "GameController.gamePaused",
-                                                 "MenuCanvas/Home/PlayButton",
+                                                 "HomePanel/PlayButton",
                                                  "LoadingOverlay",
                                                  "0",
                                                  "1",
@@ -279,7 +279,7 @@ private:
         return items[static_cast<std::size_t>(pick(static_cast<int>(items.size())))];
     }
     std::string path() {
-        return oneOf({"MenuCanvas/Home/PlayButton", "GameplayCanvas/Hud/PauseButton",
+        return oneOf({"HomePanel/PlayButton", "GameplayCanvas/Hud/PauseButton",
                       "PauseOverlay/ResumeButton", "PauseOverlay/HomeButton",
                       "LevelCompleteOverlay/NextButton", "LoadingOverlay", "SplashCanvas/Title", "Services"});
     }
@@ -312,7 +312,7 @@ private:
 const std::vector<std::string> kStarts{
     "expect scene == Splash\n",
     "ads admob appOpenId nofill\nwait 7.1\nexpect scene == Mainmenu\n",
-    "ads admob appOpenId nofill\nwait 7.1\nclick MenuCanvas/Home/PlayButton\nwait 2.1\nexpect scene == "
+    "ads admob appOpenId nofill\nwait 7.1\ncall LoadingController.display Gameplay\nwait 2.1\nexpect scene == "
     "Gameplay\n",
 };
 

@@ -175,12 +175,14 @@ TEST(ScriptParser, ReadsEveryCommandOfAScenario) {
     const auto& c = result.script.commands;
     ASSERT_EQ(c.size(), 18u);
 
-    EXPECT_EQ(c[0].kind, CommandKind::Ads);
+    EXPECT_EQ(c[0].word(), "ads");
+    EXPECT_FALSE(c[0].configuresInit);
     EXPECT_EQ(c[0].unit, "IntersitialHighId");
     EXPECT_EQ(c[0].behaviour.kind, sdk::Outcome::Error);
     EXPECT_EQ(c[0].behaviour.errorCode, 2);
     EXPECT_DOUBLE_EQ(c[0].behaviour.latency, 1.5);
-    EXPECT_EQ(c[1].kind, CommandKind::AdsInit);
+    EXPECT_EQ(c[1].word(), "ads");
+    EXPECT_TRUE(c[1].configuresInit);
     EXPECT_EQ(c[1].init.kind, sdk::InitOutcome::Fail);
     EXPECT_EQ(c[2].reachability, Reachability::Carrier);
     EXPECT_DOUBLE_EQ(c[3].seconds, 7.5);

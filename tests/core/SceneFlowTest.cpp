@@ -16,7 +16,7 @@
 #include "engine/SceneManager.h"
 #include "scenes/RecordingAdManager.h"
 #include "scenes/SceneHarness.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace stampede {
 namespace {
@@ -146,7 +146,14 @@ TEST_F(SceneFlowTest, PlayerWinsALevelAndGoesOnToTheNext) {
     startAtSplash();
     advance(7.1);
     ASSERT_EQ(activeScene(), "Mainmenu");
-    ASSERT_EQ(press("MenuCanvas/Home/PlayButton"), "");
+    // Home, mode and level each open behind the menu's five-second curtain.
+    ASSERT_EQ(press("HomePanel/PlayButton"), "");
+    advance(5.1);
+    ASSERT_EQ(press("ModePanel/PlayButton"), "");
+    advance(5.1);
+    ASSERT_EQ(press("LevelPanel/PlayButton"), "");
+    advance(5.1);
+    ASSERT_EQ(press("InventoryPanel/PlayButton"), "");
     EXPECT_TRUE(canvasShown("LoadingOverlay"));
     advance(2.1);
     ASSERT_EQ(activeScene(), "Gameplay");
@@ -161,7 +168,11 @@ TEST_F(SceneFlowTest, PlayerWinsALevelAndGoesOnToTheNext) {
     EXPECT_EQ(DataController::instance()->coins(), 300);
     EXPECT_TRUE(DataController::instance()->GetUnlockLevel(1));
 
-    ASSERT_EQ(press("MenuCanvas/Home/PlayButton"), "");
+    // The menu comes back on the level selection with the next level chosen.
+    advance(5.1);
+    ASSERT_EQ(press("LevelPanel/PlayButton"), "");
+    advance(5.1);
+    ASSERT_EQ(press("InventoryPanel/PlayButton"), "");
     advance(2.1);
     EXPECT_EQ(text("GameplayCanvas/Hud/LevelTitle"), "Level : 2");
     EXPECT_EQ(loads.names,

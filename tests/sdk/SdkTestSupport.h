@@ -8,7 +8,7 @@
 #include "engine/Component.h"
 #include "sdk/Admob.h"
 #include "sdk/Pelora.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 #include "support/EngineFixture.h"
 
 namespace stampede::sdk::test {

@@ -13,7 +13,10 @@ plant engine/Wrong.h '#include "core/GameController.h"'
 plant sdk/Interface.h '#include "engine/Event.h"' '#include "ads/Handler.h"'
 plant ui/Overlay.h '#include "core/GameStatus.h"'
 plant ui/Overlay.cpp '#include "core/GameStatus.h"' '#include "ui/Overlay.h"' '#include "Local.h"'
-plant ads/Manager.cpp '#include "sdk/Admob.h"' '#include "scenes/SceneKit.h"' '#include <sqlite3.h>'
+plant ads/Manager.cpp '#include "sdk/Admob.h"' '#include "scenes/SceneKit.h"' '#include <sqlite3.h>' \
+    '#include "sdk/simulated/Simulation.h"'
+plant sdk/simulated/Network.cpp '#include "sdk/Admob.h"' '#include "engine/Log.h"'
+plant sdk/Binding.cpp '#include "sdk/simulated/Network.h"'
 plant scenes/Menu.cpp '#include "ui/MenuController.h"' '#include "app/Trace.h"'
 plant platform/sqlite/Store.cpp '#include <sqlite3.h>' '#include "engine/Log.h"'
 plant app/Main.cpp '#include "scenes/SceneKit.h"' '#include "platform/sqlite/Store.h"'
@@ -26,11 +29,13 @@ set -e
 
 expected='ads/Manager.cpp:2: a source file in ads/ may not include "scenes/SceneKit.h"
 ads/Manager.cpp:3: <sqlite3.h> may only be included in platform/sqlite, tests, bench
+ads/Manager.cpp:4: a source file in ads/ may not include "sdk/simulated/Simulation.h"
 engine/Wrong.h:1: a header in engine/ may not include "core/GameController.h"
 scenes/Menu.cpp:2: a source file in scenes/ may not include "app/Trace.h"
+sdk/Binding.cpp:1: a source file in sdk/ may not include "sdk/simulated/Network.h"
 sdk/Interface.h:2: a header in sdk/ may not include "ads/Handler.h"
 ui/Overlay.h:1: a header in ui/ may not include "core/GameStatus.h"
-check-includes: 6 include(s) against the table in README.md'
+check-includes: 8 include(s) against the table in README.md'
 
 if [[ $status -ne 1 || "$output" != "$expected" ]]; then
     echo "exit status $status, output:"

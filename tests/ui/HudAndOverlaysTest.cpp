@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/GameplaySoundController.h"
 #include "core/ApplicationController.h"
 #include "core/GameController.h"
 #include "scenes/SceneHarness.h"
@@ -105,16 +106,17 @@ TEST_F(HudTest, EachControllerTakesBackExactlyWhatItSubscribed) {
             GameController::gamePaused.subscriberCount(), GameController::gameResumed.subscriberCount(),
             GameController::gameStarted.subscriberCount(), GameController::gameEnded.subscriberCount()};
     };
-    // HUD: all four; pause overlay: paused and resumed; each result overlay: ended.
-    EXPECT_EQ(counts(), (std::vector<std::size_t>{2, 2, 1, 3}));
+    // HUD: all four; pause overlay and sound controller: paused and resumed;
+    // each result overlay: ended.
+    EXPECT_EQ(counts(), (std::vector<std::size_t>{3, 3, 1, 3}));
 
     const std::vector<engine::Behaviour*> controllers{
         InGameController::instance(), PauseController::instance(), GameOverController::instance(),
-        GameWinController::instance()};
+        GameWinController::instance(), GameplaySoundController::instance()};
     for (engine::Behaviour* controller : controllers) controller->setEnabled(false);
     EXPECT_EQ(counts(), (std::vector<std::size_t>{0, 0, 0, 0}));
     for (engine::Behaviour* controller : controllers) controller->setEnabled(true);
-    EXPECT_EQ(counts(), (std::vector<std::size_t>{2, 2, 1, 3}));
+    EXPECT_EQ(counts(), (std::vector<std::size_t>{3, 3, 1, 3}));
 }
 
 TEST_F(HudTest, TheResultOverlayStaysUntilTheSceneIsLeft) {
@@ -170,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"WinNext", won, "LevelCompleteOverlay/NextButton", GameStatus::GAMEOVER, "Mainmenu", 4},
         ButtonCase{"WinRestart", won, "LevelCompleteOverlay/RestartButton", GameStatus::GAMEOVER, "Gameplay",
                    3},
-        ButtonCase{"WinHome", won, "LevelCompleteOverlay/HomeButton", GameStatus::GAMEOVER, "Mainmenu", 3}),
+        // The menu reopens the level selection after a win, which selects the level just unlocked.
+        ButtonCase{"WinHome", won, "LevelCompleteOverlay/HomeButton", GameStatus::GAMEOVER, "Mainmenu", 4}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(HudTest, WhilePausedOnlyThePauseOverlayCanBePressed) {

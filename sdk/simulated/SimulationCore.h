@@ -11,8 +11,9 @@
 
 #include "engine/Object.h"
 #include "sdk/AdTypes.h"
+#include "sdk/AdmobBackend.h"
 #include "sdk/Pelora.h"
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 namespace engine {
 class Runtime;
@@ -29,17 +30,25 @@ class BannerView;
 // listener liveness) before the game's handler runs outside the lock.
 namespace stampede::sdk::detail {
 
-enum class AdKind { Interstitial, Rewarded, RewardedInterstitial, AppOpen };
+using AdKind = AdFormat;
 const char* kindName(AdKind kind);
 
-struct AdState {
+// A loaded full-screen ad as the simulated AdMob keeps it; the handle behind
+// the game's FullScreenAd.
+struct AdState : FullScreenAdHandle {
+    bool canShow() const override;
+    void destroy() override;
+    ResponseInfo responseInfo() const override;
+    const std::string& unit() const override { return unitId; }
+    void show(const std::shared_ptr<FullScreenAd>& ad, std::function<void(Reward)> onReward) override;
+
     AdKind kind = AdKind::Interstitial;
-    std::string unit;
+    std::string unitId;
     Behaviour behaviour;
     std::uint64_t generation = 0;
     double loadedAt = 0.0;
     double lifetime = 0.0;
-    ResponseInfo responseInfo;
+    ResponseInfo response;
     bool shown = false;
     bool destroyed = false;
 };
@@ -176,6 +185,9 @@ private:
     std::weak_ptr<int> hookToken_;
     bool everInstalled_ = false;
 };
+
+// The simulated record behind a game's ad object.
+AdState& stateOf(const FullScreenAd& ad);
 
 // AdMob's answer to a load of `unit` under `behaviour`: the error, or none
 // when it fills. Every answer, an empty unit id's refusal too, comes after the

@@ -1,17 +1,32 @@
-#include "sdk/Simulation.h"
+#include "sdk/simulated/Simulation.h"
 
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
+#include "sdk/Backends.h"
 #include "sdk/BannerView.h"
 #include "sdk/FullScreenAd.h"
-#include "sdk/detail/SimulationCore.h"
+#include "sdk/simulated/SimulatedAdmob.h"
+#include "sdk/simulated/SimulatedPelora.h"
+#include "sdk/simulated/SimulationCore.h"
 
 namespace stampede::sdk {
 
 using detail::Screen;
 using detail::SimulationCore;
+
+namespace {
+
+// The simulated networks are this build's binding behind the SDK classes.
+const bool kSimulatedNetworksInstalled = [] {
+    static SimulatedAdmob admob;
+    static SimulatedPelora pelora;
+    installBackends(admob, pelora);
+    return true;
+}();
+
+}  // namespace
 
 // ---------------------------------------------------------------- script words
 

@@ -1,4 +1,4 @@
-#include "sdk/detail/SimulationCore.h"
+#include "sdk/simulated/SimulationCore.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,0 +1,166 @@
+#include "scenes/Sounds.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <string>
+
+namespace stampede::sounds {
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+float midiToHz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+
+std::vector<float> silence(float seconds) {
+    return std::vector<float>(static_cast<std::size_t>(seconds * static_cast<float>(kSampleRate)), 0.0f);
+}
+
+engine::AudioClipPtr clip(std::string name, std::vector<float> samples) {
+    auto made = std::make_shared<engine::AudioClip>();
+    made->name = std::move(name);
+    made->sampleRate = kSampleRate;
+    made->lengthSeconds = static_cast<float>(samples.size()) / static_cast<float>(kSampleRate);
+    made->samples = std::move(samples);
+    return made;
+}
+
+// Adds a note: a sine with a little second and third harmonic, a short
+// attack and an exponential decay, so it sounds plucked rather than beeped.
+void addNote(std::vector<float>& out, float startSeconds, float seconds, float hz, float gain, float decay) {
+    const auto first = static_cast<std::size_t>(startSeconds * static_cast<float>(kSampleRate));
+    const auto count = static_cast<std::size_t>(seconds * static_cast<float>(kSampleRate));
+    constexpr float kAttack = 0.01f;
+    for (std::size_t k = 0; k < count && first + k < out.size(); ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(kSampleRate);
+        const float envelope = std::min(1.0f, t / kAttack) * std::exp(-t * decay);
+        const float phase = kTwoPi * hz * t;
+        const float tone = std::sin(phase) + 0.3f * std::sin(2.0f * phase) + 0.1f * std::sin(3.0f * phase);
+        out[first + k] += gain * envelope * tone;
+    }
+}
+
+// A low sine whose pitch falls fast: a soft kick or a thud.
+void addThump(std::vector<float>& out, float startSeconds, float fromHz, float toHz, float gain,
+              float seconds) {
+    const auto first = static_cast<std::size_t>(startSeconds * static_cast<float>(kSampleRate));
+    const auto count = static_cast<std::size_t>(seconds * static_cast<float>(kSampleRate));
+    float phase = 0.0f;
+    for (std::size_t k = 0; k < count && first + k < out.size(); ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(kSampleRate);
+        const float hz = toHz + (fromHz - toHz) * std::exp(-t * 30.0f);
+        phase += kTwoPi * hz / static_cast<float>(kSampleRate);
+        out[first + k] += gain * std::exp(-t * 12.0f / seconds) * std::sin(phase);
+    }
+}
+
+// Deterministic noise, so every run makes the same sounds.
+void addNoiseBurst(std::vector<float>& out, float seconds, float gain, std::uint32_t seed) {
+    const auto count =
+        std::min(out.size(), static_cast<std::size_t>(seconds * static_cast<float>(kSampleRate)));
+    std::uint32_t state = seed;
+    float low = 0.0f;
+    for (std::size_t k = 0; k < count; ++k) {
+        state = state * 1664525u + 1013904223u;
+        const float white = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+        low += 0.2f * (white - low);  // soften the hiss
+        const float t = static_cast<float>(k) / static_cast<float>(kSampleRate);
+        out[k] += gain * std::exp(-t * 40.0f) * low;
+    }
+}
+
+// Keeps the mix below full scale without hard clipping.
+void normalise(std::vector<float>& samples, float peak) {
+    float loudest = 0.0f;
+    for (float s : samples) loudest = std::max(loudest, std::abs(s));
+    if (loudest <= 0.0f) return;
+    const float scale = peak / loudest;
+    for (float& s : samples) s *= scale;
+}
+
+struct Song {
+    const char* name;
+    float beatsPerMinute;
+    std::array<int, 4> chordRoots;  // one bar each, MIDI notes
+    bool minorThird[4];
+    bool kick;
+};
+
+// Four bars twice over: a chord pad, a bass note on each beat and an
+// arpeggio in eighths; the last bar leads back to the first so it loops.
+engine::AudioClipPtr song(const Song& s) {
+    const float beat = 60.0f / s.beatsPerMinute;
+    constexpr int kBars = 8;
+    std::vector<float> out = silence(beat * 4.0f * kBars);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const int chord = bar % 4;
+        const int root = s.chordRoots[static_cast<std::size_t>(chord)];
+        const int third = root + (s.minorThird[chord] ? 3 : 4);
+        const std::array<int, 4> arpeggio{root + 12, third + 12, root + 19, third + 12};
+        const float barStart = static_cast<float>(bar) * beat * 4.0f;
+        for (int note : {root, third, root + 7})
+            addNote(out, barStart, beat * 4.0f, midiToHz(note + 12), 0.08f, 0.8f);
+        for (int b = 0; b < 4; ++b) {
+            const float at = barStart + static_cast<float>(b) * beat;
+            addNote(out, at, beat, midiToHz(root - 12), 0.25f, 4.0f);
+            if (s.kick) addThump(out, at, 140.0f, 50.0f, 0.5f, 0.25f);
+            for (int half = 0; half < 2; ++half) {
+                const int step = (b * 2 + half) % 4;
+                addNote(out, at + static_cast<float>(half) * beat / 2.0f, beat,
+                        midiToHz(arpeggio[static_cast<std::size_t>(step)]), 0.12f, 6.0f);
+            }
+        }
+    }
+    normalise(out, 0.7f);
+    return clip(s.name, std::move(out));
+}
+
+engine::AudioClipPtr click(int variant) {
+    std::vector<float> out = silence(0.08f);
+    addNoiseBurst(out, 0.03f, 0.3f, 17u + static_cast<std::uint32_t>(variant));
+    addNote(out, 0.0f, 0.08f, midiToHz(84 + variant * 3), 0.5f, 60.0f);
+    normalise(out, 0.6f);
+    return clip("Click" + std::to_string(variant + 1), std::move(out));
+}
+
+engine::AudioClipPtr hit(int variant) {
+    std::vector<float> out = silence(0.35f);
+    addThump(out, 0.0f, 180.0f - static_cast<float>(variant) * 20.0f, 45.0f, 1.0f, 0.35f);
+    addNoiseBurst(out, 0.12f, 0.6f, 101u + static_cast<std::uint32_t>(variant));
+    normalise(out, 0.8f);
+    return clip("Hit" + std::to_string(variant + 1), std::move(out));
+}
+
+}  // namespace
+
+const std::vector<engine::AudioClipPtr>& buttonClicks() {
+    static const std::vector<engine::AudioClipPtr> clips{click(0), click(1), click(2)};
+    return clips;
+}
+
+const std::vector<engine::AudioClipPtr>& hits() {
+    static const std::vector<engine::AudioClipPtr> clips{hit(0), hit(1), hit(2)};
+    return clips;
+}
+
+// C major and A minor progressions, calm at 96 beats a minute.
+const std::vector<engine::AudioClipPtr>& menuMusic() {
+    static const std::vector<engine::AudioClipPtr> tracks{
+        song({"MenuTheme1", 96.0f, {48, 43, 45, 41}, {false, false, true, false}, false}),
+        song({"MenuTheme2", 90.0f, {45, 41, 48, 43}, {true, false, false, false}, false}),
+    };
+    return tracks;
+}
+
+// Brisker, with a kick on every beat.
+const std::vector<engine::AudioClipPtr>& gameplayMusic() {
+    static const std::vector<engine::AudioClipPtr> tracks{
+        song({"GameTheme1", 128.0f, {50, 46, 48, 45}, {true, false, false, false}, true}),
+        song({"GameTheme2", 120.0f, {43, 48, 50, 47}, {false, false, false, true}, true}),
+    };
+    return tracks;
+}
+
+}  // namespace stampede::sounds

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+// The game's sounds, synthesised once at start-up: small, and always there.
+namespace stampede::sounds {
+
+inline constexpr int kSampleRate = 22050;
+
+// Short soft clicks, a few variants so repeated presses do not sound alike.
+const std::vector<engine::AudioClipPtr>& buttonClicks();
+// Thuds for the bull hitting someone.
+const std::vector<engine::AudioClipPtr>& hits();
+// Looping music: calm for the menu, brisker for a level.
+const std::vector<engine::AudioClipPtr>& menuMusic();
+const std::vector<engine::AudioClipPtr>& gameplayMusic();
+
+}  // namespace stampede::sounds

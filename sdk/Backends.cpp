@@ -1,0 +1,30 @@
+#include "sdk/Backends.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace stampede::sdk {
+namespace {
+
+// Function-local, so a binding may install itself from a static initialiser.
+Backends& installed() {
+    static Backends bindings;
+    return bindings;
+}
+
+template <class Backend>
+Backend& require(Backend* backend) {
+    if (backend == nullptr) throw std::logic_error("no ad network binding is linked into this build");
+    return *backend;
+}
+
+}  // namespace
+
+AdmobBackend& admobBackend() { return require(installed().admob); }
+PeloraBackend& peloraBackend() { return require(installed().pelora); }
+
+Backends installBackends(AdmobBackend& admob, PeloraBackend& pelora) {
+    return std::exchange(installed(), Backends{&admob, &pelora});
+}
+
+}  // namespace stampede::sdk

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "sdk/AdmobBackend.h"
+#include "sdk/PeloraBackend.h"
+
+namespace stampede::sdk {
+
+// The bindings the SDK classes talk to. A build links one binding, which
+// installs itself when the program starts (on desktop: the simulated
+// networks); without one every SDK call throws a clear error.
+AdmobBackend& admobBackend();
+PeloraBackend& peloraBackend();
+
+struct Backends {
+    AdmobBackend* admob = nullptr;
+    PeloraBackend* pelora = nullptr;
+};
+// Installs the bindings (they must outlive every SDK call) and returns the
+// ones installed before, so a test can put them back.
+Backends installBackends(AdmobBackend& admob, PeloraBackend& pelora);
+
+}  // namespace stampede::sdk
