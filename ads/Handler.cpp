@@ -19,6 +19,14 @@ void Handler::ShowInt(AfterLoading afterLoading, bool IsTimeScaled) {
     curtain->SetActive(true);
 }
 
+bool Handler::testAdsByDefault() {
+#if defined(STAMPEDE_PRODUCTION_ADS) && STAMPEDE_PRODUCTION_ADS
+    return false;
+#else
+    return true;
+#endif
+}
+
 void Handler::GiveReward() { engine::Debug::Log("RewardGiven"); }
 
 void registerAdEnums() {

@@ -14,11 +14,15 @@ namespace stampede {
 // rely on.
 class Handler : public engine::Behaviour {
 public:
+    // Whether this build requests test units unless a scene says otherwise.
+    static bool testAdsByDefault();
+
     using RewardUserDelegate = std::function<void()>;
     using AfterLoading = std::function<void()>;
 
     // Test mode picks the test configuration and starts Pelora in test mode.
-    bool EnableTestModeAds = false;
+    // On unless the build asks for production ads (STAMPEDE_PRODUCTION_ADS).
+    bool EnableTestModeAds = testAdsByDefault();
     bool DisableDebugLogs = true;
     // The loading curtain shown before an interstitial: an object with a
     // LoadingAds, inactive until raised.
