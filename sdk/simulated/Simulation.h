@@ -180,6 +180,9 @@ public:
     // The player earns the reward of the rewarded ad on screen (once per
     // show); the ad stays on screen. False for ads without a reward.
     static bool rewardShownAd();
+    // The network tells the reward of the last rewarded AdMob show again,
+    // also after it closed (a late or repeated reward). False before any.
+    static bool repeatLastReward();
     // The player watches the ad to the end (COMPLETED: a rewarded AdMob ad
     // pays its reward first) or skips it, and it closes.
     static bool completeShownAd(PeloraShowCompletionState state);
