@@ -29,6 +29,7 @@ void printUsage(std::ostream& out) {
            "  --seed N              seeds every random source (default 0)\n"
            "  --dt SECONDS          the fixed frame time, 0.0001 to 1 (default 1/60)\n"
            "  --set Class.field=V   an editor value for every component of Class, set before its Awake\n"
+           "  --autopilot           the bull drives itself to the nearest person, runners first\n"
            "\n"
            "The desktop window comes with a later issue; for now the game runs headless only.\n";
 }
@@ -58,6 +59,11 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
         }
         if (option == "--help" || option == "-h") {
             options.help = true;
+            continue;
+        }
+        if (option == "--autopilot") {
+            if (value) return fail("--autopilot takes no value");
+            options.autopilot = true;
             continue;
         }
         if (option == "--headless") {

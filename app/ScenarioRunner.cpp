@@ -23,6 +23,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Visibility.h"
+#include "gameplay/Autopilot.h"
 #include "sdk/Pelora.h"
 #include "sdk/simulated/Simulation.h"
 
@@ -255,6 +256,11 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::enableCommand(const Comma
     }
     return Failure{kScriptError, "enable: " + quote(command.path) + " has no " + command.className +
                                      " that can be switched"};
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::autopilotCommand(const Command& command) {
+    Autopilot::enabled = command.on;
+    return std::nullopt;
 }
 
 ScenarioRunner::Unit ScenarioRunner::resolveUnit(const std::string& unit) {

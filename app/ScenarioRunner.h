@@ -60,6 +60,7 @@ public:
     std::optional<Failure> clickCommand(const Command& command);
     std::optional<Failure> scrollCommand(const Command& command);
     std::optional<Failure> enableCommand(const Command& command);
+    std::optional<Failure> autopilotCommand(const Command& command);
     std::optional<Failure> keyCommand(const Command& command);
     std::optional<Failure> buttonCommand(const Command& command);
     std::optional<Failure> axisCommand(const Command& command);

@@ -30,23 +30,23 @@ bool Behaviour::isActiveAndEnabled() const {
 }
 
 void Behaviour::StartCoroutine(Coroutine routine) {
-    Runtime::current().startCoroutine(*this, std::move(routine));
+    Runtime::current().scheduler().startCoroutine(*this, std::move(routine));
 }
 
-void Behaviour::StopAllCoroutines() { Runtime::current().stopCoroutines(*this); }
+void Behaviour::StopAllCoroutines() { Runtime::current().scheduler().stopCoroutines(*this); }
 
 void Behaviour::Invoke(const std::string& operation, float delaySeconds) {
-    Runtime::current().invoke(*this, operation, delaySeconds);
+    Runtime::current().scheduler().invoke(*this, operation, delaySeconds);
 }
 
-void Behaviour::CancelInvoke() { Runtime::current().cancelInvoke(*this, nullptr); }
+void Behaviour::CancelInvoke() { Runtime::current().scheduler().cancelInvoke(*this, nullptr); }
 
 void Behaviour::CancelInvoke(const std::string& operation) {
-    Runtime::current().cancelInvoke(*this, &operation);
+    Runtime::current().scheduler().cancelInvoke(*this, &operation);
 }
 
 bool Behaviour::IsInvoking(const std::string& operation) const {
-    return Runtime::current().isInvoking(*this, operation);
+    return Runtime::current().scheduler().isInvoking(*this, operation);
 }
 
 }  // namespace engine

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/CallbackGuard.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
@@ -20,28 +20,6 @@ namespace engine {
 namespace {
 
 std::atomic<Runtime*> currentRuntime{nullptr};
-
-// Tolerance for float drift when accumulated time is compared with a step,
-// a wait's end or a due time, so drift never adds or drops a frame.
-constexpr double kStepEpsilon = 1e-9;
-
-std::string callbackName(const Component& component, const char* callback) {
-    const ClassInfo* cls = Registry::classOf(component);
-    return (cls != nullptr ? cls->name : readableTypeName(typeid(component))) + "." + callback;
-}
-
-// One callback of one component: an exception is written to the error log
-// and the loop goes on with the next callback, as component engines do.
-template <class F>
-void guarded(const Component& component, const char* callback, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Debug::LogError(callbackName(component, callback) + ": " + error.what());
-    } catch (...) {
-        Debug::LogError(callbackName(component, callback) + ": unknown exception");
-    }
-}
 
 }  // namespace
 
@@ -65,7 +43,7 @@ Runtime::~Runtime() {
         for (auto& scene : scenes_) unloadScene(*scene);
         if (survivors_) unloadScene(*survivors_);
     }
-    for (auto& routine : coroutines_) finishCoroutine(*routine);
+    scheduler_.endAll();
     scenes_.clear();
     survivors_.reset();
     detail::onGameThread = false;
@@ -259,7 +237,7 @@ void Runtime::activationChanged(GameObject& object, bool nowActive) {
         } else if (component.awake_ && behaviour != nullptr) {
             if (behaviour->enabled_) disable(*behaviour);
             // A deactivated object's sequences end and do not come back.
-            stopCoroutines(*behaviour);
+            scheduler_.stopCoroutines(*behaviour);
         }
     }
 }
@@ -294,7 +272,7 @@ void Runtime::flushStarts() {
 void Runtime::requestDestroy(Object& target, float delaySeconds) {
     if (!target.isAlive()) return;
     if (delaySeconds > 0.0f) {
-        delayedDestroys_.push_back({Ref<Object>(&target), time_.time + detail::decimalSeconds(delaySeconds)});
+        scheduler_.destroyLater(target, detail::decimalSeconds(delaySeconds));
         return;
     }
     if (target.destroyRequested_) return;
@@ -336,8 +314,7 @@ void Runtime::forgetBehaviour(Behaviour& behaviour) {
 // end, the frame loop forgets it and every handle to it reads empty.
 void Runtime::retire(Component& component) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
-        stopCoroutines(*behaviour);
-        cancelInvoke(*behaviour, nullptr);
+        scheduler_.forget(*behaviour);
         forgetBehaviour(*behaviour);
     }
     component.liveness_->alive = false;
@@ -386,143 +363,6 @@ void Runtime::destroyObjectTree(GameObject& root) {
         for (GameObject* node : tree) node->liveness_->alive = false;
         if (!withCalls) return;
     }
-}
-
-// ---------------------------------------------------------------- sequences
-
-namespace detail {
-double decimalSeconds(float seconds) {
-    // Durations are written as decimals, and 0.1f is 0.100000001490116...:
-    // take the shortest decimal that reads back as the same float, so a 0.1 s
-    // wait ends on the frame at 0.1 s and not one frame later.
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, seconds);
-    double value = seconds;
-    if (written.ec == std::errc()) std::from_chars(text, written.ptr, value);
-    return value;
-}
-
-void beginWait(WaitCondition& wait, WaitCondition::Kind kind, double seconds) {
-    TimeState& time = Runtime::current().time();
-    wait.kind = kind;
-    wait.frame = time.frameCount;
-    wait.until =
-        kind == WaitCondition::Kind::RealTime ? time.realtimeSinceStartup + seconds : time.time + seconds;
-}
-}  // namespace detail
-
-void Runtime::startCoroutine(Behaviour& owner, Coroutine routine) {
-    if (!owner.gameObject().activeInHierarchy()) {
-        // It would end at once anyway: deactivation ends an object's sequences.
-        Debug::LogError(callbackName(owner, "StartCoroutine") +
-                        ": coroutine couldn't be started because the game object '" +
-                        owner.gameObject().path() + "' is inactive");
-        return;
-    }
-    auto running = std::make_unique<RunningCoroutine>();
-    running->owner = &owner;
-    running->handle = routine.release();
-    if (!running->handle) return;
-    RunningCoroutine& started = *running;
-    coroutines_.push_back(std::move(running));
-    // The body runs at once up to its first wait.
-    started.running = true;
-    started.handle.resume();
-    started.running = false;
-    if (started.handle.done() || started.finished) finishCoroutine(started);
-}
-
-void Runtime::finishCoroutine(RunningCoroutine& routine) {
-    routine.finished = true;
-    if (routine.running || !routine.handle) return;
-    if (auto error = routine.handle.promise().error) {
-        routine.handle.promise().error = nullptr;
-        Behaviour* owner = routine.owner.get();
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            Debug::LogError((owner ? callbackName(*owner, "coroutine") : std::string("coroutine")) + ": " +
-                            e.what());
-        } catch (...) {
-            Debug::LogError("coroutine: unknown exception");
-        }
-    }
-    routine.handle.destroy();
-    routine.handle = {};
-}
-
-void Runtime::stopCoroutines(const Behaviour& owner) {
-    for (auto& routine : coroutines_) {
-        if (!routine->finished && routine->owner.get() == &owner) finishCoroutine(*routine);
-    }
-}
-
-void Runtime::resumeCoroutines() {
-    const std::size_t count = coroutines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RunningCoroutine& routine = *coroutines_[i];
-        if (routine.finished) continue;
-        Behaviour* owner = routine.owner.get();
-        if (owner == nullptr) {
-            finishCoroutine(routine);
-            continue;
-        }
-        const WaitCondition& wait = routine.handle.promise().wait;
-        if (time_.frameCount <= wait.frame) continue;
-        const bool due =
-            wait.kind == WaitCondition::Kind::NextFrame ||
-            (wait.kind == WaitCondition::Kind::GameTime && time_.time + kStepEpsilon >= wait.until) ||
-            (wait.kind == WaitCondition::Kind::RealTime &&
-             time_.realtimeSinceStartup + kStepEpsilon >= wait.until);
-        if (!due) continue;
-        routine.running = true;
-        routine.handle.resume();
-        routine.running = false;
-        if (routine.finished || routine.handle.done()) finishCoroutine(routine);
-    }
-    std::erase_if(coroutines_, [](const auto& routine) { return routine->finished && !routine->handle; });
-}
-
-void Runtime::invoke(Behaviour& owner, const std::string& operation, float delaySeconds) {
-    const ClassInfo* cls = Registry::classOf(owner);
-    if (cls == nullptr || Registry::findOperation(*cls, operation) == nullptr) {
-        Debug::LogError("Trying to Invoke method: " + (cls ? cls->name : readableTypeName(typeid(owner))) +
-                        "." + operation + " couldn't be called.");
-        return;
-    }
-    invokes_.push_back({Ref<Behaviour>(&owner), operation,
-                        time_.time + std::max(0.0, detail::decimalSeconds(delaySeconds)), time_.frameCount});
-}
-
-void Runtime::cancelInvoke(const Behaviour& owner, const std::string* operation) {
-    for (auto& pending : invokes_) {
-        if (pending.owner.get() == &owner && (operation == nullptr || pending.operation == *operation)) {
-            pending.cancelled = true;
-        }
-    }
-}
-
-bool Runtime::isInvoking(const Behaviour& owner, const std::string& operation) const {
-    return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& pending) {
-        return !pending.cancelled && pending.owner.get() == &owner && pending.operation == operation;
-    });
-}
-
-void Runtime::runDelayedCalls() {
-    const std::size_t count = invokes_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (invokes_[i].cancelled) continue;
-        Behaviour* owner = invokes_[i].owner.get();
-        if (owner == nullptr) {
-            invokes_[i].cancelled = true;
-            continue;
-        }
-        if (time_.frameCount <= invokes_[i].frame || time_.time + kStepEpsilon < invokes_[i].due) continue;
-        invokes_[i].cancelled = true;
-        const std::string operation = invokes_[i].operation;  // the list may grow during the call
-        guarded(*owner, operation.c_str(), [&] { Registry::invoke(*owner, operation); });
-    }
-    std::erase_if(invokes_, [](const PendingInvoke& pending) { return pending.cancelled; });
 }
 
 // ---------------------------------------------------------------- frame loop
@@ -576,7 +416,7 @@ void Runtime::forEachBehaviour(const char* name, Callback callback) {
 void Runtime::runFixedSteps() {
     if (time_.timeScale <= 0.0) return;
     time_.fixedAccumulator += time_.deltaTime;
-    while (time_.fixedAccumulator + kStepEpsilon >= time_.fixedDeltaTime) {
+    while (time_.fixedAccumulator + detail::kStepEpsilon >= time_.fixedDeltaTime) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
@@ -604,8 +444,8 @@ void Runtime::runFrame(double realSeconds) {
     flushStarts();
     runFixedSteps();
     forEachBehaviour("Update", [](Behaviour& b) { b.Update(); });
-    runDelayedCalls();
-    resumeCoroutines();
+    scheduler_.runDelayedCalls();
+    scheduler_.resumeCoroutines();
     forEachBehaviour("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
     flushStarts();
     endOfFrame();
@@ -624,14 +464,7 @@ void Runtime::notifyPause(bool paused) {
 }
 
 void Runtime::endOfFrame() {
-    for (auto& delayed : delayedDestroys_) {
-        if (Object* target = delayed.target.get();
-            target != nullptr && time_.time + kStepEpsilon >= delayed.due) {
-            requestDestroy(*target, 0.0f);
-            delayed.target.reset();
-        }
-    }
-    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+    for (Object* target : scheduler_.takeDueDestroys()) requestDestroy(*target, 0.0f);
 
     while (!pendingDestroys_.empty()) {
         auto batch = std::move(pendingDestroys_);

@@ -15,6 +15,7 @@
 #include "engine/PreferenceBackend.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioOutput.h"
 
@@ -33,8 +34,9 @@ struct RuntimeOptions {
 };
 
 // The running game: scenes, the frame loop with its lifecycle calls, time,
-// timed sequences and delayed calls, and the services behind the static
-// facades (Time, SceneManager, Application, Preferences, Input, Random).
+// the scheduler of timed sequences and delayed calls, and the services behind
+// the static facades (Time, SceneManager, Application, Preferences, Input,
+// Random).
 // One exists at a time; tests make a fresh one per case.
 class Runtime {
 public:
@@ -68,6 +70,7 @@ public:
     std::mt19937& random() { return random_; }
     MainThreadQueue& queue() { return queue_; }
     AudioOutput& audio() { return *audio_; }
+    Scheduler& scheduler() { return scheduler_; }
     bool isPaused() const { return application_.paused; }
     // Paused and not on the way back: a tick runs no frame.
     bool isFrozen() const { return application_.paused && application_.wantPaused; }
@@ -86,41 +89,16 @@ public:
     void activationChanged(GameObject& object, bool nowActive);
     void enabledChanged(Behaviour& behaviour);
     void requestDestroy(Object& target, float delaySeconds);
-    void startCoroutine(Behaviour& owner, Coroutine routine);
-    void stopCoroutines(const Behaviour& owner);
-    void invoke(Behaviour& owner, const std::string& operation, float delaySeconds);
-    void cancelInvoke(const Behaviour& owner, const std::string* operation);
-    bool isInvoking(const Behaviour& owner, const std::string& operation) const;
     // Takes a behaviour out of the frame loop (it is going away).
     void forgetBehaviour(Behaviour& behaviour);
 
 private:
-    struct RunningCoroutine {
-        Ref<Behaviour> owner;
-        Coroutine::Handle handle;
-        bool running = false;
-        bool finished = false;
-    };
-    struct PendingInvoke {
-        Ref<Behaviour> owner;
-        std::string operation;
-        double due;
-        unsigned long long frame;
-        bool cancelled = false;
-    };
-    struct DelayedDestroy {
-        Ref<Object> target;
-        double due;
-    };
-
     void runFrame(double realSeconds);
     void advanceClock(double realSeconds);
     void flushStarts();
     void runFixedSteps();
     template <class Callback>
     void forEachBehaviour(const char* name, Callback callback);
-    void runDelayedCalls();
-    void resumeCoroutines();
     void endOfFrame();
     void notifyPause(bool paused);
     void awaken(Component& component);
@@ -131,7 +109,6 @@ private:
     void retire(Component& component);
     void unloadScene(Scene& scene);
     void buildScene(const std::string& name);
-    void finishCoroutine(RunningCoroutine& routine);
 
     TimeState time_;
     ApplicationState application_;
@@ -140,6 +117,7 @@ private:
     InputState input_;
     std::mt19937 random_;
     MainThreadQueue queue_;
+    Scheduler scheduler_{time_};
 
     std::map<std::string, SceneBuilder> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -150,10 +128,7 @@ private:
     std::vector<Behaviour*> behaviours_;
     bool behavioursHaveGaps_ = false;
     std::vector<Ref<Behaviour>> pendingStarts_;
-    std::vector<std::unique_ptr<RunningCoroutine>> coroutines_;
-    std::vector<PendingInvoke> invokes_;
     std::vector<Ref<Object>> pendingDestroys_;
-    std::vector<DelayedDestroy> delayedDestroys_;
     bool firstFrameDone_ = false;
 
     std::vector<std::function<void(double)>> tickHooks_;

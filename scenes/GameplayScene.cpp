@@ -5,7 +5,8 @@
 //   GameManager                            GameController, DataController, ApplicationController
 //   GameplayCanvas                         Canvas, InGameController
 //   GameplayCanvas/Hud/LevelTitle          Text "Level : N"
-//   GameplayCanvas/Hud/PauseButton         Button -> GameController.GamePaused
+//   GamePlay                               MyGamePlay
+//   GameplayCanvas/Hud/PauseButton         Button -> MyGamePlay.PauseButton
 //   PauseOverlay                           Canvas (hidden), PauseController
 //   PauseOverlay/Title                     Text "Paused"
 //   PauseOverlay/ResumeButton              Button -> GameController.GameResumed
@@ -34,6 +35,7 @@
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
+#include "gameplay/MyGamePlay.h"
 #include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
 #include "scenes/LoadingOverlay.h"
@@ -104,12 +106,13 @@ void buildGameplayScene(engine::Scene& scene) {
     manager.AddComponent<DataController>();
     manager.AddComponent<ApplicationController>();
 
+    auto& gamePlay = engine::GameObject::Create("GamePlay").AddComponent<MyGamePlay>();
+
     auto& hudCanvas = canvas("GameplayCanvas", {});
     auto& hud = panel("Hud", hudCanvas.gameObject(), fill());
     auto& levelTitle = text("LevelTitle", hud, at(0.5f, 0.06f, {0.0f, 0.0f}, {800.0f, 100.0f}), "", 64);
-    // The gameplay's own pause operation takes this over once the level set-up exists.
     button("PauseButton", hud, at(0.95f, 0.08f, {0.0f, 0.0f}, {140.0f, 140.0f}), "II")
-        .onClick.bind(game, "GamePaused");
+        .onClick.bind(gamePlay, "PauseButton");
     hudCanvas.gameObject().AddComponent<InGameController>().LevelText = &levelTitle;
 
     auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);

@@ -135,10 +135,9 @@ TEST(ScenarioRunner, ARefusedClickFailsWithTheReason) {
         "click ModePanel/PlayButton\n");
     const ProgramRun run = script.run();
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(
-        run.err,
-        script.path() +
-            ":6: cannot click ModePanel/PlayButton: it is blocked by the overlay LoadingCurtain\n");
+    EXPECT_EQ(run.err,
+              script.path() +
+                  ":6: cannot click ModePanel/PlayButton: it is blocked by the overlay LoadingCurtain\n");
 }
 
 TEST(ScenarioRunner, SetOverridesAFieldBeforeAwakeByItsType) {

@@ -279,9 +279,9 @@ private:
         return items[static_cast<std::size_t>(pick(static_cast<int>(items.size())))];
     }
     std::string path() {
-        return oneOf({"HomePanel/PlayButton", "GameplayCanvas/Hud/PauseButton",
-                      "PauseOverlay/ResumeButton", "PauseOverlay/HomeButton",
-                      "LevelCompleteOverlay/NextButton", "LoadingOverlay", "SplashCanvas/Title", "Services"});
+        return oneOf({"HomePanel/PlayButton", "GameplayCanvas/Hud/PauseButton", "PauseOverlay/ResumeButton",
+                      "PauseOverlay/HomeButton", "LevelCompleteOverlay/NextButton", "LoadingOverlay",
+                      "SplashCanvas/Title", "Services"});
     }
     std::string callLine() {
         const Operation& op =
@@ -312,7 +312,8 @@ private:
 const std::vector<std::string> kStarts{
     "expect scene == Splash\n",
     "ads admob appOpenId nofill\nwait 7.1\nexpect scene == Mainmenu\n",
-    "ads admob appOpenId nofill\nwait 7.1\ncall LoadingController.display Gameplay\nwait 2.1\nexpect scene == "
+    "ads admob appOpenId nofill\nwait 7.1\ncall LoadingController.display Gameplay\nwait 2.1\nexpect scene "
+    "== "
     "Gameplay\n",
 };
 

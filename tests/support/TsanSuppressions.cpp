@@ -4,9 +4,15 @@
 // with the next compare-and-swap. The static events' handler lists rely on it,
 // so the test program carries the suppression itself (no TSAN_OPTIONS needed).
 #if defined(__SANITIZE_THREAD__)
-extern "C" const char* __tsan_default_suppressions() { return "race:std::_Sp_atomic\n"; }
+#define STAMPEDE_TSAN 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-extern "C" const char* __tsan_default_suppressions() { return "race:std::_Sp_atomic\n"; }
+#define STAMPEDE_TSAN 1
 #endif
+#endif
+
+#if defined(STAMPEDE_TSAN)
+// ThreadSanitizer's runtime looks this hook up by name.
+extern "C" const char* __tsan_default_suppressions();
+extern "C" const char* __tsan_default_suppressions() { return "race:std::_Sp_atomic\n"; }
 #endif
