@@ -25,6 +25,7 @@
 //   LoadingOverlay/Background              Image
 //   LoadingOverlay/LoadingText             Text "Loading..."
 //   AdCurtain                              Canvas, LoadingAds (inactive); the ad manager's curtain
+//   InterstitialTimer                      Canvas (hidden), InterstitialCounterAd (off); Count Text
 //   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped)
 //   (every button also carries a ButtonSound asking the gameplay sound controller)
 #include <string>
@@ -38,6 +39,7 @@
 #include "gameplay/MyGamePlay.h"
 #include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
+#include "scenes/InterstitialTimer.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
@@ -53,6 +55,7 @@ namespace {
 
 // ---- configured values
 constexpr int kLoadingTimeToLoad = 2;
+constexpr float kInterstitialGapSeconds = 60.0f;
 
 // Overlays above the HUD; the loading overlay is above them all.
 constexpr int kPauseSortingOrder = 10;
@@ -128,6 +131,8 @@ void buildGameplayScene(engine::Scene& scene) {
 
     buildLoadingOverlay(kLoadingTimeToLoad);
     buildAdCurtain();
+    // Timed interstitials during play are off in this game.
+    buildInterstitialTimer(kInterstitialGapSeconds, false);
     buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
     addClickSounds(scene, true);
 }

@@ -158,10 +158,14 @@ int AdNetworkSimulation::calls(std::string_view operation, std::optional<std::st
 
 std::vector<std::string> AdmobSimulation::visibleBanners() const {
     std::vector<std::string> units;
-    for (const BannerInfo& banner : banners()) {
-        if (banner.visible()) units.push_back(banner.unit);
-    }
+    for (const BannerInfo& banner : visibleBannerViews()) units.push_back(banner.unit);
     return units;
+}
+
+std::vector<BannerInfo> AdmobSimulation::visibleBannerViews() const {
+    std::vector<BannerInfo> views = banners();
+    std::erase_if(views, [](const BannerInfo& banner) { return !banner.visible(); });
+    return views;
 }
 
 std::vector<BannerInfo> AdmobSimulation::banners() const {

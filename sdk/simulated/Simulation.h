@@ -118,6 +118,7 @@ struct BannerInfo {
     AdPosition position = AdPosition::Top;
     bool shown = false;   // Show() called, not hidden since
     bool loaded = false;  // holds an ad
+    std::string network = "admob";
     bool visible() const { return shown && loaded; }
 };
 
@@ -129,6 +130,9 @@ public:
     std::vector<std::string> visibleBanners() const;
     // Every live (not destroyed) banner view.
     std::vector<BannerInfo> banners() const;
+    // The banner views on screen (shown and holding an ad) with their network,
+    // unit, size and position, in creation order: what a front-end draws.
+    std::vector<BannerInfo> visibleBannerViews() const;
     // The network refreshes the unit's live banners: each answers again with
     // the unit's current behaviour after its latency.
     void refreshBanners(const std::string& unit);
