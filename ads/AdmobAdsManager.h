@@ -78,6 +78,10 @@ public:
     std::shared_ptr<sdk::BannerView> MediumBanner2MediumEcpm;
     std::shared_ptr<sdk::BannerView> MediumBanner2LowEcpm;
 
+    // The unit of a banner view field, empty while the field holds no view.
+    template <std::shared_ptr<sdk::BannerView> AdmobAdsManager::*View>
+    std::string bannerViewUnit() const;
+
     bool isAdmobInitialized() const { return _isAdmobInitialized; }
     // False when production ads were asked for but the production asset has
     // empty ids: then nothing is requested at all. Decided (and reported) on
