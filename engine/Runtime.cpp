@@ -426,6 +426,11 @@ void Runtime::runFixedSteps() {
         time_.inFixedStep = true;
         forEachBehaviour("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
         physics_->step(static_cast<float>(time_.fixedDeltaTime));
+        if (!traceListeners_.empty()) {
+            const physics::PhysicsWorld::Stats figures = physics_->stats();
+            for (TraceListener* listener : traceListeners_)
+                listener->physicsStepped(figures.bodies, figures.contacts, figures.triggerContacts);
+        }
         deliverTriggerContacts();
         time_.inFixedStep = false;
     }

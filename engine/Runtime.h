@@ -78,8 +78,8 @@ public:
     std::mt19937& random() { return random_; }
     MainThreadQueue& queue() { return queue_; }
     AudioOutput& audio() { return *audio_; }
-    physics::PhysicsWorld& physics() { return *physics_; }
     Scheduler& scheduler() { return scheduler_; }
+    physics::PhysicsWorld& physics() { return *physics_; }
     bool isPaused() const { return application_.paused; }
     // Paused and not on the way back: a tick runs no frame.
     bool isFrozen() const { return application_.paused && application_.wantPaused; }

@@ -31,7 +31,28 @@ float dampingOf(float drag) { return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.
 
 }  // namespace
 
-Pose worldPose(const Transform& transform) { return {transform.position(), transform.rotation()}; }
+Pose worldPose(const Transform& transform) {
+    // Composed from the root down with quaternions: thousands of bodies are
+    // read every step, and this is a fraction of the matrix product's cost.
+    // (Skew from a rotated parent's uneven scale has no meaning for a body.)
+    constexpr int kDeepest = 32;
+    const Transform* chain[kDeepest];
+    int depth = 0;
+    for (const GameObject* node = &transform.gameObject(); node != nullptr; node = node->parent()) {
+        if (depth == kDeepest) return {transform.position(), transform.rotation()};
+        chain[depth++] = &node->transform();
+    }
+    Pose pose;
+    glm::vec3 scale(1.0f);
+    while (depth > 0) {
+        const Transform& t = *chain[--depth];
+        pose.position += pose.rotation * (scale * t.localPosition);
+        pose.rotation = pose.rotation * t.localRotation;
+        scale *= t.localScale;
+    }
+    pose.rotation = glm::normalize(pose.rotation);
+    return pose;
+}
 
 PhysicsWorld::PhysicsWorld(std::unique_ptr<PhysicsBackend> backend) : backend_(std::move(backend)) {
     if (backend_) backend_->setGravity(gravity_);
@@ -175,6 +196,7 @@ void PhysicsWorld::add(Joint& joint) {
     }
     joint.registered_ = true;
     joints_.push_back(&joint);
+    structureDirty_ = true;  // finds the joint's own body
     settingsChanged(joint);
 }
 
@@ -183,6 +205,7 @@ void PhysicsWorld::remove(Joint& joint) {
     dropJoint(joint);
     std::erase(joints_, &joint);
     joint.registered_ = false;
+    joint.own_ = nullptr;
 }
 
 void PhysicsWorld::settingsChanged(Joint& joint) {
@@ -249,6 +272,13 @@ void PhysicsWorld::rebuild() {
     }
     for (Rigidbody* body : bodies_) {
         if (body->shapesDirty_) rebuildBody(*body);
+    }
+    for (Joint* joint : joints_) {
+        joint->own_ = nullptr;
+        for (const auto& component : joint->gameObject().components()) {
+            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            if (body != nullptr && body->registered_) joint->own_ = body;
+        }
     }
     for (Collider* collider : colliders_) {
         const bool ownEntry = collider->isTrigger_ || collider->attached_ == nullptr;
@@ -413,11 +443,7 @@ void PhysicsWorld::syncIn(float seconds) {
 
 void PhysicsWorld::syncJoints() {
     for (Joint* joint : joints_) {
-        Rigidbody* own = nullptr;
-        for (const auto& component : joint->gameObject().components()) {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
-            if (body != nullptr && body->id_ != kNoBody) own = body;
-        }
+        Rigidbody* own = joint->own_ != nullptr && joint->own_->id_ != kNoBody ? joint->own_ : nullptr;
         Rigidbody* other = joint->connected_.get();
         const bool otherReady = other != nullptr ? other->id_ != kNoBody : !joint->connectedGiven_;
         const bool wanted = own != nullptr && otherReady && own != other &&

@@ -113,6 +113,10 @@ bool simulatedAsDynamic(const Entry& entry) { return entry.kind == BodyKind::Dyn
 class BulletPhysics final : public engine::physics::PhysicsBackend {
 public:
     BulletPhysics() {
+        // Proxies get 20 cm of slack before the broadphase moves them again:
+        // a crowd's swinging limbs then re-enter the tree every few steps
+        // instead of every step. (A setting of the whole library.)
+        gDbvtMargin = 0.2f;
         world_.getPairCache()->setOverlapFilterCallback(&filter_);
         world_.setGravity(btVector3(0, -9.81f, 0));
     }
@@ -151,10 +155,18 @@ public:
             weighted += toBt(shape.center) * v;
             thinnest = std::min(thinnest, smallestExtent(shape));
         }
-        if (!desc.trigger && volume > 0.0f) entry.centerOfMass = weighted / volume;
+        if (volume > 0.0f) entry.centerOfMass = weighted / volume;
 
+        // One shape around the centre of mass goes in as it is: most bodies
+        // (limbs, triggers, walls) are one shape, and a compound around a
+        // single child only costs contact work.
+        const bool single = desc.shapes.size() == 1 &&
+                            (toBt(desc.shapes[0].center) - entry.centerOfMass).length2() < 1e-12f &&
+                            std::abs(desc.shapes[0].rotation.w) > 1.0f - 1e-7f;
         if (desc.shapes.empty()) {
             entry.shape = std::make_unique<btEmptyShape>();
+        } else if (single) {
+            entry.shape = makeShape(desc.shapes[0]);
         } else {
             auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(desc.shapes.size()));
             for (const ShapeDesc& shape : desc.shapes) {
@@ -184,9 +196,10 @@ public:
         entry.rotationFrozen = desc.freezeRotation;
         if (desc.freezeRotation) body.setAngularFactor(0.0f);
         if (!desc.trigger && !desc.shapes.empty()) {
-            // Fast limbs are swept so they do not pass through the ground.
-            body.setCcdMotionThreshold(thinnest * 0.5f);
-            body.setCcdSweptSphereRadius(thinnest * 0.4f);
+            // A body moving more than its own thickness in a step is swept,
+            // so it cannot pass through a thin wall or the ground.
+            body.setCcdMotionThreshold(thinnest * 2.0f);
+            body.setCcdSweptSphereRadius(thinnest * 0.8f);
         }
         world_.addRigidBody(&body);
         settleActivation(entry);
@@ -380,7 +393,7 @@ public:
 
 private:
     btVector3 inertiaOf(const Entry& entry, float mass) const {
-        if (entry.children.empty()) {
+        if (entry.shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
             // A body without colliders still turns like a small ball.
             return btVector3(1, 1, 1) * (0.4f * mass * 0.01f);
         }
