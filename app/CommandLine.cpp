@@ -12,7 +12,7 @@ void printUsage(std::ostream& out) {
            "  stampede [--fullscreen] [--size WxH] [--data-dir DIR] [--seed N] [--ads MODE] [--set "
            "Class.field=VALUE]...\n"
            "      Starts the game in a window. F11 or Alt+Enter switches to full screen, F1 shows the\n"
-           "      debug overlay; closing the window quits.\n"
+           "      debug overlay; closing the window quits. With --frames N it quits after N frames.\n"
            "  stampede --screenshot FILE.png [--script FILE | --at SECONDS] [--size WxH] [the options "
            "above]\n"
            "      Plays without a display (SDL's offscreen driver) and writes one frame as a PNG: after the\n"
@@ -40,6 +40,7 @@ void printUsage(std::ostream& out) {
            "  --seed N              seeds every random source (default 0)\n"
            "  --dt SECONDS          the fixed frame time, 0.0001 to 1 (default 1/60)\n"
            "  --set Class.field=V   an editor value for every component of Class, set before its Awake\n"
+           "  --autopilot           the bull drives itself to the nearest person, runners first\n"
            "  --ads MODE            how the simulated ad networks answer every unit: fill, nofill, or\n"
            "                        random[:SEED] (a fresh fill-or-not every frame, replayable by seed)\n"
            "  --screenshot FILE     writes the frame to FILE (PNG) instead of opening a window\n"
@@ -85,6 +86,11 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
         }
         if (option == "--help" || option == "-h") {
             options.help = true;
+            continue;
+        }
+        if (option == "--autopilot") {
+            if (value) return fail("--autopilot takes no value");
+            options.autopilot = true;
             continue;
         }
         if (option == "--headless") {
@@ -166,9 +172,7 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
         return result;
     }
     if (!options.headless) {
-        if (options.script || options.frames) {
-            return fail("--script and --frames need --headless or --screenshot (see --help)");
-        }
+        if (options.script) return fail("--script needs --headless or --screenshot (see --help)");
         return result;
     }
     if (options.script && options.frames) return fail("give either --script or --frames, not both");

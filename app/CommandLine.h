@@ -17,6 +17,7 @@ inline constexpr double kMinFrameSeconds = 1e-4;
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    bool autopilot = false;
     std::optional<std::string> script;
     std::optional<std::int64_t> frames;
     std::optional<std::string> trace;

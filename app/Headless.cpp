@@ -211,6 +211,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         scenario::SessionOptions sessionOptions;
         sessionOptions.dataDirectory = dataDirectory;
         sessionOptions.seed = options.seed;
+        sessionOptions.autopilot = options.autopilot;
         sessionOptions.overrides = options.overrides;
         sessionOptions.trace = traceFile.get();
 

@@ -61,6 +61,7 @@ public:
     std::optional<Failure> clickCommand(const Command& command);
     std::optional<Failure> scrollCommand(const Command& command);
     std::optional<Failure> enableCommand(const Command& command);
+    std::optional<Failure> autopilotCommand(const Command& command);
     std::optional<Failure> bodiesCommand(const Command& command);
     std::optional<Failure> loadCommand(const Command& command);
     std::optional<Failure> keyCommand(const Command& command);

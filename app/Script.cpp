@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include <stdexcept>
+
 #include "app/ScriptRows.h"
 
 namespace stampede::scenario {
@@ -174,21 +176,47 @@ LineParse parseLine(std::string_view line, int lineNumber) {
     return result;
 }
 
-ParseResult parseScript(std::string_view source, std::string file) {
+void CommandList::add(std::string_view line, int lineNumber) {
+    text_.append(line);
+    lines_.push_back(Line{static_cast<std::uint32_t>(text_.size()), lineNumber});
+}
+
+Command CommandList::operator[](std::size_t index) const {
+    const std::uint32_t begin = index == 0 ? 0 : lines_[index - 1].end;
+    LineParse line =
+        parseLine(std::string_view(text_).substr(begin, lines_[index].end - begin), lines_[index].number);
+    // Every line here parsed once already, against the same registry.
+    if (!line.command)
+        throw std::logic_error("script line " + std::to_string(lines_[index].number) + " no longer reads");
+    return std::move(*line.command);
+}
+
+ParseResult parseScript(std::string_view source, std::string file, std::size_t maxCommands) {
     ParseResult result;
     result.script.file = std::move(file);
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
     int lineNumber = 0;
     std::size_t pos = 0;
     while (pos < source.size()) {
         ++lineNumber;
         std::size_t end = source.find('\n', pos);
         if (end == std::string_view::npos) end = source.size();
-        LineParse line = parseLine(source.substr(pos, end - pos), lineNumber);
+        const std::string_view text = source.substr(pos, end - pos);
+        LineParse line = parseLine(text, lineNumber);
         if (line.error) {
             result.error = SyntaxError{lineNumber, *line.error};
             return result;
         }
-        if (line.command) result.script.commands.push_back(std::move(*line.command));
+        if (line.command) {
+            if (result.script.commands.size() == maxCommands) {
+                result.error =
+                    SyntaxError{lineNumber, "the script has more than " + std::to_string(maxCommands) +
+                                                " commands; split it into several"};
+                return result;
+            }
+            result.script.commands.add(text, lineNumber);
+        }
         pos = end + 1;
     }
     return result;

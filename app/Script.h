@@ -58,7 +58,7 @@ struct Command {
     std::string operation;    // call
     std::vector<Token> args;  // call
     std::string path;         // click, scroll, enable, bodies
-    bool on = false;          // enable; bodies: kinematic
+    bool on = false;          // enable, autopilot; bodies: kinematic
     std::string scene;        // load
     std::string name;         // key, axis
     int button = 0;           // button
@@ -77,9 +77,53 @@ struct Command {
     Token expected;  // expect
 };
 
+// No real scenario comes near this; a script past it is a runaway generator.
+inline constexpr std::size_t kMaxCommands = 1'000'000;
+
+// The commands of a script, kept as the lines that hold them: each line was
+// checked when the script was read and is read again into a Command when it
+// is used. A few bytes a command instead of a whole Command, so no script can
+// take much more memory than its own text.
+class CommandList {
+public:
+    std::size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    Command operator[](std::size_t index) const;
+
+    class Iterator {
+    public:
+        using value_type = Command;
+        using difference_type = std::ptrdiff_t;
+        Iterator(const CommandList* list, std::size_t index) : list_(list), index_(index) {}
+        Command operator*() const { return (*list_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const CommandList* list_;
+        std::size_t index_;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, lines_.size()}; }
+
+    // A line that parsed to a command, with its number in the script.
+    void add(std::string_view line, int lineNumber);
+
+private:
+    struct Line {
+        std::uint32_t end;  // where the line ends in text_
+        std::int32_t number;
+    };
+    std::string text_;  // the command lines, one after another
+    std::vector<Line> lines_;
+};
+
 struct Script {
     std::string file;
-    std::vector<Command> commands;
+    CommandList commands;
 };
 
 struct ParseResult {
@@ -93,7 +137,7 @@ std::string commandWords();
 std::string queryWords();
 
 // Reads a whole script; stops at the first line that is wrong.
-ParseResult parseScript(std::string_view source, std::string file);
+ParseResult parseScript(std::string_view source, std::string file, std::size_t maxCommands = kMaxCommands);
 
 // One line on its own (blank lines and comments give nothing).
 struct LineParse {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/ScriptRows.h"
+#include "engine/KeyNames.h"
 #include "engine/Registry.h"
 
 // The commands of the scenario language, one row each at the end of this
@@ -187,10 +188,20 @@ void parseEnable(const Words& words, Command& command) {
     command.on = words.choice(2, {"on", "off"}) == "on";
 }
 
+void parseAutopilot(const Words& words, Command& command) {
+    words.expectCount(1);
+    command.on = words.choice(0, {"on", "off"}) == "on";
+}
+
 void parseKey(const Words& words, Command& command) {
     words.expectCount(2);
     command.name = words[0].text;
-    if (command.name.empty()) fail("the key name must not be empty");
+    if (!engine::isKeyName(command.name)) {
+        fail("unknown key " + words[0].raw +
+             " (keys go by their names on the keyboard: A to Z, 0 to 9, F1 to F12, Space, Return, Escape, "
+             "Tab, "
+             "Left, Right, Up, Down, Left Shift, ...)");
+    }
     command.down = words.choice(1, {"down", "up"}) == "down";
 }
 
@@ -248,6 +259,7 @@ constexpr CommandRow kCommands[] = {
     {"click", "click PATH", parsePath, &R::clickCommand},
     {"scroll", "scroll PATH VALUE", parseScroll, &R::scrollCommand},
     {"enable", "enable PATH Class on|off", parseEnable, &R::enableCommand},
+    {"autopilot", "autopilot on|off", parseAutopilot, &R::autopilotCommand},
     {"bodies", "bodies PATH kinematic|dynamic", parseBodies, &R::bodiesCommand},
     {"load", "load SCENE", parseLoad, &R::loadCommand},
     {"key", "key NAME down|up", parseKey, &R::keyCommand},

@@ -57,7 +57,17 @@ LineTokens tokenizeLine(std::string_view line) {
             ++i;
             continue;
         }
-        if (c == '#') break;
+        if (c == '#') {
+            // A comment is text too: a stray control byte there hides what follows it.
+            for (std::size_t j = i + 1; j < line.size(); ++j) {
+                if (isControl(line[j])) {
+                    result.error = "unexpected control character " + hexByte(line[j]) +
+                                   " in a comment at column " + std::to_string(j + 1);
+                    return result;
+                }
+            }
+            break;
+        }
         if (isControl(c)) {
             result.error =
                 "unexpected control character " + hexByte(c) + " at column " + std::to_string(i + 1);

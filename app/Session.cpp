@@ -11,6 +11,7 @@
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
 #include "engine/StaticState.h"
+#include "gameplay/Autopilot.h"
 #include "platform/DataDirectoryLock.h"
 #include "platform/bullet/BulletPhysics.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
@@ -121,6 +122,7 @@ GameSession::GameSession(SessionOptions options)
         // this process (a test, a benchmark) left others behind.
         engine::StaticState::resetAll();
         engine::Random::InitState(options_.seed);
+        Autopilot::enabled = options_.autopilot;
         sdk::Networks::install(*runtime_);
 
         analyticsObserver_ = Admob_LogHelper::addObserver([this](const std::string& name) {

@@ -56,6 +56,7 @@ std::optional<std::string> assignField(const engine::FieldInfo& field, engine::C
 struct SessionOptions {
     std::filesystem::path dataDirectory;  // the preference store lives here
     std::uint32_t seed = 0;
+    bool autopilot = false;
     std::vector<FieldOverride> overrides;
     std::ostream* trace = nullptr;               // no trace when null
     std::unique_ptr<engine::AudioOutput> audio;  // silent (recording) when null

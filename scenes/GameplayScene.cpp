@@ -5,7 +5,8 @@
 //   GameManager                            GameController, DataController, ApplicationController
 //   GameplayCanvas                         Canvas, InGameController
 //   GameplayCanvas/Hud/LevelTitle          Text "Level : N"
-//   GameplayCanvas/Hud/PauseButton         Button -> GameController.GamePaused
+//   GamePlay                               MyGamePlay
+//   GameplayCanvas/Hud/PauseButton         Button -> MyGamePlay.PauseButton
 //   PauseOverlay                           Canvas (hidden), PauseController
 //   PauseOverlay/Title                     Text "Paused"
 //   PauseOverlay/ResumeButton              Button -> GameController.GameResumed
@@ -23,6 +24,8 @@
 //   LoadingOverlay                         Canvas (hidden), LoadingController
 //   LoadingOverlay/Background              Image
 //   LoadingOverlay/LoadingText             Text "Loading..."
+//   AdCurtain                              Canvas, LoadingAds (inactive); the ad manager's curtain
+//   InterstitialTimer                      Canvas (hidden), InterstitialCounterAd (off); Count Text
 //   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped)
 //   (every button also carries a ButtonSound asking the gameplay sound controller)
 #include <string>
@@ -33,7 +36,10 @@
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
+#include "gameplay/MyGamePlay.h"
+#include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
+#include "scenes/InterstitialTimer.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
@@ -49,6 +55,7 @@ namespace {
 
 // ---- configured values
 constexpr int kLoadingTimeToLoad = 2;
+constexpr float kInterstitialGapSeconds = 60.0f;
 
 // Overlays above the HUD; the loading overlay is above them all.
 constexpr int kPauseSortingOrder = 10;
@@ -102,12 +109,13 @@ void buildGameplayScene(engine::Scene& scene) {
     manager.AddComponent<DataController>();
     manager.AddComponent<ApplicationController>();
 
+    auto& gamePlay = engine::GameObject::Create("GamePlay").AddComponent<MyGamePlay>();
+
     auto& hudCanvas = canvas("GameplayCanvas", {});
     auto& hud = panel("Hud", hudCanvas.gameObject(), fill());
     auto& levelTitle = text("LevelTitle", hud, at(0.5f, 0.06f, {0.0f, 0.0f}, {800.0f, 100.0f}), "", 64);
-    // The gameplay's own pause operation takes this over once the level set-up exists.
     button("PauseButton", hud, at(0.95f, 0.08f, {0.0f, 0.0f}, {140.0f, 140.0f}), "II")
-        .onClick.bind(game, "GamePaused");
+        .onClick.bind(gamePlay, "PauseButton");
     hudCanvas.gameObject().AddComponent<InGameController>().LevelText = &levelTitle;
 
     auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);
@@ -122,6 +130,9 @@ void buildGameplayScene(engine::Scene& scene) {
     winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
 
     buildLoadingOverlay(kLoadingTimeToLoad);
+    buildAdCurtain();
+    // Timed interstitials during play are off in this game.
+    buildInterstitialTimer(kInterstitialGapSeconds, false);
     buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
     addClickSounds(scene, true);
 }

@@ -80,7 +80,10 @@ std::string lowerFirst(std::string text) {
 // What went wrong, in the words of the system when it had any ("permission
 // denied"), else in SQLite's.
 std::string describe(sqlite3* db, int code) {
-    if (db != nullptr && (code & 0xff) != SQLITE_FULL) {
+    const int primary = code & 0xff;
+    const bool fromTheSystem = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+                               primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_AUTH;
+    if (db != nullptr && fromTheSystem) {
         if (int error = sqlite3_system_errno(db); error != 0) {
             return lowerFirst(std::generic_category().message(error));
         }
@@ -265,8 +268,8 @@ SqlitePreferenceBackend::~SqlitePreferenceBackend() {
     if (!unsaved_.empty() && mode_ == Mode::kPaused) {
         save();
         if (!unsaved_.empty()) {
-            report("cannot save to " + path_.string() + ": " + describe(db_, lastCode_) + "; " +
-                   std::to_string(unsaved_.size()) + " changes of this session are lost");
+            report("cannot save to " + path_.string() + ": " + describe(db_, lastCode_) +
+                   "; the changes of this session that were not saved yet are lost");
         }
     }
     close();

@@ -109,7 +109,8 @@ struct Screen {
     std::function<void(Reward)> onReward;
     bool rewarded = false;
     bool rewardGiven = false;
-    std::string peloraUnit;  // Pelora
+    std::uint64_t showNumber = 0;  // counts full-screen shows of the run
+    std::string peloraUnit;        // Pelora
     ListenerRef<IPeloraShowListener> peloraListener;
     std::shared_ptr<BannerState> banner;  // BannerPage
 };
@@ -160,6 +161,10 @@ public:
     void resumeAfterAd();
 
     Screen screen;
+    // The last rewarded AdMob show, kept after it closes so its reward can
+    // be told again (late or twice, as networks sometimes do).
+    Screen lastRewardedShow;
+    std::uint64_t shows = 0;
     std::vector<std::shared_ptr<BannerState>> banners;
     std::map<std::string, PeloraUnit> peloraUnits;
     std::string peloraGameId;
@@ -184,6 +189,26 @@ private:
     engine::Runtime* installRequestedFor_ = nullptr;  // compared, never used
     std::weak_ptr<int> hookToken_;
     bool everInstalled_ = false;
+};
+
+// The core with its lock held for as long as this lives, the way every
+// entry point into the simulation starts:
+//   const LockedCore locked;  SimulationCore& core = *locked;
+// or, for one read, `return LockedCore()->now();`.
+class LockedCore {
+public:
+    // The core bound to the running engine.
+    LockedCore() : LockedCore(SimulationCore::get()) {}
+    explicit LockedCore(SimulationCore& core) : core_(core), lock_(core.mutex) {}
+    LockedCore(const LockedCore&) = delete;
+    LockedCore& operator=(const LockedCore&) = delete;
+
+    SimulationCore& operator*() const { return core_; }
+    SimulationCore* operator->() const { return &core_; }
+
+private:
+    SimulationCore& core_;
+    SimulationCore::Lock lock_;
 };
 
 // The simulated record behind a game's ad object.

@@ -303,7 +303,7 @@ TEST_P(ProgramArguments, AreCheckedBeforeTheGameStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramArguments,
     ::testing::Values(
-        ArgumentCase{{"--frames", "3"}, "--script and --frames need --headless or --screenshot (see --help)"},
+        ArgumentCase{{"--script", "s.txt"}, "--script needs --headless or --screenshot (see --help)"},
         ArgumentCase{{"--at", "3"}, "--at goes with --screenshot FILE (see --help)"},
         ArgumentCase{{"--screenshot", "x.png", "--headless"},
                      "give either --headless or --screenshot, not both"},
@@ -320,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"--headless", "--frames"}, "--frames needs a value (see --help)"},
         ArgumentCase{{"--headless", "--frames", "many"},
                      "--frames takes a whole number from 0 to 100000000, got many"},
-        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0"}, "--dt takes seconds from 0.0001 to 1, got 0"},
+        ArgumentCase{{"--headless", "--frames", "1", "--dt", "0"},
+                     "--dt takes seconds from 0.0001 to 1, got 0"},
         ArgumentCase{{"--headless", "--frames", "1", "--dt", "0.00009"},
                      "--dt takes seconds from 0.0001 to 1, got 0.00009"},
         ArgumentCase{{"--headless", "--frames", "1", "--seed", "-1"},

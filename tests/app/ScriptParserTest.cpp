@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptTokenizerErrors,
                                            BadLine{"log ab\"c\"", "a quote inside a word"},
                                            BadLine{"log \"a\"b", "must be followed by a space"},
                                            BadLine{"log a\x01z", "control character 0x01"},
-                                           BadLine{"log \"a\x7f\"", "control character 0x7f"}));
+                                           BadLine{"log \"a\x7f\"", "control character 0x7f"},
+                                           BadLine{"wait 1 # note\x1b[2J", "0x1b in a comment at column 14"},
+                                           BadLine{"# \x07", "0x07 in a comment"}));
 
 struct ErrorCase {
     const char* script;
@@ -80,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"frames 1.5\n", 1, "N must be a whole number"},
                       ErrorCase{"frames 99999999999999999999\n", 1, "N must be a whole number"},
                       ErrorCase{"key Space sideways\n", 1, "key expects down|up, got sideways"},
+                      ErrorCase{"key Spacebar down\n", 1, "unknown key Spacebar (keys go by their names"},
+                      ErrorCase{"key space down\n", 1, "unknown key space"},
+                      ErrorCase{"key \"\" down\n", 1, "unknown key \"\""},
                       ErrorCase{"button 7 down\n", 1, "button expects 0|1|2"},
                       ErrorCase{"app sleep\n", 1, "app expects pause|resume"},
                       ErrorCase{"network wifi\n", 1, "network expects none|carrier|lan"},
@@ -148,6 +153,34 @@ TEST(ScriptParser, RejectsAnOverLongLineWithItsNumber) {
     const std::string atLimit = "print log \"" + std::string(kMaxLineLength - 12, 'x') + "\"";
     ASSERT_EQ(atLimit.size(), kMaxLineLength);
     EXPECT_FALSE(parseScript(atLimit, "limit.txt").error);
+}
+
+TEST(ScriptParser, SkipsAByteOrderMarkAtTheStartOnly) {
+    const ParseResult marked = parseScript("\xEF\xBB\xBFwait 1\nkey W down\n", "bom.txt");
+    ASSERT_FALSE(marked.error) << marked.error->message;
+    ASSERT_EQ(marked.script.commands.size(), 2u);
+    EXPECT_EQ(marked.script.commands[0].word(), "wait");
+    EXPECT_EQ(marked.script.commands[1].line, 2);
+    // Anywhere else it is a stray character.
+    const ParseResult later = parseScript("wait 1\n\xEF\xBB\xBFwait 1\n", "bom.txt");
+    ASSERT_TRUE(later.error);
+    EXPECT_EQ(later.error->line, 2);
+}
+
+// Commands are kept as their lines, so a long script costs its text and a
+// few bytes a command; past the cap it is refused with the line.
+TEST(ScriptParser, CapsTheNumberOfCommands) {
+    const std::string script = "# generated\nwait 0\nwait 0\n\nwait 0\n";
+    const ParseResult full = parseScript(script, "full.txt", 3);
+    ASSERT_FALSE(full.error) << full.error->message;
+    ASSERT_EQ(full.script.commands.size(), 3u);
+    EXPECT_EQ(full.script.commands[2].line, 5);
+
+    const ParseResult over = parseScript(script + "# one too many\nwait 0\n", "over.txt", 3);
+    ASSERT_TRUE(over.error);
+    EXPECT_EQ(over.error->line, 7);
+    EXPECT_EQ(over.error->message, "the script has more than 3 commands; split it into several");
+    EXPECT_EQ(kMaxCommands, 1'000'000u);
 }
 
 TEST(ScriptParser, ReadsEveryCommandOfAScenario) {

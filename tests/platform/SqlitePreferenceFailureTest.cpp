@@ -217,6 +217,17 @@ TEST_F(StoreFailureTest, ChangesLeftUnsavedAreSavedAtExit) {
     disk.setFull(false);
     store.reset();
     EXPECT_THAT(open()->read("coins"), Optional(PreferenceValue(9)));
+
+    // Still full at exit: the player hears what was lost; the file keeps what it had.
+    reports_.clear();
+    store = open();
+    disk.setFull(true);
+    store->write("coins", 10);
+    store.reset();
+    ASSERT_EQ(reports_.size(), 2u);
+    EXPECT_THAT(reports_[1], HasSubstr("not saved yet are lost"));
+    disk.setFull(false);
+    EXPECT_THAT(open()->read("coins"), Optional(PreferenceValue(9)));
 }
 
 // However little space frees up, the file goes from the state before the

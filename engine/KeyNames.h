@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+// Whether `name` is a key as the desktop's keyboard reports it: "A" to "Z",
+// "0" to "9", "F1" to "F12", "Space", "Escape", "Left Shift"... Input's
+// key queries and the platform use these names; anything else is a typo
+// that no key press would ever match.
+bool isKeyName(std::string_view name);
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "gameplay/BullController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "core/GameController.h"
+#include "engine/Input.h"
+#include "engine/Registry.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "gameplay/EnemyCounter.h"
+#include "gameplay/LevelObstacles.h"
+#include "gameplay/MyGamePlay.h"
+#include "gameplay/TestScript.h"
+
+namespace stampede {
+namespace {
+
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+
+}  // namespace
+
+void BullController::findLevel() {
+    MyGamePlay* game = engine::FindObjectOfType<MyGamePlay>();
+    engine::GameObject* level = game != nullptr ? game->activeLevel() : nullptr;
+    if (level == nullptr) return;
+    level_ = level->GetComponentInChildren<LevelObstacles>();
+    people_ = level->GetComponentInChildren<EnemyCounter>();
+}
+
+std::vector<Quarry> BullController::standingPeople() const {
+    std::vector<Quarry> quarries;
+    if (!people_) return quarries;
+    for (const auto& child : people_->gameObject().children()) {
+        if (!child->activeInHierarchy()) continue;
+        // The fallen lie there until they are removed; the bull leaves them be.
+        if (const auto* reaction = child->GetComponent<TestScript>();
+            reaction != nullptr && reaction->isHit())
+            continue;
+        const glm::vec3 p = child->transform().position();
+        quarries.push_back({{p.x, p.z}, child->CompareTag("Man")});
+    }
+    return quarries;
+}
+
+Steering BullController::playerSteering() {
+    using engine::Input;
+    Steering keys{Input::GetAxis("Vertical"), Input::GetAxis("Horizontal")};
+    if (keys.throttle != 0.0f || keys.steer != 0.0f) return keys;
+    // A finger held on the play area runs; dragging it sideways steers.
+    if (Input::GetMouseButtonDown(0)) touchDrag_ = 0.0f;
+    if (!Input::GetMouseButton(0)) return {};
+    touchDrag_ = std::clamp(touchDrag_ + Input::GetAxis("Mouse X"), -touchSteerSpan, touchSteerSpan);
+    return {1.0f, touchDrag_ / touchSteerSpan};
+}
+
+void BullController::FixedUpdate() {
+    if (!level_) findLevel();
+    engine::Transform& t = transform();
+    // Placed by someone else (the level set-up): start from there.
+    if (!placed_ || glm::length(t.position() - written_) > 1e-3f) {
+        const glm::vec3 p = t.position();
+        const glm::vec3 ahead = t.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        motion.position = {p.x, p.z};
+        motion.yaw = glm::degrees(std::atan2(ahead.x, ahead.z));
+        motion.speed = 0.0f;
+        placed_ = true;
+    }
+    const float dt = engine::Time::deltaTime();
+    Steering input;
+    if (GameController::gameStatus() == GameStatus::INGAME) {
+        if (Autopilot::enabled && level_) {
+            input = autopilot_.decide(*level_, motion, radius, standingPeople(), dt);
+        } else {
+            input = playerSteering();
+        }
+    } else {
+        // Paused or over: the bull pulls up.
+        input.throttle = motion.speed > 0.0f ? -1.0f : 0.0f;
+    }
+    motion.step(input, dt);
+    if (level_) {
+        const glm::vec2 attempted = motion.position;
+        if (auto out = level_->pushOut(attempted, radius)) motion.collide(*out, attempted);
+    }
+    const float height = t.position().y;
+    t.setPosition({motion.position.x, height, motion.position.y});
+    t.setRotation(glm::angleAxis(glm::radians(motion.yaw), kUp));
+    written_ = t.position();
+}
+
+ENGINE_REGISTER(BullController) {
+    cls.base<engine::Behaviour>()
+        .staticField("autopilot", &Autopilot::enabled)
+        .field("radius", &BullController::radius)
+        .field("touchSteerSpan", &BullController::touchSteerSpan)
+        .property("speed", &BullController::speed);
+}
+
+}  // namespace stampede

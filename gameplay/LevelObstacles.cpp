@@ -1,0 +1,99 @@
+#include "gameplay/LevelObstacles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "engine/Registry.h"
+
+namespace stampede {
+namespace {
+
+// Slab test of a segment against a box; the entry fraction, or nothing.
+std::optional<float> segmentEntry(const glm::vec3& from, const glm::vec3& to, const glm::vec3& lo,
+                                  const glm::vec3& hi) {
+    const glm::vec3 d = to - from;
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-9f) {
+            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return std::nullopt;
+            continue;
+        }
+        float t0 = (lo[axis] - from[axis]) / d[axis];
+        float t1 = (hi[axis] - from[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return std::nullopt;
+    }
+    return enter;
+}
+
+}  // namespace
+
+std::optional<glm::vec2> LevelObstacles::pushOut(glm::vec2 point, float radius) const {
+    bool moved = false;
+    // Two rounds settle a circle wedged between two blocks.
+    for (int round = 0; round < 2; ++round) {
+        for (const Footprint& block : blocks) {
+            const glm::vec2 offset = point - block.center;
+            const glm::vec2 nearest = block.center + glm::clamp(offset, -block.half, block.half);
+            const glm::vec2 away = point - nearest;
+            const float distance = glm::length(away);
+            if (distance >= radius) continue;
+            moved = true;
+            if (distance > 1e-5f) {
+                point = nearest + away / distance * radius;
+            } else {
+                // The centre is inside the block: leave by the nearest side.
+                const glm::vec2 depth = block.half - glm::abs(offset);
+                if (depth.x < depth.y) {
+                    point.x = block.center.x + (offset.x < 0.0f ? -1.0f : 1.0f) * (block.half.x + radius);
+                } else {
+                    point.y = block.center.y + (offset.y < 0.0f ? -1.0f : 1.0f) * (block.half.y + radius);
+                }
+            }
+        }
+        const glm::vec2 inside = glm::clamp(point, -halfSize + radius, halfSize - radius);
+        if (inside != point) {
+            point = inside;
+            moved = true;
+        }
+    }
+    if (!moved) return std::nullopt;
+    return point;
+}
+
+bool LevelObstacles::blocked(glm::vec2 point, float radius) const {
+    if (std::abs(point.x) > halfSize.x - radius || std::abs(point.y) > halfSize.y - radius) return true;
+    for (const Footprint& block : blocks) {
+        const glm::vec2 nearest = block.center + glm::clamp(point - block.center, -block.half, block.half);
+        if (glm::length(point - nearest) < radius) return true;
+    }
+    return false;
+}
+
+bool LevelObstacles::clearPath(glm::vec2 a, glm::vec2 b, float radius) const {
+    const float length = glm::length(b - a);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / (radius * 0.5f))));
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        if (blocked(a + (b - a) * t, radius)) return false;
+    }
+    return true;
+}
+
+float LevelObstacles::firstHit(const glm::vec3& from, const glm::vec3& to) const {
+    float nearest = 1.0f;
+    for (const Footprint& block : blocks) {
+        const glm::vec3 lo{block.center.x - block.half.x, 0.0f, block.center.y - block.half.y};
+        const glm::vec3 hi{block.center.x + block.half.x, block.height, block.center.y + block.half.y};
+        if (auto entry = segmentEntry(from, to, lo, hi)) nearest = std::min(nearest, *entry);
+    }
+    return nearest;
+}
+
+ENGINE_REGISTER(LevelObstacles) { cls.base<engine::Behaviour>(); }
+
+}  // namespace stampede

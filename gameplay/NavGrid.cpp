@@ -1,0 +1,126 @@
+#include "gameplay/NavGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/glm.hpp>
+#include <queue>
+#include <utility>
+
+#include "gameplay/LevelObstacles.h"
+
+namespace stampede {
+namespace {
+
+constexpr float kUnreached = -1.0f;
+
+}  // namespace
+
+NavGrid::NavGrid(const LevelObstacles& level, float cellSize, float radius)
+    : cellSize_(cellSize),
+      origin_(-level.halfSize),
+      columns_(std::max(1, static_cast<int>(std::ceil(2.0f * level.halfSize.x / cellSize)))),
+      rows_(std::max(1, static_cast<int>(std::ceil(2.0f * level.halfSize.y / cellSize)))) {
+    const auto cells = static_cast<std::size_t>(columns_ * rows_);
+    free_.resize(cells);
+    for (int cell = 0; cell < columns_ * rows_; ++cell) {
+        free_[static_cast<std::size_t>(cell)] = level.blocked(centerOf(cell), radius) ? 0 : 1;
+    }
+    distance_.assign(cells, kUnreached);
+    parent_.assign(cells, -1);
+}
+
+glm::vec2 NavGrid::centerOf(int cell) const {
+    return origin_ +
+           glm::vec2(static_cast<float>(cell % columns_) + 0.5f, static_cast<float>(cell / columns_) + 0.5f) *
+               cellSize_;
+}
+
+int NavGrid::cellOf(glm::vec2 point) const {
+    const glm::vec2 local = (point - origin_) / cellSize_;
+    const int column = std::clamp(static_cast<int>(std::floor(local.x)), 0, columns_ - 1);
+    const int row = std::clamp(static_cast<int>(std::floor(local.y)), 0, rows_ - 1);
+    return row * columns_ + column;
+}
+
+int NavGrid::nearestFree(glm::vec2 point) const {
+    const int start = cellOf(point);
+    if (free_[static_cast<std::size_t>(start)] != 0) return start;
+    // Rings of growing size around the cell; the first free one wins.
+    const int column = start % columns_;
+    const int row = start / columns_;
+    for (int ring = 1; ring < std::max(columns_, rows_); ++ring) {
+        int best = -1;
+        float bestDistance = 0.0f;
+        for (int dy = -ring; dy <= ring; ++dy) {
+            for (int dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+                const int c = column + dx;
+                const int r = row + dy;
+                if (c < 0 || r < 0 || c >= columns_ || r >= rows_) continue;
+                const int cell = r * columns_ + c;
+                if (free_[static_cast<std::size_t>(cell)] == 0) continue;
+                const float d = glm::length(centerOf(cell) - point);
+                if (best < 0 || d < bestDistance) {
+                    best = cell;
+                    bestDistance = d;
+                }
+            }
+        }
+        if (best >= 0) return best;
+    }
+    return start;
+}
+
+void NavGrid::search(glm::vec2 from) {
+    std::fill(distance_.begin(), distance_.end(), kUnreached);
+    std::fill(parent_.begin(), parent_.end(), -1);
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    const int start = nearestFree(from);
+    distance_[static_cast<std::size_t>(start)] = 0.0f;
+    open.push({0.0f, start});
+    constexpr float kDiagonal = 1.41421356f;
+    while (!open.empty()) {
+        const auto [d, cell] = open.top();
+        open.pop();
+        if (d > distance_[static_cast<std::size_t>(cell)]) continue;
+        const int column = cell % columns_;
+        const int row = cell / columns_;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0) continue;
+                const int c = column + dx;
+                const int r = row + dy;
+                if (c < 0 || r < 0 || c >= columns_ || r >= rows_) continue;
+                const int next = r * columns_ + c;
+                if (free_[static_cast<std::size_t>(next)] == 0) continue;
+                // A diagonal step needs both side cells free, so paths never clip a corner.
+                if (dx != 0 && dy != 0 &&
+                    (free_[static_cast<std::size_t>(row * columns_ + c)] == 0 ||
+                     free_[static_cast<std::size_t>(r * columns_ + column)] == 0)) {
+                    continue;
+                }
+                const float nd = d + (dx != 0 && dy != 0 ? kDiagonal : 1.0f) * cellSize_;
+                float& known = distance_[static_cast<std::size_t>(next)];
+                if (known >= 0.0f && known <= nd) continue;
+                known = nd;
+                parent_[static_cast<std::size_t>(next)] = cell;
+                open.push({nd, next});
+            }
+        }
+    }
+}
+
+float NavGrid::distanceTo(glm::vec2 to) const { return distance_[static_cast<std::size_t>(nearestFree(to))]; }
+
+std::vector<glm::vec2> NavGrid::pathTo(glm::vec2 to) const {
+    int cell = nearestFree(to);
+    if (distance_[static_cast<std::size_t>(cell)] < 0.0f) return {};
+    std::vector<glm::vec2> path;
+    for (; cell >= 0; cell = parent_[static_cast<std::size_t>(cell)]) path.push_back(centerOf(cell));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace stampede

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <span>
+#include <vector>
+
+namespace stampede {
+
+class LevelObstacles;
+
+// A walkable-cell grid over a level for a body of a given radius, with
+// shortest paths from one cell to all others (8 neighbours, no corner
+// cutting).
+class NavGrid {
+public:
+    NavGrid(const LevelObstacles& level, float cellSize, float radius);
+
+    // Shortest path distances from the free cell nearest to `from`.
+    void search(glm::vec2 from);
+    // Path length from the last search's origin, or a negative number when
+    // `to` cannot be reached.
+    float distanceTo(glm::vec2 to) const;
+    // The cell centres from the origin to `to`, origin first; empty when unreachable.
+    std::vector<glm::vec2> pathTo(glm::vec2 to) const;
+
+private:
+    int cellOf(glm::vec2 point) const;
+    int nearestFree(glm::vec2 point) const;
+    glm::vec2 centerOf(int cell) const;
+
+    float cellSize_;
+    glm::vec2 origin_;
+    int columns_;
+    int rows_;
+    std::vector<std::uint8_t> free_;
+    std::vector<float> distance_;
+    std::vector<int> parent_;
+};
+
+}  // namespace stampede

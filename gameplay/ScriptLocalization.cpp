@@ -1,0 +1,13 @@
+#include "gameplay/ScriptLocalization.h"
+
+#include "engine/Component.h"
+#include "engine/Registry.h"
+
+namespace stampede {
+
+ENGINE_REGISTER(ScriptLocalization) {
+    cls.staticProperty("LevelTitle", &ScriptLocalization::LevelTitle)
+        .staticOperation("Get", &ScriptLocalization::Get);
+}
+
+}  // namespace stampede
