@@ -25,7 +25,8 @@
 //   LoadingOverlay/Background              Image
 //   LoadingOverlay/LoadingText             Text "Loading..."
 //   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped)
-//   (every button also carries a ButtonSound asking the gameplay sound controller)
+//   (every button also carries a ButtonSound asking the gameplay sound controller;
+//   GameManager's AutopilotButtons presses Next or Restart when the autopilot is on)
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
+#include "gameplay/Autopilot.h"
 #include "gameplay/MyGamePlay.h"
 #include "scenes/ClickSounds.h"
 #include "scenes/LoadingOverlay.h"
@@ -41,6 +43,7 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/Sounds.h"
+#include "ui/AutopilotButtons.h"
 #include "ui/GameOverController.h"
 #include "ui/GameWinController.h"
 #include "ui/InGameController.h"
@@ -123,6 +126,12 @@ void buildGameplayScene(engine::Scene& scene) {
     auto& winCanvas =
         overlay("LevelCompleteOverlay", kResultSortingOrder, "Level Complete", kLevelCompleteButtons, game);
     winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
+
+    // With the autopilot on, a won level goes on to the next and a lost one is played again.
+    auto& pilot = manager.AddComponent<AutopilotButtons>();
+    pilot.engaged = [] { return Autopilot::enabled; };
+    pilot.rules = {{winCanvas.gameObject().find("NextButton")->GetComponent<engine::Button>(), {}},
+                   {gameOverCanvas.gameObject().find("RestartButton")->GetComponent<engine::Button>(), {}}};
 
     buildLoadingOverlay(kLoadingTimeToLoad);
     buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
