@@ -29,28 +29,13 @@ void AdmobAdsManager::Start() {
     InitializeAds();
 }
 
-namespace {
-
-// Removes every entry `manager` holds on `event`.
-template <class Handler>
-void leave(engine::Event<>& event, AdmobAdsManager* manager, Handler handler) {
-    while (event.subscriberCount() > 0) {
-        const auto before = event.subscriberCount();
-        event.unsubscribe(manager, handler);
-        if (event.subscriberCount() == before) break;
-    }
-}
-
-}  // namespace
-
 void AdmobAdsManager::OnDestroy() {
     // The fallback events are process-wide; leave no entries of ours behind.
-    leave(Int_Pelora, this, &AdmobAdsManager::LoadInterstitialAd);
-    leave(RewardVideo_Pelora, this, &AdmobAdsManager::LoadRewardedVideo);
+    Int_Pelora.unsubscribeAll(this);
+    RewardVideo_Pelora.unsubscribeAll(this);
     for (BannerSlotId id : {BannerSlotId::LeftSmall, BannerSlotId::RightSmall, BannerSlotId::LeftLoading,
                             BannerSlotId::RightLoading, BannerSlotId::Medium, BannerSlotId::Medium2}) {
-        const BannerSlot& slot = bannerSlot(id);
-        leave(*slot.fallback, this, slot.reload);
+        bannerSlot(id).fallback->unsubscribeAll(this);
     }
 }
 
@@ -90,9 +75,7 @@ void AdmobAdsManager::OnPeloraAdsAdLoaded(const std::string& unitId) {
         if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
             m._peloraInterstitialLoadOut = false;
             iAdStatus = AdsLoadingStatus::Loaded;
-            PeloraAds = true;
-            Interstitial_HighEcpm = false;
-            Interstitial_LowEcpm = false;
+            setInterstitialSource(InterstitialSource::Pelora);
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
             rAdStatus = AdsLoadingStatus::Loaded;
             RewardVideo_High_Ecpm = false;
@@ -107,9 +90,7 @@ void AdmobAdsManager::OnPeloraAdsFailedToLoad(const std::string& unitId, sdk::Pe
         if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
             m._peloraInterstitialLoadOut = false;
             iAdStatus = AdsLoadingStatus::Loaded;
-            PeloraAds = false;
-            Interstitial_HighEcpm = true;
-            Interstitial_LowEcpm = false;
+            setInterstitialSource(InterstitialSource::HighEcpm);
             m.LoadInterstitialAd();
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
             rAdStatus = AdsLoadingStatus::Loaded;
@@ -125,9 +106,7 @@ void AdmobAdsManager::OnPeloraAdsShowFailure(const std::string& unitId, sdk::Pel
     detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId](AdmobAdsManager& m) {
         if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
             iAdStatus = AdsLoadingStatus::Loaded;
-            PeloraAds = false;
-            Interstitial_HighEcpm = true;
-            Interstitial_LowEcpm = false;
+            setInterstitialSource(InterstitialSource::HighEcpm);
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
             m._peloraRewardedShowOut = false;
             rAdStatus = AdsLoadingStatus::Loaded;
@@ -142,9 +121,7 @@ void AdmobAdsManager::OnPeloraAdsShowComplete(const std::string& unitId,
     detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId, state](AdmobAdsManager& m) {
         if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
             iAdStatus = AdsLoadingStatus::NotLoaded;
-            Interstitial_HighEcpm = true;
-            Interstitial_LowEcpm = false;
-            PeloraAds = false;
+            setInterstitialSource(InterstitialSource::HighEcpm);
             m.LoadInterstitialAd();
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
             // Pelora names no show in its callbacks: a repeated completion
@@ -162,16 +139,25 @@ void AdmobAdsManager::OnPeloraAdsShowComplete(const std::string& unitId,
 
 // ---------------------------------------------------------------- registry
 
-ENGINE_STATIC_RESET {
-    AdmobAdsManager::Instance.reset();
-    AdmobAdsManager::Logs = false;
-    AdmobAdsManager::Interstitial_HighEcpm = true;
-    AdmobAdsManager::Interstitial_LowEcpm = false;
-    AdmobAdsManager::PeloraAds = false;
-    AdmobAdsManager::RewardVideo_High_Ecpm = true;
-    AdmobAdsManager::PeloraRewarded = false;
-    AdmobAdsManager::NotifyReward = nullptr;
+void AdmobAdsManager::setInterstitialSource(InterstitialSource source) {
+    Interstitial_HighEcpm = source == InterstitialSource::HighEcpm;
+    Interstitial_LowEcpm = source == InterstitialSource::LowEcpm;
+    PeloraAds = source == InterstitialSource::Pelora;
 }
+
+// The process-wide state as a fresh run starts it.
+struct AdmobAdsManagerStartValues {
+    static void restore() {
+        AdmobAdsManager::Instance.reset();
+        AdmobAdsManager::Logs = false;
+        AdmobAdsManager::setInterstitialSource(AdmobAdsManager::InterstitialSource::HighEcpm);
+        AdmobAdsManager::RewardVideo_High_Ecpm = true;
+        AdmobAdsManager::PeloraRewarded = false;
+        AdmobAdsManager::NotifyReward = nullptr;
+    }
+};
+
+ENGINE_STATIC_RESET { AdmobAdsManagerStartValues::restore(); }
 
 namespace {
 int intPeloraSubscriptions() { return static_cast<int>(AdmobAdsManager::Int_Pelora.subscriberCount()); }

@@ -219,6 +219,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend struct AdmobAdsManagerStartValues;
+    // Where the next interstitial comes from. The three public flags say it
+    // for the screens and are written here only, so exactly one is set.
+    enum class InterstitialSource { HighEcpm, LowEcpm, Pelora };
+    static void setInterstitialSource(InterstitialSource source);
+
     friend void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls);
     void BindSmallBannerFirstMediumEcpm();
     void BindSmallBannerSecondMediumEcpm();

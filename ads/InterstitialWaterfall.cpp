@@ -93,9 +93,7 @@ void AdmobAdsManager::registerInterstitial(Tier tier, std::shared_ptr<sdk::Inter
     if (!(high ? Interstitial_HighEcpm : Interstitial_LowEcpm)) return;
     // One step down the waterfall: high to low, low to Pelora.
     iAdStatus = AdsLoadingStatus::NoInventory;
-    Interstitial_HighEcpm = false;
-    Interstitial_LowEcpm = high;
-    PeloraAds = !high;
+    setInterstitialSource(high ? InterstitialSource::LowEcpm : InterstitialSource::Pelora);
     Int_Pelora.raise();
 }
 
@@ -107,9 +105,7 @@ void AdmobAdsManager::onInterstitialOpened(Tier tier) {
     if (tier == Tier::High) Admob_LogHelper::LogSender(AdmobEvents::Interstitial_Displayed_High_Ecpm);
     Int_Pelora.unsubscribe(this, &AdmobAdsManager::LoadInterstitialAd);
     (tier == Tier::High ? Interstitial_High_Ecpm : Interstitial_Low_Ecpm).reset();
-    Interstitial_HighEcpm = true;
-    Interstitial_LowEcpm = false;
-    PeloraAds = false;
+    setInterstitialSource(InterstitialSource::HighEcpm);
     LoadInterstitialAd();
 }
 

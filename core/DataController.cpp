@@ -53,8 +53,9 @@ void writeVolume(float& cache, const char* key, float volume, const engine::Even
 // Presence counts, not the stored value.
 constexpr std::int32_t kUnlocked = 1;
 
-float sliderVolume(const std::string& field, const engine::Value& value) {
-    const float volume = engine::detail::fromValue<float>(value);
+// Values given from outside (a script, the command line) take the range of
+// the settings sliders, so no typo ends up in the player's save.
+float sliderVolume(const char* field, float volume) {
     if (!(volume >= 0.0f && volume <= 1.0f)) {
         std::ostringstream text;
         text << field << " takes a volume from 0 to 1, got " << volume;
@@ -155,8 +156,15 @@ ENGINE_REGISTER(DataController) {
         .operation("GetUnlockInventoryItem", &DataController::GetUnlockInventoryItem)
         .property("coins", &DataController::coins)
         .property("golds", &DataController::golds)
-        .property("sfxVolume", &DataController::sfxVolume)
-        .property("musicVolume", &DataController::musicVolume)
+        // Written by the settings panel and scripts, through the setters so
+        // the compare-store-raise rule applies.
+        .property(
+            "sfxVolume", &DataController::sfxVolume,
+            [](DataController& data, float volume) { data.setSfxVolume(sliderVolume("sfxVolume", volume)); })
+        .property("musicVolume", &DataController::musicVolume,
+                  [](DataController& data, float volume) {
+                      data.setMusicVolume(sliderVolume("musicVolume", volume));
+                  })
         .staticProperty("lastSelectedGameMode", &DataController::lastSelectedGameMode,
                         &DataController::setLastSelectedGameMode)
         .staticProperty("lastSelectedLevel", &DataController::lastSelectedLevel,
@@ -167,19 +175,6 @@ ENGINE_REGISTER(DataController) {
         .staticEvent("goldChanged", DataController::goldChanged)
         .staticEvent("sfxVolumeChanged", DataController::sfxVolumeChanged)
         .staticEvent("musicVolumeChanged", DataController::musicVolumeChanged);
-
-    // The builder offers read-only instance properties; the volumes are
-    // written too (settings panel, scenario scripts), through their setters
-    // so the compare-store-raise rule applies.
-    // Values given from outside (a script, the command line) take the range
-    // of the settings sliders, so no typo ends up in the player's save.
-    engine::ClassInfo& info = engine::Registry::define(typeid(DataController), "DataController");
-    info.fields.at("sfxVolume").set = [](engine::Component* self, const engine::Value& value) {
-        dynamic_cast<DataController&>(*self).setSfxVolume(sliderVolume("sfxVolume", value));
-    };
-    info.fields.at("musicVolume").set = [](engine::Component* self, const engine::Value& value) {
-        dynamic_cast<DataController&>(*self).setMusicVolume(sliderVolume("musicVolume", value));
-    };
 }
 
 }  // namespace stampede

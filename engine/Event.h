@@ -75,6 +75,16 @@ public:
         });
     }
 
+    // Removes every subscription of `target`, whatever its handlers and
+    // however often each was added.
+    template <class T>
+    void unsubscribeAll(const T* target) {
+        const void* key = target;
+        update([&](List& list) {
+            std::erase_if(list, [&](const Entry& entry) { return entry.target == key; });
+        });
+    }
+
     void raise(Args... args) const {
         if (detail::onGameThread && raising_ == 0) {
             raises_.store(raises_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <optional>
@@ -313,11 +314,27 @@ public:
     // An instance property read through a const member function.
     template <class F, class C>
     ClassBuilder& property(const std::string& name, F (C::*getter)() const) {
+        static_assert(std::is_base_of_v<C, T>);
         FieldInfo f{name, false, {}, {}, {}};
         f.get = [getter](const Component* self) {
             return detail::toValue((dynamic_cast<const T&>(*self).*getter)());
         };
         info_.fields[name] = std::move(f);
+        return *this;
+    }
+
+    // An instance property read and written through the class's own
+    // functions (a member function or a callable taking T& and the value), so
+    // whatever the setter does on a change (check, store, raise) also happens
+    // when the inspector or a script sets it.
+    template <class F, class C, class Setter>
+    requires std::invocable<Setter, T&, F> ClassBuilder& property(const std::string& name,
+                                                                  F (C::*getter)() const, Setter setter) {
+        property(name, getter);
+        info_.fields[name].set = [setter, qualified = info_.name + "." + name](Component* self,
+                                                                               const Value& v) {
+            std::invoke(setter, dynamic_cast<T&>(*self), detail::fieldValue<F>(qualified, v));
+        };
         return *this;
     }
 

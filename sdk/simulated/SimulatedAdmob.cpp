@@ -10,6 +10,7 @@ namespace stampede::sdk {
 
 using detail::AdKind;
 using detail::AdState;
+using detail::LockedCore;
 using detail::SimulationCore;
 
 namespace {
@@ -41,8 +42,8 @@ std::string usualLoadMessage(int code) {
 // the ad's record when it is handed over.
 void loadFullScreen(AdKind kind, const std::string& unit, std::string detail,
                     AdmobBackend::LoadCallback onLoaded) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     const std::string kindText = detail::kindName(kind);
     core.recordCall(kAdmob, kindText + ".load", unit, std::move(detail));
     const Behaviour behaviour = core.behaviourFor(kAdmob, unit);
@@ -125,8 +126,8 @@ ResponseInfo admobResponseInfo(SimulationCore& core, const Behaviour& behaviour)
 // ---------------------------------------------------------------- initialisation
 
 void SimulatedAdmob::initialize(std::function<void(const InitializationStatus&)> onComplete) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     core.recordCall(kAdmob, "initialize", "");
     detail::NetworkScript& script = core.script(kAdmob);
     if (script.initState != detail::InitState::Done && script.initState != detail::InitState::Pending) {
@@ -156,14 +157,14 @@ void SimulatedAdmob::initialize(std::function<void(const InitializationStatus&)>
 namespace detail {
 
 bool AdState::canShow() const {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     return generation == core.generation() && !destroyed && !shown && core.now() - loadedAt < lifetime;
 }
 
 void AdState::destroy() {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     if (generation == core.generation()) {
         core.recordCall(kAdmob, std::string(kindName(kind)) + ".destroy", unitId);
     }
@@ -171,13 +172,13 @@ void AdState::destroy() {
 }
 
 ResponseInfo AdState::responseInfo() const {
-    SimulationCore::Lock lock(SimulationCore::raw().mutex);
+    const LockedCore locked(SimulationCore::raw());
     return response;
 }
 
 void AdState::show(const std::shared_ptr<FullScreenAd>& owner, std::function<void(Reward)> onReward) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     AdState& state = *this;
     const std::string kindText = kindName(state.kind);
     if (state.generation != core.generation()) return;  // an ad of a previous run

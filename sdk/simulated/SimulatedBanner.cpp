@@ -7,6 +7,7 @@
 namespace stampede::sdk {
 
 using detail::BannerState;
+using detail::LockedCore;
 using detail::SimulationCore;
 
 namespace {
@@ -65,8 +66,8 @@ void deliverBannerImpression(SimulationCore& core, const std::shared_ptr<BannerS
 SimulatedBanner::SimulatedBanner(BannerView& view, const std::string& adUnitId, AdSize size,
                                  AdPosition position)
     : state_(std::make_shared<BannerState>()) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     state_->unit = adUnitId;
     state_->size = size;
     state_->position = position;
@@ -77,7 +78,7 @@ SimulatedBanner::SimulatedBanner(BannerView& view, const std::string& adUnitId, 
 }
 
 SimulatedBanner::~SimulatedBanner() {
-    SimulationCore::Lock lock(SimulationCore::raw().mutex);
+    const LockedCore locked(SimulationCore::raw());
     state_->destroyed = true;
     state_->shown = false;
     state_->view = nullptr;
@@ -89,8 +90,8 @@ namespace {
 template <class Change>
 void bannerCall(const std::shared_ptr<BannerState>& banner, const char* operation, std::string detailText,
                 Change change) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     if (banner->generation != core.generation()) return;
     core.recordCall(kAdmob, operation, banner->unit, std::move(detailText));
     if (banner->destroyed) return;
@@ -135,17 +136,17 @@ const std::string& SimulatedBanner::unit() const { return state_->unit; }
 AdSize SimulatedBanner::size() const { return state_->size; }
 
 AdPosition SimulatedBanner::position() const {
-    SimulationCore::Lock lock(SimulationCore::raw().mutex);
+    const LockedCore locked(SimulationCore::raw());
     return state_->position;
 }
 
 bool SimulatedBanner::visible() const {
-    SimulationCore::Lock lock(SimulationCore::raw().mutex);
+    const LockedCore locked(SimulationCore::raw());
     return state_->shown && !state_->destroyed;
 }
 
 ResponseInfo SimulatedBanner::responseInfo() const {
-    SimulationCore::Lock lock(SimulationCore::raw().mutex);
+    const LockedCore locked(SimulationCore::raw());
     return state_->responseInfo;
 }
 

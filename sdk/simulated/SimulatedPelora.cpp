@@ -9,6 +9,7 @@ namespace stampede::sdk {
 
 using detail::InitState;
 using detail::ListenerRef;
+using detail::LockedCore;
 using detail::SimulationCore;
 
 namespace {
@@ -45,8 +46,8 @@ void deliverShowFailure(SimulationCore& core, const std::string& unit,
 
 void SimulatedPelora::initialize(const std::string& gameId, bool testMode,
                                  IPeloraInitializationListener* listener) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     core.recordCall(kPelora, "initialize", "",
                     "gameId=" + gameId + " testMode=" + (testMode ? "true" : "false"));
     core.peloraGameId = gameId;
@@ -85,15 +86,11 @@ void SimulatedPelora::initialize(const std::string& gameId, bool testMode,
     });
 }
 
-bool SimulatedPelora::isInitialized() {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    return core.script(kPelora).initState == InitState::Done;
-}
+bool SimulatedPelora::isInitialized() { return LockedCore()->script(kPelora).initState == InitState::Done; }
 
 void SimulatedPelora::load(const std::string& unitId, IPeloraLoadListener* listener) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     core.recordCall(kPelora, "load", unitId);
     const Behaviour behaviour = core.behaviourFor(kPelora, unitId);
     const detail::NetworkScript& script = core.script(kPelora);
@@ -139,8 +136,8 @@ void SimulatedPelora::load(const std::string& unitId, IPeloraLoadListener* liste
 }
 
 void SimulatedPelora::show(const std::string& unitId, IPeloraShowListener* listener) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     core.recordCall(kPelora, "show", unitId);
     const ListenerRef<IPeloraShowListener> target(listener);
     auto unit = core.peloraUnits.find(unitId);

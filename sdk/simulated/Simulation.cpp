@@ -13,6 +13,7 @@
 
 namespace stampede::sdk {
 
+using detail::LockedCore;
 using detail::Screen;
 using detail::SimulationCore;
 
@@ -115,39 +116,25 @@ InitBehaviourParse parseInitBehaviour(std::string_view text) {
 // ---------------------------------------------------------------- one network's script
 
 void AdNetworkSimulation::setBehaviour(const std::string& unit, Behaviour behaviour) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    core.script(name_).behaviours[unit] = std::move(behaviour);
+    LockedCore()->script(name_).behaviours[unit] = std::move(behaviour);
 }
 
 void AdNetworkSimulation::clearBehaviour(const std::string& unit) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    core.script(name_).behaviours.erase(unit);
+    LockedCore()->script(name_).behaviours.erase(unit);
 }
 
 Behaviour AdNetworkSimulation::behaviourFor(const std::string& unit) const {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    return core.behaviourFor(name_, unit);
+    return LockedCore()->behaviourFor(name_, unit);
 }
 
 void AdNetworkSimulation::setInitBehaviour(InitBehaviour behaviour) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    core.script(name_).init = behaviour;
+    LockedCore()->script(name_).init = behaviour;
 }
 
-InitBehaviour AdNetworkSimulation::initBehaviour() const {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    return core.script(name_).init;
-}
+InitBehaviour AdNetworkSimulation::initBehaviour() const { return LockedCore()->script(name_).init; }
 
 bool AdNetworkSimulation::initialized() const {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    return core.script(name_).initState == detail::InitState::Done;
+    return LockedCore()->script(name_).initState == detail::InitState::Done;
 }
 
 int AdNetworkSimulation::calls(std::string_view operation, std::optional<std::string_view> unit) const {
@@ -165,8 +152,8 @@ std::vector<std::string> AdmobSimulation::visibleBanners() const {
 }
 
 std::vector<BannerInfo> AdmobSimulation::banners() const {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     std::vector<BannerInfo> result;
     for (const auto& banner : core.banners) {
         if (banner->destroyed) continue;
@@ -176,8 +163,8 @@ std::vector<BannerInfo> AdmobSimulation::banners() const {
 }
 
 void AdmobSimulation::refreshBanners(const std::string& unit) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     const Behaviour behaviour = core.behaviourFor("admob", unit);
     for (const auto& banner : core.banners) {
         if (!banner->destroyed && banner->unit == unit && banner->loadRequested) {
@@ -187,8 +174,8 @@ void AdmobSimulation::refreshBanners(const std::string& unit) {
 }
 
 bool AdmobSimulation::clickBanner(const std::string& unit) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     if (core.screen.kind != Screen::Kind::None) return false;
     for (const auto& banner : core.banners) {
         if (banner->destroyed || banner->unit != unit || !banner->shown || !banner->loaded) continue;
@@ -214,21 +201,13 @@ bool AdmobSimulation::clickBanner(const std::string& unit) {
 
 // ---------------------------------------------------------------- Pelora
 
-std::string PeloraSimulation::gameId() const {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    return core.peloraGameId;
-}
+std::string PeloraSimulation::gameId() const { return LockedCore()->peloraGameId; }
 
-bool PeloraSimulation::testMode() const {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    return core.peloraTestMode;
-}
+bool PeloraSimulation::testMode() const { return LockedCore()->peloraTestMode; }
 
 bool PeloraSimulation::isLoaded(const std::string& unit) const {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     auto it = core.peloraUnits.find(unit);
     return it != core.peloraUnits.end() && it->second.loaded;
 }
@@ -247,47 +226,29 @@ PeloraSimulation& Networks::pelora() {
     return network;
 }
 
-double Networks::now() {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    return core.now();
-}
+double Networks::now() { return LockedCore()->now(); }
 
-std::vector<LedgerEntry> Networks::ledger() {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    return core.ledger();
-}
+std::vector<LedgerEntry> Networks::ledger() { return LockedCore()->ledger(); }
 
 int Networks::calls(std::string_view network, std::string_view operation,
                     std::optional<std::string_view> unit) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    return core.count(LedgerEntry::Type::Call, network, operation, unit);
+    return LockedCore()->count(LedgerEntry::Type::Call, network, operation, unit);
 }
 
 int Networks::callbacks(std::string_view network, std::string_view name,
                         std::optional<std::string_view> unit) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    return core.count(LedgerEntry::Type::Callback, network, name, unit);
+    return LockedCore()->count(LedgerEntry::Type::Callback, network, name, unit);
 }
 
-void Networks::addObserver(NetworkObserver* observer) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
-    core.addObserver(observer);
-}
+void Networks::addObserver(NetworkObserver* observer) { LockedCore()->addObserver(observer); }
 
 void Networks::removeObserver(NetworkObserver* observer) {
-    SimulationCore& core = SimulationCore::raw();
-    SimulationCore::Lock lock(core.mutex);
-    core.removeObserver(observer);
+    LockedCore(SimulationCore::raw())->removeObserver(observer);
 }
 
 std::optional<std::string> Networks::shownAd() {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     if (core.screen.kind == Screen::Kind::None) return std::nullopt;
     return core.screen.label;
 }
@@ -312,8 +273,8 @@ bool completePelora(SimulationCore& core, PeloraShowCompletionState state) {
 }  // namespace
 
 bool Networks::closeShownAd() {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     switch (core.screen.kind) {
         case Screen::Kind::None:
             return false;
@@ -344,8 +305,8 @@ bool Networks::closeShownAd() {
 }
 
 bool Networks::rewardShownAd() {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     Screen& screen = core.screen;
     if (screen.kind != Screen::Kind::Admob || !screen.rewarded || screen.rewardGiven) return false;
     screen.rewardGiven = true;
@@ -360,8 +321,8 @@ bool Networks::rewardShownAd() {
 }
 
 bool Networks::completeShownAd(PeloraShowCompletionState state) {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     switch (core.screen.kind) {
         case Screen::Kind::None:
             return false;
@@ -377,8 +338,8 @@ bool Networks::completeShownAd(PeloraShowCompletionState state) {
 }
 
 bool Networks::clickShownAd() {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     Screen& screen = core.screen;
     if (screen.kind == Screen::Kind::Admob) {
         detail::deliverShownAdEvent(core, screen.ad, "clicked",

@@ -186,6 +186,26 @@ private:
     bool everInstalled_ = false;
 };
 
+// The core with its lock held for as long as this lives, the way every
+// entry point into the simulation starts:
+//   const LockedCore locked;  SimulationCore& core = *locked;
+// or, for one read, `return LockedCore()->now();`.
+class LockedCore {
+public:
+    // The core bound to the running engine.
+    LockedCore() : LockedCore(SimulationCore::get()) {}
+    explicit LockedCore(SimulationCore& core) : core_(core), lock_(core.mutex) {}
+    LockedCore(const LockedCore&) = delete;
+    LockedCore& operator=(const LockedCore&) = delete;
+
+    SimulationCore& operator*() const { return core_; }
+    SimulationCore* operator->() const { return &core_; }
+
+private:
+    SimulationCore& core_;
+    SimulationCore::Lock lock_;
+};
+
 // The simulated record behind a game's ad object.
 AdState& stateOf(const FullScreenAd& ad);
 

@@ -89,6 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsubscribeCase{"EmptyList", {}, {0, 0}, {}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+TEST_F(EngineEvent, UnsubscribeAllRemovesEveryEntryOfOneSubscriberAndNoOther) {
+    Listener& a = make("A");
+    Listener& b = make("B");
+    Listener::gamePaused.subscribe(&a, &Listener::first);
+    Listener::gamePaused.subscribe(&b, &Listener::first);
+    Listener::gamePaused.subscribe(&a, &Listener::second);
+    Listener::gamePaused.subscribe(&a, &Listener::first);
+    Listener::gamePaused.unsubscribeAll(&a);
+    Listener::gamePaused.raise();
+    EXPECT_THAT(heard, ElementsAre("B.first"));
+    Listener::gamePaused.unsubscribeAll(&a);  // nothing left of it: no change
+    EXPECT_EQ(Listener::gamePaused.subscriberCount(), 1u);
+}
+
 TEST_F(EngineEvent, EmptyRaiseDoesNothingAndArgumentsReachEveryHandler) {
     Listener::gamePaused.raise();
     EXPECT_TRUE(heard.empty());

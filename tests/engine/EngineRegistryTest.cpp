@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/SingleInstance.h"
@@ -40,6 +42,18 @@ public:
     }
     int Total() const { return Coins * 2; }
     static int Doubled(int x) { return 2 * x; }
+
+    // A property whose setter keeps a rule (clamped, counted), as the save
+    // data's volumes do.
+    float volume() const { return volume_; }
+    void setVolume(float v) {
+        volume_ = std::clamp(v, 0.0f, 1.0f);
+        ++volumeWrites;
+    }
+    int volumeWrites = 0;
+
+private:
+    float volume_ = 1.0f;
 };
 
 // Registered in a base, called through a derived class.
@@ -69,6 +83,8 @@ ENGINE_REGISTER(RegistryProbe) {
         .field("Title", &RegistryProbe::Title)
         .field("Mode", &RegistryProbe::Mode)
         .field("Other", &RegistryProbe::Other)
+        .property("Total", &RegistryProbe::Total)
+        .property("volume", &RegistryProbe::volume, &RegistryProbe::setVolume)
         .staticField("SelectedLevel", &RegistryProbe::SelectedLevel)
         .staticProperty("lastSelectedGameMode", &RegistryProbe::mode, &RegistryProbe::setMode)
         .staticEvent("gameStarted", RegistryProbe::gameStarted);
@@ -213,6 +229,29 @@ TEST_F(EngineRegistry, FieldsAreReadAndWrittenByName) {
     EXPECT_FALSE(field("Other")->set);
     probe->Other = probe;
     EXPECT_EQ(field("Other")->get(probe), Value(engine::ObjectValue{probe}));
+}
+
+TEST_F(EngineRegistry, PropertiesAreReadThroughTheirGetterAndWrittenOnlyThroughTheirSetter) {
+    const auto* cls = Registry::classOf(*probe);
+    const auto* total = Registry::findField(*cls, "Total");
+    const auto* volume = Registry::findField(*cls, "volume");
+    ASSERT_NE(total, nullptr);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(total->get(probe), Value(20));
+    EXPECT_FALSE(total->set);  // no setter: read-only
+
+    volume->set(probe, Value(3));
+    EXPECT_EQ(volume->get(probe), Value(1.0f));
+    volume->set(probe, Value(0.25f));
+    EXPECT_EQ(volume->get(probe), Value(0.25f));
+    EXPECT_EQ(probe->volumeWrites, 2);
+    try {
+        volume->set(probe, Value(std::string("loud")));
+        ADD_FAILURE() << "a word is not a float";
+    } catch (const RegistryError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("RegistryProbe.volume"));
+    }
+    EXPECT_EQ(probe->volumeWrites, 2);
 }
 
 TEST_F(EngineRegistry, StaticFieldsAndPropertiesNeedNoInstanceAndAreReset) {
