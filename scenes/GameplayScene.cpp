@@ -24,7 +24,8 @@
 //   LoadingOverlay                         Canvas (hidden), LoadingController
 //   LoadingOverlay/Background              Image
 //   LoadingOverlay/LoadingText             Text "Loading..."
-//   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped)
+//   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped),
+//                                          GameplaySound/Hit AudioSource (the bull's hit, in sfx_Audio)
 //   (every button also carries a ButtonSound asking the gameplay sound controller;
 //   GameManager's AutopilotButtons presses Next or Restart when the autopilot is on)
 #include <string>
@@ -35,6 +36,7 @@
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
+#include "engine/audio/AudioSource.h"
 #include "gameplay/Autopilot.h"
 #include "gameplay/MyGamePlay.h"
 #include "scenes/ClickSounds.h"
@@ -134,7 +136,12 @@ void buildGameplayScene(engine::Scene& scene) {
                    {gameOverCanvas.gameObject().find("RestartButton")->GetComponent<engine::Button>(), {}}};
 
     buildLoadingOverlay(kLoadingTimeToLoad);
-    buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
+    auto& sound = buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound",
+                                                                               sounds::gameplayMusic());
+    // The thud of the bull hitting someone, at the effect volume; the level's people play it.
+    auto& hit = engine::GameObject::Create("Hit", &sound.gameObject()).AddComponent<engine::AudioSource>();
+    hit.clip = sounds::hits().front();
+    sound.sfx_Audio.emplace_back(&hit);
     addClickSounds(scene, true);
 }
 
