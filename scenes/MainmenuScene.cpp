@@ -9,7 +9,8 @@
 //                                        InventoryController, SettingsController, ExitController,
 //                                        ShopController, WornSkin
 //   MenuSound                            MenuSoundController; MenuSound/Music AudioSource (looped)
-//   PreviewCamera                        the inventory's preview camera (MainMenuController.MyCamera)
+//   PreviewPivot                         CameraRotation; PreviewPivot/PreviewCamera Camera, the inventory's
+//                                        preview camera (MainMenuController.MyCamera)
 //   HomePanel                            panel 0: Title, PlayButton, SettingsButton, InventoryButton,
 //                                        ShopButton, RateUsButton, FreeCoinsButton, BackButton
 //   ModePanel                            panel 1: Mode0Button, Mode1Button, PlayButton, BackButton
@@ -40,9 +41,11 @@
 #include "core/PreferenceKeys.h"
 #include "engine/Preferences.h"
 #include "engine/Registry.h"
+#include "engine/graphics/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Scrollbar.h"
 #include "gameplay/Autopilot.h"
+#include "gameplay/CameraRotation.h"
 #include "scenes/ClickSounds.h"
 #include "scenes/LevelCatalogue.h"
 #include "scenes/LoadingOverlay.h"
@@ -420,8 +423,14 @@ void buildMainmenuScene(engine::Scene& scene) {
 
     buildMenuSound();
 
-    // Runs only while the inventory shows its preview.
-    auto& camera = engine::GameObject::Create("PreviewCamera").AddComponent<engine::Behaviour>();
+    // The inventory's preview camera, on a pivot the player turns by dragging;
+    // it runs only while the inventory is the visible panel.
+    auto& pivot = engine::GameObject::Create("PreviewPivot");
+    pivot.AddComponent<CameraRotation>();
+    auto& cameraObject = engine::GameObject::Create("PreviewCamera", &pivot);
+    cameraObject.transform().localPosition = {0.0f, 1.5f, -5.0f};
+    auto& camera = cameraObject.AddComponent<engine::graphics::Camera>();
+    camera.depth = 1.0f;
     camera.setEnabled(false);
     c.menu.MyCamera = &camera;
 
