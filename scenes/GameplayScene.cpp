@@ -24,6 +24,8 @@
 //   LoadingOverlay                         Canvas (hidden), LoadingController
 //   LoadingOverlay/Background              Image
 //   LoadingOverlay/LoadingText             Text "Loading..."
+//   AdCurtain                              Canvas, LoadingAds (inactive); the ad manager's curtain
+//   InterstitialTimer                      Canvas (hidden), InterstitialCounterAd (off); Count Text
 //   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped),
 //                                          GameplaySound/Hit AudioSource (the bull's hit, in sfx_Audio)
 //   (every button also carries a ButtonSound asking the gameplay sound controller;
@@ -39,7 +41,9 @@
 #include "engine/audio/AudioSource.h"
 #include "gameplay/Autopilot.h"
 #include "gameplay/MyGamePlay.h"
+#include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
+#include "scenes/InterstitialTimer.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
@@ -56,6 +60,7 @@ namespace {
 
 // ---- configured values
 constexpr int kLoadingTimeToLoad = 2;
+constexpr float kInterstitialGapSeconds = 60.0f;
 
 // Overlays above the HUD; the loading overlay is above them all.
 constexpr int kPauseSortingOrder = 10;
@@ -136,6 +141,9 @@ void buildGameplayScene(engine::Scene& scene) {
                    {gameOverCanvas.gameObject().find("RestartButton")->GetComponent<engine::Button>(), {}}};
 
     buildLoadingOverlay(kLoadingTimeToLoad);
+    buildAdCurtain();
+    // Timed interstitials during play are off in this game.
+    buildInterstitialTimer(kInterstitialGapSeconds, false);
     auto& sound = buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound",
                                                                                sounds::gameplayMusic());
     // The thud of the bull hitting someone, at the effect volume; the level's people play it.

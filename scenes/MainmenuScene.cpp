@@ -29,6 +29,7 @@
 //   RateUsPopup                          RateUsController (CanvasGroup alpha 0 while hidden): RateButton,
 //                                        LaterButton
 //   LoadingOverlay                       Canvas (hidden), LoadingController
+//   AdCurtain                            Canvas, LoadingAds (inactive); the ad manager's curtain
 // With the autopilot on, MenuManager's AutopilotButtons plays the menu on its own.
 #include <array>
 #include <cstdint>
@@ -46,6 +47,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "gameplay/Autopilot.h"
 #include "gameplay/CameraRotation.h"
+#include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
 #include "scenes/LevelCatalogue.h"
 #include "scenes/LoadingOverlay.h"
@@ -445,6 +447,7 @@ void buildMainmenuScene(engine::Scene& scene) {
 
     buildLoadingOverlay(kLoadingTimeToLoad);
     buildAutopilot(manager, c);
+    buildAdCurtain();
     addClickSounds(scene, false);
 }
 
