@@ -79,22 +79,6 @@ private:
     std::ostream& out_;
 };
 
-// Keeps a trace listener registered for a scope, however the scope ends.
-class TraceListenerScope {
-public:
-    TraceListenerScope(engine::Runtime& runtime, engine::TraceListener& listener)
-        : runtime_(runtime), listener_(listener) {
-        runtime_.addTraceListener(&listener_);
-    }
-    ~TraceListenerScope() { runtime_.removeTraceListener(&listener_); }
-    TraceListenerScope(const TraceListenerScope&) = delete;
-    TraceListenerScope& operator=(const TraceListenerScope&) = delete;
-
-private:
-    engine::Runtime& runtime_;
-    engine::TraceListener& listener_;
-};
-
 // Without a script nobody would close a full-screen test ad and the demo
 // would stand still at the first one; this viewer closes each after a short
 // look, as a player does.
@@ -223,7 +207,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 SceneChangePrinter printer(out);
                 // The printer goes before the session, whose shutdown still
                 // reports; also when the start fails.
-                const TraceListenerScope listening(session.runtime(), printer);
+                const engine::Subscription listening = session.runtime().subscribeTrace(printer);
                 session.start();
                 std::optional<std::string> problem = session.overrideError();
                 TestAdViewer viewer;

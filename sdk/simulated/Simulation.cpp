@@ -242,6 +242,11 @@ int Networks::callbacks(std::string_view network, std::string_view name,
 
 void Networks::addObserver(NetworkObserver* observer) { LockedCore()->addObserver(observer); }
 
+engine::Subscription Networks::observe(NetworkObserver& observer) {
+    addObserver(&observer);
+    return engine::Subscription([&observer] { removeObserver(&observer); });
+}
+
 void Networks::removeObserver(NetworkObserver* observer) {
     LockedCore(SimulationCore::raw())->removeObserver(observer);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Subscription.h"
 #include "sdk/AdTypes.h"
 #include "sdk/Pelora.h"
 
@@ -170,6 +171,8 @@ public:
                          std::optional<std::string_view> unit = std::nullopt);
     static void addObserver(NetworkObserver* observer);
     static void removeObserver(NetworkObserver* observer);
+    // The observer sees the ledger until the returned token goes.
+    [[nodiscard]] static engine::Subscription observe(NetworkObserver& observer);
 
     // The full-screen ad on screen as "NETWORK:KIND:UNIT" (for example
     // "admob:interstitial:IntersitialHighId", "pelora:ad:video"), or none.

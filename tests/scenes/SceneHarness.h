@@ -41,6 +41,9 @@ protected:
 
     SceneLoads loads;
     bool closeAdsAtOnce = true;
+
+private:
+    engine::Subscription tracingLoads_;
 };
 
 }  // namespace stampede::test
