@@ -81,6 +81,8 @@ constexpr int kCoinBarOrder = 5;
 constexpr int kPopupOrder = 50;
 constexpr int kCurtainOrder = 100;
 
+// The side banners take the top of the screen: titles sit below them.
+constexpr float kTitleY = 0.22f;
 constexpr glm::vec2 kWideButton{520.0f, 120.0f};
 constexpr glm::vec2 kSmallButton{260.0f, 110.0f};
 
@@ -101,7 +103,7 @@ engine::Scrollbar& scrollbar(const std::string& name, engine::GameObject& parent
 }
 
 engine::Button& backButton(engine::GameObject& parent, MainMenuController& menu) {
-    auto& back = button("BackButton", parent, at(0.06f, 0.08f, {0.0f, 0.0f}, {180.0f, 110.0f}), "Back");
+    auto& back = button("BackButton", parent, at(0.06f, 0.92f, {0.0f, 0.0f}, {180.0f, 110.0f}), "Back");
     back.onClick.bind(menu, "RemoveLastPanelFormStack");
     return back;
 }
@@ -110,7 +112,7 @@ engine::Canvas& menuPanel(const std::string& name, const std::string& title) {
     auto& c = canvas(name, {});
     image("Background", c.gameObject(), fill(), colors::kNight);
     if (!title.empty())
-        text("Title", c.gameObject(), at(0.5f, 0.12f, {0.0f, 0.0f}, {1200.0f, 140.0f}), title, 96);
+        text("Title", c.gameObject(), at(0.5f, kTitleY, {0.0f, 0.0f}, {1200.0f, 140.0f}), title, 96);
     return c;
 }
 
@@ -129,8 +131,8 @@ struct Controllers {
 engine::Canvas& buildHome(Controllers& c) {
     auto& panelCanvas = menuPanel("HomePanel", "");
     auto& root = panelCanvas.gameObject();
-    text("Title", root, at(0.5f, 0.22f, {0.0f, 0.0f}, {1400.0f, 220.0f}), "Stampede", 180);
-    button("PlayButton", root, at(0.5f, 0.5f, {0.0f, 0.0f}, {600.0f, 160.0f}), "Play")
+    text("Title", root, at(0.5f, 0.3f, {0.0f, 0.0f}, {1000.0f, 220.0f}), "Stampede", 180);
+    button("PlayButton", root, at(0.5f, 0.53f, {0.0f, 0.0f}, {600.0f, 160.0f}), "Play")
         .onClick.bind(c.home, "PlayBtnClick");
     struct Row {
         const char* name;
@@ -141,10 +143,10 @@ engine::Canvas& buildHome(Controllers& c) {
     for (const Row& row : {Row{"InventoryButton", "Skins", "InventoryBtnClick", 0.3f},
                            Row{"ShopButton", "Shop", "ShopBtnClick", 0.5f},
                            Row{"SettingsButton", "Settings", "SettingBtnClick", 0.7f}}) {
-        button(row.name, root, at(row.x, 0.7f, {0.0f, 0.0f}, {340.0f, 120.0f}), row.label)
+        button(row.name, root, at(row.x, 0.71f, {0.0f, 0.0f}, {340.0f, 120.0f}), row.label)
             .onClick.bind(c.home, row.operation);
     }
-    button("FreeCoinsButton", root, at(0.5f, 0.86f, {0.0f, 0.0f}, {520.0f, 110.0f}), "Free coins (video)")
+    button("FreeCoinsButton", root, at(0.5f, 0.86f, {0.0f, 0.0f}, {520.0f, 100.0f}), "Free coins (video)")
         .onClick.bind(c.home, "ShowRewaredAD");
     button("BackButton", root, at(0.06f, 0.92f, {0.0f, 0.0f}, {180.0f, 110.0f}), "Exit")
         .onClick.bind(c.home, "BackBtnClick");
@@ -160,11 +162,11 @@ engine::Canvas& buildModes(Controllers& c) {
     for (std::size_t mode = 0; mode < kModeNames.size(); ++mode) {
         auto& modeButton = button(
             "Mode" + std::to_string(mode) + "Button", root,
-            at(step * static_cast<float>(mode + 1), 0.45f, {0.0f, 0.0f}, {520.0f, 360.0f}), kModeNames[mode]);
+            at(step * static_cast<float>(mode + 1), 0.53f, {0.0f, 0.0f}, {520.0f, 340.0f}), kModeNames[mode]);
         modeButton.onClick.bind(c.modes, "ModeSelectOnBtnClick", {static_cast<std::int32_t>(mode)});
         c.modes.ModeImages.emplace_back(&modeButton);
     }
-    auto& play = button("PlayButton", root, at(0.5f, 0.82f, {0.0f, 0.0f}, kWideButton), "Play");
+    auto& play = button("PlayButton", root, at(0.5f, 0.88f, {0.0f, 0.0f}, kWideButton), "Play");
     play.onClick.bind(c.modes, "PlayBtnClick");
     play.onClick.bind(c.levels, "AnimateLevelSelection");
     backButton(root, c.menu);
@@ -175,7 +177,7 @@ engine::Canvas& buildLevels(Controllers& c) {
     auto& panelCanvas = menuPanel("LevelPanel", "Choose a level");
     auto& root = panelCanvas.gameObject();
     c.levels.LevelSelectionBGAnimator = root.child("Background")->GetComponent<engine::Image>();
-    auto& grid = panel("Levels", root, {{0.15f, 0.25f}, {0.85f, 0.72f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    auto& grid = panel("Levels", root, {{0.15f, 0.3f}, {0.85f, 0.76f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
     constexpr int kColumns = 5;
     for (int level = 0; level < kLevelsPerMode; ++level) {
         const float x = (static_cast<float>(level % kColumns) + 0.5f) / kColumns;
@@ -189,9 +191,9 @@ engine::Canvas& buildLevels(Controllers& c) {
         c.levels.levelButtons.emplace_back(&levelButton);
         c.levels.lockButtons.emplace_back(&lock.gameObject());
     }
-    auto& bar = scrollbar("LevelScrollbar", root, at(0.93f, 0.48f, {0.0f, 0.0f}, {40.0f, 520.0f}));
+    auto& bar = scrollbar("LevelScrollbar", root, at(0.93f, 0.53f, {0.0f, 0.0f}, {40.0f, 500.0f}));
     c.levels.ScrollBarAnimator = &bar;
-    auto& play = button("PlayButton", root, at(0.5f, 0.86f, {0.0f, 0.0f}, kWideButton), "Play");
+    auto& play = button("PlayButton", root, at(0.5f, 0.88f, {0.0f, 0.0f}, kWideButton), "Play");
     play.onClick.bind(c.levels, "Play");
     c.levels.LevelSelectionPlayAnimator = &play;
     backButton(root, c.menu);
@@ -204,10 +206,10 @@ engine::Canvas& buildInventory(Controllers& c) {
     auto& panelCanvas = menuPanel("InventoryPanel", "Skins");
     auto& root = panelCanvas.gameObject();
     root.AddComponent<InventoryHandler>();
-    auto& preview =
-        image("Preview", root, at(0.5f, 0.4f, {0.0f, 0.0f}, {640.0f, 420.0f}), colors::kWhite, skinSprite(0));
+    auto& preview = image("Preview", root, at(0.5f, 0.46f, {0.0f, 0.0f}, {560.0f, 340.0f}),
+                          {0.55f, 0.5f, 0.45f, 1.0f}, skinSprite(0));
     c.inventory.ItemSprite = &preview;
-    auto& slots = panel("Slots", root, {{0.1f, 0.66f}, {0.9f, 0.8f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    auto& slots = panel("Slots", root, {{0.1f, 0.68f}, {0.9f, 0.82f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
     for (int slot = 0; slot < kSkinCount; ++slot) {
         const float x = (static_cast<float>(slot) + 0.5f) / kSkinCount;
         auto& slotButton =
@@ -222,14 +224,17 @@ engine::Canvas& buildInventory(Controllers& c) {
         c.inventory.InventoryItems.push_back({&highlight.gameObject(), &lock.gameObject(), price});
         c.inventory.Items.push_back(skinSprite(slot));
     }
-    auto& buy = button("BuyButton", root, at(0.5f, 0.9f, {-300.0f, 0.0f}, kSmallButton), "Buy");
+    auto& buy = button("BuyButton", root, at(0.5f, 0.92f, {-300.0f, 0.0f}, kSmallButton), "Buy");
     buy.onClick.bind(c.inventory, "BuyInventoryItem");
     c.inventory.Buy = &buy;
-    c.inventory.PriceText =
-        &text("PriceText", buy.gameObject(), at(0.5f, -0.3f, {0.0f, 0.0f}, {260.0f, 50.0f}), "", 36);
-    button("CancelButton", root, at(0.5f, 0.9f, {0.0f, 0.0f}, kSmallButton), "Cancel")
+    // Left of the buy button, shown and hidden with it.
+    auto& price =
+        text("PriceText", buy.gameObject(), at(0.0f, 0.5f, {-110.0f, 0.0f}, {200.0f, 60.0f}), "", 44);
+    price.alignment = engine::TextAlignment::Right;
+    c.inventory.PriceText = &price;
+    button("CancelButton", root, at(0.5f, 0.92f, {0.0f, 0.0f}, kSmallButton), "Cancel")
         .onClick.bind(c.inventory, "cancelInventoryItem");
-    auto& play = button("PlayButton", root, at(0.5f, 0.9f, {320.0f, 0.0f}, kSmallButton), "Play");
+    auto& play = button("PlayButton", root, at(0.5f, 0.92f, {320.0f, 0.0f}, kSmallButton), "Play");
     play.onClick.bind(c.wornSkin, "WearSelectedSkin");
     play.onClick.bind(c.inventory, "Play");
     backButton(root, c.menu);
@@ -239,15 +244,15 @@ engine::Canvas& buildInventory(Controllers& c) {
 engine::Canvas& buildSettings(Controllers& c) {
     auto& panelCanvas = menuPanel("SettingsPanel", "Settings");
     auto& root = panelCanvas.gameObject();
-    text("SfxLabel", root, at(0.3f, 0.38f, {0.0f, 0.0f}, {400.0f, 80.0f}), "Effects", 56);
-    auto& sfx = scrollbar("SfxScrollbar", root, at(0.6f, 0.38f, {0.0f, 0.0f}, {700.0f, 50.0f}));
+    text("SfxLabel", root, at(0.3f, 0.42f, {0.0f, 0.0f}, {400.0f, 80.0f}), "Effects", 56);
+    auto& sfx = scrollbar("SfxScrollbar", root, at(0.6f, 0.42f, {0.0f, 0.0f}, {700.0f, 50.0f}));
     callOnChange(sfx, c.settings, "MasterVol");
     c.settings.MasterSliderVol = &sfx;
-    text("MusicLabel", root, at(0.3f, 0.55f, {0.0f, 0.0f}, {400.0f, 80.0f}), "Music", 56);
-    auto& music = scrollbar("MusicScrollbar", root, at(0.6f, 0.55f, {0.0f, 0.0f}, {700.0f, 50.0f}));
+    text("MusicLabel", root, at(0.3f, 0.58f, {0.0f, 0.0f}, {400.0f, 80.0f}), "Music", 56);
+    auto& music = scrollbar("MusicScrollbar", root, at(0.6f, 0.58f, {0.0f, 0.0f}, {700.0f, 50.0f}));
     callOnChange(music, c.settings, "MusicVol");
     c.settings.MusicSliderVol = &music;
-    button("SaveButton", root, at(0.5f, 0.8f, {0.0f, 0.0f}, kWideButton), "Save")
+    button("SaveButton", root, at(0.5f, 0.84f, {0.0f, 0.0f}, kWideButton), "Save")
         .onClick.bind(c.settings, "Save");
     return panelCanvas;
 }
@@ -255,7 +260,7 @@ engine::Canvas& buildSettings(Controllers& c) {
 engine::Canvas& buildExit(Controllers& c) {
     auto& panelCanvas = menuPanel("ExitPanel", "");
     auto& root = panelCanvas.gameObject();
-    text("Question", root, at(0.5f, 0.35f, {0.0f, 0.0f}, {1400.0f, 160.0f}), "Leave the game?", 96);
+    text("Question", root, at(0.5f, 0.4f, {0.0f, 0.0f}, {1400.0f, 160.0f}), "Leave the game?", 96);
     button("YesButton", root, at(0.5f, 0.6f, {-220.0f, 0.0f}, {360.0f, 130.0f}), "Yes")
         .onClick.bind(c.exit, "Yes");
     button("NoButton", root, at(0.5f, 0.6f, {220.0f, 0.0f}, {360.0f, 130.0f}), "No")
@@ -266,7 +271,7 @@ engine::Canvas& buildExit(Controllers& c) {
 engine::Canvas& buildShop(Controllers& c) {
     auto& panelCanvas = menuPanel("ShopPanel", "Shop");
     auto& root = panelCanvas.gameObject();
-    auto& offers = panel("Offers", root, {{0.12f, 0.3f}, {0.88f, 0.72f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    auto& offers = panel("Offers", root, {{0.12f, 0.32f}, {0.88f, 0.74f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
     for (std::size_t k = 0; k < kShopOffers.size(); ++k) {
         const std::int32_t amount = kShopOffers[k];
         const float x = (static_cast<float>(k) + 0.5f) / static_cast<float>(kShopOffers.size());
@@ -274,7 +279,7 @@ engine::Canvas& buildShop(Controllers& c) {
                "+" + std::to_string(amount))
             .onClick.bind(c.shop, "AddCoin", {amount});
     }
-    auto& bar = scrollbar("ShopScrollbar", root, at(0.5f, 0.8f, {0.0f, 0.0f}, {900.0f, 30.0f}));
+    auto& bar = scrollbar("ShopScrollbar", root, at(0.5f, 0.81f, {0.0f, 0.0f}, {900.0f, 30.0f}));
     c.shop._Shopslider = &bar;
     button("LeftButton", root, at(0.06f, 0.5f, {0.0f, 0.0f}, {120.0f, 160.0f}), "<")
         .onClick.bind(c.shop, "setShopSlider", {0.0f});
@@ -296,7 +301,7 @@ engine::Canvas& buildCurtain() {
 engine::Canvas& buildNoCoins(Controllers& c) {
     auto& panelCanvas = menuPanel("NoCoinsPanel", "");
     auto& root = panelCanvas.gameObject();
-    text("Message", root, at(0.5f, 0.38f, {0.0f, 0.0f}, {1400.0f, 160.0f}), "Not enough coins", 96);
+    text("Message", root, at(0.5f, 0.4f, {0.0f, 0.0f}, {1400.0f, 160.0f}), "Not enough coins", 96);
     button("OkButton", root, at(0.5f, 0.62f, {0.0f, 0.0f}, {360.0f, 130.0f}), "OK")
         .onClick.bind(c.menu, "RemoveLastPanelFormStack");
     return panelCanvas;
@@ -305,7 +310,8 @@ engine::Canvas& buildNoCoins(Controllers& c) {
 SharedMenuController& buildCoinBar(engine::Canvas& shopPanel) {
     auto& bar = canvas("CoinBar", {.sortingOrder = kCoinBarOrder});
     auto& root = bar.gameObject();
-    auto& strip = panel("Strip", root, at(0.86f, 0.07f, {0.0f, 0.0f}, {420.0f, 100.0f}));
+    // Right under the side banners' strip along the top of the screen.
+    auto& strip = panel("Strip", root, at(0.87f, kTitleY, {0.0f, 0.0f}, {400.0f, 100.0f}));
     image("Background", strip, fill(), colors::kDim);
     image("CoinIcon", strip, at(0.12f, 0.5f, {0.0f, 0.0f}, {70.0f, 70.0f}), {1.0f, 0.8f, 0.1f, 1.0f}, "coin");
     auto& coinText = text("CoinText", strip, at(0.5f, 0.5f, {0.0f, 0.0f}, {200.0f, 80.0f}), "", 56);
