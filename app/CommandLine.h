@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Session.h"
+#include "app/GameSession.h"
 
 namespace stampede::app {
 

@@ -9,12 +9,12 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
-#include "app/Session.h"
 #include "engine/Application.h"
 #include "engine/Runtime.h"
-#include "engine/Trace.h"
+#include "engine/TraceListener.h"
 #include "platform/DataDirectory.h"
 #include "platform/DataDirectoryLock.h"
 #include "platform/headless/TemporaryDirectory.h"

@@ -12,7 +12,7 @@
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceBackend.h"
 #include "engine/Registry.h"
-#include "engine/Trace.h"
+#include "engine/TraceListener.h"
 #include "engine/TypeName.h"
 #include "engine/audio/AudioOutput.h"
 

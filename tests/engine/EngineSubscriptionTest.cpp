@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Subscription.h"
-#include "engine/Trace.h"
+#include "engine/TraceListener.h"
 
 namespace {
 

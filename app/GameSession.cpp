@@ -1,11 +1,11 @@
-#include "app/Session.h"
+#include "app/GameSession.h"
 
 #include <cmath>
 #include <limits>
 
 #include "ads/Admob_LogHelper.h"
 #include "app/Script.h"
-#include "app/Trace.h"
+#include "app/TraceWriter.h"
 #include "engine/Component.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
