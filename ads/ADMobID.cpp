@@ -7,6 +7,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/AssetDirectory.h"
+
 namespace stampede {
 namespace {
 
@@ -185,6 +187,6 @@ std::string toJson(const ADMobID& asset) {
     return root.dump(2);
 }
 
-std::filesystem::path adAssetDirectory() { return STAMPEDE_ASSET_DIR; }
+std::filesystem::path adAssetDirectory() { return engine::assetDirectory(); }
 
 }  // namespace stampede

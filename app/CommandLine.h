@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdsChoice.h"
 #include "app/GameSession.h"
 
 namespace stampede::app {
@@ -24,6 +25,14 @@ struct CommandLine {
     std::uint32_t seed = 0;
     double frameSeconds = 1.0 / 60.0;  // kMinFrameSeconds to 1
     std::vector<scenario::FieldOverride> overrides;
+    // The desktop game and its screenshots.
+    std::optional<std::string> screenshot;
+    std::optional<std::string> icon;  // writes the icon there and exits
+    std::optional<double> at;         // seconds of play before the screenshot
+    std::optional<AdsChoice> ads;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
 };
 
 struct CommandLineParse {

@@ -13,6 +13,7 @@
 #include "engine/StaticState.h"
 #include "gameplay/Autopilot.h"
 #include "platform/DataDirectoryLock.h"
+#include "platform/bullet/BulletPhysics.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "scenes/SceneRegistry.h"
 #include "sdk/simulated/Simulation.h"
@@ -110,9 +111,11 @@ GameSession::GameSession(SessionOptions options)
     try {
         engine::RuntimeOptions runtimeOptions;
         runtimeOptions.seed = options_.seed;
+        runtimeOptions.audio = std::move(options_.audio);
         runtimeOptions.preferences = std::make_unique<platform::SqlitePreferenceBackend>(
             platform::SqlitePreferenceBackend::fileIn(options_.dataDirectory),
             [](const std::string& message) { engine::Debug::LogError(message); });
+        runtimeOptions.physics = platform::makeBulletPhysics();
         runtime_ = std::make_unique<engine::Runtime>(std::move(runtimeOptions));
 
         // A run starts from the game's start values even when an earlier run in

@@ -12,6 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/Subscription.h"
+#include "engine/audio/AudioOutput.h"
 
 namespace engine {
 class Component;
@@ -58,7 +59,8 @@ struct SessionOptions {
     std::uint32_t seed = 0;
     bool autopilot = false;
     std::vector<FieldOverride> overrides;
-    std::ostream* trace = nullptr;  // no trace when null
+    std::ostream* trace = nullptr;               // no trace when null
+    std::unique_ptr<engine::AudioOutput> audio;  // silent (recording) when null
 };
 
 // The application as a player starts it, without a window: the preference

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/Desktop.h"
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
@@ -148,6 +149,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         printUsage(out);
         return 0;
     }
+    if (options.icon) return writeIcon(*options.icon, out, err);
 
     // Everything is read and checked before the game starts.
     std::optional<scenario::Script> script;
@@ -161,6 +163,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         script = std::move(result.script);
     }
+    if (options.screenshot) return runScreenshot(options, script, out, err);
+    if (!options.headless) return runDesktop(options, out, err);
 
     std::unique_ptr<std::ofstream> traceFile;
     try {
@@ -198,6 +202,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         int code = scenario::kPassed;
         {
             scenario::GameSession session(std::move(sessionOptions));
+            if (options.ads) applyAdsChoice(*options.ads, session.runtime());
             if (script) {
                 scenario::RunnerOptions runnerOptions;
                 runnerOptions.frameSeconds = options.frameSeconds;

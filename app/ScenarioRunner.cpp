@@ -17,6 +17,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Scrollbar.h"
@@ -263,6 +264,32 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::autopilotCommand(const Co
     return std::nullopt;
 }
 
+std::optional<ScenarioRunner::Failure> ScenarioRunner::bodiesCommand(const Command& command) {
+    engine::GameObject* object = findPath(command.path);
+    if (object == nullptr) return Failure{kScriptError, "bodies: " + noObjectAt(command.path)};
+    int found = 0;
+    std::vector<engine::GameObject*> stack{object};
+    while (!stack.empty()) {
+        engine::GameObject* node = stack.back();
+        stack.pop_back();
+        for (engine::physics::Rigidbody* body : node->GetComponents<engine::physics::Rigidbody>()) {
+            body->setIsKinematic(command.on);
+            ++found;
+        }
+        for (const auto& child : node->children()) stack.push_back(child.get());
+    }
+    if (found == 0) return Failure{kScriptError, "bodies: " + quote(command.path) + " has no rigid body"};
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::loadCommand(const Command& command) {
+    if (!session_.runtime().isRegistered(command.scene)) {
+        return Failure{kScriptError, "load: no scene is called " + quote(command.scene)};
+    }
+    engine::SceneManager::LoadScene(command.scene);
+    return std::nullopt;
+}
+
 ScenarioRunner::Unit ScenarioRunner::resolveUnit(const std::string& unit) {
     if (unit == sdk::AdNetworkSimulation::kAnyUnit) return {unit, {}};
     // The asset's own field names, so a field added to it is known here too.
@@ -505,6 +532,36 @@ ScenarioRunner::Answer ScenarioRunner::valueQuery(const Query& query) {
     const auto* bar = object->GetComponent<engine::Scrollbar>();
     if (bar == nullptr) return {std::nullopt, quote(query.args[0]) + " is not a scroll bar"};
     return {Observed::real(bar->value()), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::vectorAnswer(const Query& query, const glm::vec3& value) {
+    if (query.args.size() > 1) return {Observed::real(value[query.args[1][0] - 'x']), {}};
+    return {Observed::word("(" + Observed::real(value.x).shown + ", " + Observed::real(value.y).shown + ", " +
+                           Observed::real(value.z).shown + ")"),
+            {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::positionQuery(const Query& query) {
+    Answer missing;
+    engine::GameObject* object = objectAt(query, missing);
+    if (object == nullptr) return missing;
+    return vectorAnswer(query, object->transform().position());
+}
+
+ScenarioRunner::Answer ScenarioRunner::rotationQuery(const Query& query) {
+    Answer missing;
+    engine::GameObject* object = objectAt(query, missing);
+    if (object == nullptr) return missing;
+    return vectorAnswer(query, object->transform().eulerAngles());
+}
+
+ScenarioRunner::Answer ScenarioRunner::kinematicQuery(const Query& query) {
+    Answer missing;
+    engine::GameObject* object = objectAt(query, missing);
+    if (object == nullptr) return missing;
+    const auto* body = object->GetComponent<engine::physics::Rigidbody>();
+    if (body == nullptr) return {std::nullopt, quote(query.args[0]) + " has no rigid body"};
+    return {Observed::boolean(body->isKinematic()), {}};
 }
 
 }  // namespace stampede::scenario

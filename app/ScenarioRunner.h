@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -61,6 +62,8 @@ public:
     std::optional<Failure> scrollCommand(const Command& command);
     std::optional<Failure> enableCommand(const Command& command);
     std::optional<Failure> autopilotCommand(const Command& command);
+    std::optional<Failure> bodiesCommand(const Command& command);
+    std::optional<Failure> loadCommand(const Command& command);
     std::optional<Failure> keyCommand(const Command& command);
     std::optional<Failure> buttonCommand(const Command& command);
     std::optional<Failure> axisCommand(const Command& command);
@@ -84,6 +87,9 @@ public:
     Answer visibleQuery(const Query& query);
     Answer interactableQuery(const Query& query);
     Answer valueQuery(const Query& query);
+    Answer positionQuery(const Query& query);
+    Answer rotationQuery(const Query& query);
+    Answer kinematicQuery(const Query& query);
     Answer sdkQuery(const Query& query);
     Answer shownQuery(const Query& query);
     Answer bannersQuery(const Query& query);
@@ -107,6 +113,8 @@ private:
 
     // The object at the query's path, or the answer saying there is none.
     engine::GameObject* objectAt(const Query& query, Answer& missing);
+    // A world vector, or one of its components when the query names an axis.
+    static Answer vectorAnswer(const Query& query, const glm::vec3& value);
 
     GameSession& session_;
     const Script& script_;

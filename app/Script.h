@@ -57,8 +57,9 @@ struct Command {
     std::string className;    // call
     std::string operation;    // call
     std::vector<Token> args;  // call
-    std::string path;         // click, scroll, enable
-    bool on = false;          // enable, autopilot
+    std::string path;         // click, scroll, enable, bodies
+    bool on = false;          // enable, autopilot; bodies: kinematic
+    std::string scene;        // load
     std::string name;         // key, axis
     int button = 0;           // button
     bool down = false;        // key, button

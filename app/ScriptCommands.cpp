@@ -163,6 +163,17 @@ void parsePath(const Words& words, Command& command) {
     command.path = words[0].text;
 }
 
+void parseLoad(const Words& words, Command& command) {
+    words.expectCount(1);
+    command.scene = words[0].text;
+}
+
+void parseBodies(const Words& words, Command& command) {
+    words.expectCount(2);
+    command.path = words[0].text;
+    command.on = words.choice(1, {"kinematic", "dynamic"}) == "kinematic";
+}
+
 void parseScroll(const Words& words, Command& command) {
     words.expectCount(2);
     command.path = words[0].text;
@@ -249,6 +260,8 @@ constexpr CommandRow kCommands[] = {
     {"scroll", "scroll PATH VALUE", parseScroll, &R::scrollCommand},
     {"enable", "enable PATH Class on|off", parseEnable, &R::enableCommand},
     {"autopilot", "autopilot on|off", parseAutopilot, &R::autopilotCommand},
+    {"bodies", "bodies PATH kinematic|dynamic", parseBodies, &R::bodiesCommand},
+    {"load", "load SCENE", parseLoad, &R::loadCommand},
     {"key", "key NAME down|up", parseKey, &R::keyCommand},
     {"button", "button 0|1|2 down|up", parseButton, &R::buttonCommand},
     {"axis", "axis NAME VALUE", parseAxis, &R::axisCommand},

@@ -48,6 +48,10 @@ void checkSdk(const Words&, Query& query) {
     }
 }
 
+void checkAxis(const Words& words, Query&) {
+    if (words.count() > 1) words.choice(1, {"x", "y", "z"});
+}
+
 using R = ScenarioRunner;
 
 // Each query: its word, its usage, how many arguments it takes (and whether
@@ -65,6 +69,9 @@ constexpr QueryRow kQueries[] = {
     {"visible", "visible PATH", 1, false, nullptr, &R::visibleQuery},
     {"interactable", "interactable PATH", 1, false, nullptr, &R::interactableQuery},
     {"value", "value PATH", 1, false, nullptr, &R::valueQuery},
+    {"position", "position PATH [x|y|z]", 1, true, checkAxis, &R::positionQuery},
+    {"rotation", "rotation PATH [x|y|z]", 1, true, checkAxis, &R::rotationQuery},
+    {"kinematic", "kinematic PATH", 1, false, nullptr, &R::kinematicQuery},
     {"sdk", "sdk admob|pelora OPERATION [UNIT]", 2, true, checkSdk, &R::sdkQuery},
     {"shown", "shown", 0, false, nullptr, &R::shownQuery},
     {"banners", "banners", 0, false, nullptr, &R::bannersQuery},

@@ -48,6 +48,13 @@ void TraceWriter::soundStarted(const std::string& clip, float volume, bool loop)
     write("audio", {{"clip", clip}, {"volume", volume}, {"loop", loop}});
 }
 
+void TraceWriter::physicsStepped(int bodies, int contacts, int triggerContacts) {
+    const PhysicsFigures now{bodies, contacts, triggerContacts};
+    if (now == physics_) return;
+    physics_ = now;
+    write("physics", {{"bodies", bodies}, {"contacts", contacts}, {"triggers", triggerContacts}});
+}
+
 void TraceWriter::writeLedger(const char* kind, const sdk::LedgerEntry& entry) {
     nlohmann::json fields{{"network", entry.network}, {"op", entry.operation}, {"unit", entry.unit}};
     if (!entry.detail.empty()) fields["detail"] = entry.detail;

@@ -26,6 +26,8 @@ public:
     void preferenceWritten(const std::string& key, const engine::PreferenceValue* value) override;
     void applicationPaused(bool paused) override;
     void soundStarted(const std::string& clip, float volume, bool loop) override;
+    // Written when the figures change, so a still scene adds no lines.
+    void physicsStepped(int bodies, int contacts, int triggerContacts) override;
 
     void networkCall(const sdk::LedgerEntry& entry) override;
     void networkCallback(const sdk::LedgerEntry& entry) override;
@@ -41,6 +43,11 @@ private:
 
     std::mutex mutex_;
     std::ostream& out_;
+    struct PhysicsFigures {
+        int bodies = 0, contacts = 0, triggerContacts = 0;
+        friend bool operator==(const PhysicsFigures&, const PhysicsFigures&) = default;
+    };
+    PhysicsFigures physics_;
 };
 
 }  // namespace stampede::scenario

@@ -10,6 +10,9 @@ namespace engine {
 
 class GameObject;
 class Transform;
+namespace physics {
+class Collider;
+}
 
 // Something attached to a game object. `Awake` runs once, when its object
 // first becomes active in a loaded scene; `OnDestroy` when it goes away.
@@ -62,6 +65,9 @@ protected:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Another collider began to overlap a trigger on this object, or this
+    // object's collider began to overlap a trigger.
+    virtual void OnTriggerEnter(physics::Collider& /*other*/) {}
 
 public:
     ~Behaviour() override;

@@ -1,5 +1,8 @@
 #include "engine/GameObject.h"
 
+#include <algorithm>
+
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 
@@ -38,6 +41,48 @@ void GameObject::refreshActiveInHierarchy() {
     if (now) Runtime::current().activationChanged(*this, true);
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy();
     if (!now) Runtime::current().activationChanged(*this, false);
+}
+
+void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
+    if (newParent == parent_) return;
+    for (const GameObject* node = newParent; node != nullptr; node = node->parent_) {
+        if (node == this) {
+            Debug::LogError("can't parent '" + path() + "' below itself ('" + newParent->path() + "')");
+            return;
+        }
+    }
+    const glm::vec3 worldPosition = transform_.position();
+    const glm::quat worldRotation = transform_.rotation();
+    const glm::vec3 worldScale = transform_.lossyScale();
+
+    auto& from = parent_ != nullptr ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(from.begin(), from.end(), [&](const auto& node) { return node.get() == this; });
+    if (it == from.end()) return;
+    std::unique_ptr<GameObject> self = std::move(*it);
+    from.erase(it);
+    Scene& scene = newParent != nullptr ? *newParent->scene_ : *scene_;
+    parent_ = newParent;
+    (newParent != nullptr ? newParent->children_ : scene.roots_).push_back(std::move(self));
+    if (&scene != scene_) {
+        std::vector<GameObject*> stack{this};
+        while (!stack.empty()) {
+            GameObject* node = stack.back();
+            stack.pop_back();
+            node->scene_ = &scene;
+            for (const auto& c : node->children_) stack.push_back(c.get());
+        }
+    }
+
+    if (keepWorldPose) {
+        transform_.setPosition(worldPosition);
+        transform_.setRotation(worldRotation);
+        const glm::vec3 parentScale =
+            newParent != nullptr ? newParent->transform_.lossyScale() : glm::vec3(1.0f);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (parentScale[axis] != 0.0f) transform_.localScale[axis] = worldScale[axis] / parentScale[axis];
+        }
+    }
+    refreshActiveInHierarchy();
 }
 
 GameObject* GameObject::child(std::string_view name) const {

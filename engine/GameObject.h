@@ -105,7 +105,10 @@ public:
 private:
     friend class Runtime;
     friend class Scene;
+    friend class Transform;
     GameObject(std::string name, Scene& scene, GameObject* parent);
+
+    void setParent(GameObject* parent, bool keepWorldPose);
 
     void attach(std::unique_ptr<Component> component);
     void refreshActiveInHierarchy();

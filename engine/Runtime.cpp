@@ -15,6 +15,9 @@
 #include "engine/TraceListener.h"
 #include "engine/TypeName.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -27,6 +30,7 @@ Runtime::Runtime(RuntimeOptions options)
     : preferences_(options.preferences ? std::move(options.preferences)
                                        : std::make_unique<MemoryPreferenceBackend>()),
       audio_(options.audio ? std::move(options.audio) : std::make_unique<NullAudioOutput>()),
+      physics_(std::make_unique<physics::PhysicsWorld>(std::move(options.physics))),
       random_(options.seed) {
     application_.identifier = options.applicationIdentifier;
     Runtime* expected = nullptr;
@@ -428,7 +432,41 @@ void Runtime::runFixedSteps() {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         forEachBehaviour("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+        physics_->step(static_cast<float>(time_.fixedDeltaTime));
+        if (!traceListeners_.empty()) {
+            const physics::PhysicsWorld::Stats figures = physics_->stats();
+            for (TraceListener* listener : traceListeners_)
+                listener->physicsStepped(figures.bodies, figures.contacts, figures.triggerContacts);
+        }
+        deliverTriggerContacts();
         time_.inFixedStep = false;
+    }
+}
+
+void Runtime::deliverTriggerContacts() {
+    const auto inPlay = [](const physics::Collider& collider) {
+        return collider.isAlive() && collider.enabled() && collider.gameObject().activeInHierarchy();
+    };
+    // Every script on the collider's object hears it, enabled or not, and so
+    // do those on the object of the body it belongs to.
+    const auto tell = [](GameObject& object, physics::Collider& other) {
+        if (!object.activeInHierarchy()) return;
+        const std::size_t count = object.components_.size();
+        for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
+            auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
+            if (behaviour == nullptr || !behaviour->isAlive() || !behaviour->awake_) continue;
+            guarded(*behaviour, "OnTriggerEnter", [&] { behaviour->OnTriggerEnter(other); });
+        }
+    };
+    const auto tellBoth = [&](physics::Collider& self, physics::Collider& other) {
+        tell(self.gameObject(), other);
+        physics::Rigidbody* body = self.attachedRigidbody();
+        if (body != nullptr && &body->gameObject() != &self.gameObject()) tell(body->gameObject(), other);
+    };
+    for (const auto& contact : physics_->contactsBegun()) {
+        if (!inPlay(*contact.a) || !inPlay(*contact.b)) continue;
+        tellBoth(*contact.a, *contact.b);
+        tellBoth(*contact.b, *contact.a);
     }
 }
 

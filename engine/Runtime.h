@@ -19,6 +19,7 @@
 #include "engine/Subscription.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/physics/PhysicsBackend.h"
 
 namespace engine {
 
@@ -26,10 +27,17 @@ class Behaviour;
 class Component;
 class GameObject;
 class TraceListener;
+namespace physics {
+class PhysicsWorld;
+}
 
 struct RuntimeOptions {
     std::unique_ptr<PreferenceBackend> preferences;  // in memory when empty
     std::unique_ptr<AudioOutput> audio;              // a recording null output when empty
+    // The physics library behind rigid bodies and colliders; whoever starts
+    // the game picks it (Bullet: platform/bullet/BulletPhysics.h). When empty
+    // nothing is simulated and the first body says so in the error log.
+    std::unique_ptr<physics::PhysicsBackend> physics;
     std::uint32_t seed = 0;
     std::string applicationIdentifier = "com.stampede.game";
 };
@@ -74,6 +82,7 @@ public:
     MainThreadQueue& queue() { return queue_; }
     AudioOutput& audio() { return *audio_; }
     Scheduler& scheduler() { return scheduler_; }
+    physics::PhysicsWorld& physics() { return *physics_; }
     bool isPaused() const { return application_.paused; }
     // Paused and not on the way back: a tick runs no frame.
     bool isFrozen() const { return application_.paused && application_.wantPaused; }
@@ -100,6 +109,7 @@ private:
     void advanceClock(double realSeconds);
     void flushStarts();
     void runFixedSteps();
+    void deliverTriggerContacts();
     template <class Callback>
     void forEachBehaviour(const char* name, Callback callback);
     void endOfFrame();
@@ -117,6 +127,7 @@ private:
     ApplicationState application_;
     std::unique_ptr<PreferenceBackend> preferences_;
     std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<physics::PhysicsWorld> physics_;
     InputState input_;
     std::mt19937 random_;
     MainThreadQueue queue_;

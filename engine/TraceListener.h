@@ -16,6 +16,9 @@ public:
                                    const PreferenceValue* /*valueOrNullWhenDeleted*/) {}
     virtual void applicationPaused(bool /*paused*/) {}
     virtual void soundStarted(const std::string& /*clip*/, float /*volume*/, bool /*loop*/) {}
+    // After every physics step: rigid bodies simulated, touching pairs, and
+    // trigger overlaps going on.
+    virtual void physicsStepped(int /*bodies*/, int /*contacts*/, int /*triggerContacts*/) {}
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@ void registerScenes(engine::Runtime& runtime) {
     runtime.registerScene(*sceneName(Scenes::Splash), &buildSplashScene);
     runtime.registerScene(*sceneName(Scenes::Mainmenu), &buildMainmenuScene);
     runtime.registerScene(*sceneName(Scenes::Gameplay), &buildGameplayScene);
+    runtime.registerScene(kProvingGround, &buildProvingGroundScene);
 }
 
 }  // namespace stampede

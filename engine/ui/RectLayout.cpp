@@ -3,9 +3,14 @@
 namespace engine {
 
 RectLayout::Rect RectLayout::screenRect() const {
-    Rect parent{0.0f, 0.0f, kReferenceScreen.x, kReferenceScreen.y};
+    return screenRectIn({0.0f, 0.0f, kReferenceScreen.x, kReferenceScreen.y});
+}
+
+RectLayout::Rect RectLayout::screenRectIn(const Rect& screen) const {
+    Rect parent = screen;
     if (const GameObject* up = gameObject().parent()) {
-        if (const auto* layout = up->GetComponentInParent<RectLayout>()) parent = layout->screenRect();
+        if (const auto* layout = up->GetComponentInParent<RectLayout>())
+            parent = layout->screenRectIn(screen);
     }
     const float left = parent.x + parent.width * anchorMin.x;
     const float top = parent.y + parent.height * anchorMin.y;

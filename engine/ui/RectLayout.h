@@ -23,6 +23,9 @@ public:
         float x, y, width, height;
     };
     Rect screenRect() const;
+    // The same layout on a screen of another shape: `screen` is the root
+    // rectangle in reference pixels (the window's size divided by its UI scale).
+    Rect screenRectIn(const Rect& screen) const;
 };
 
 }  // namespace engine

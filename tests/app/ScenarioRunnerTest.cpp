@@ -303,7 +303,17 @@ TEST_P(ProgramArguments, AreCheckedBeforeTheGameStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramArguments,
     ::testing::Values(
-        ArgumentCase{{}, "the desktop window comes with a later issue; run with --headless (see --help)"},
+        ArgumentCase{{"--frames", "3"}, "--script and --frames need --headless or --screenshot (see --help)"},
+        ArgumentCase{{"--at", "3"}, "--at goes with --screenshot FILE (see --help)"},
+        ArgumentCase{{"--screenshot", "x.png", "--headless"},
+                     "give either --headless or --screenshot, not both"},
+        ArgumentCase{{"--screenshot", "x.png", "--at", "1", "--script", "s.txt"},
+                     "give either --script or --at, not both"},
+        ArgumentCase{{"--ads", "sometimes"}, "--ads takes fill, nofill or random[:SEED], got \"sometimes\""},
+        ArgumentCase{{"--ads", "random:x"},
+                     "--ads random:SEED takes a whole number from 0 to 4294967295, got \"x\""},
+        ArgumentCase{{"--size", "10x10"},
+                     "--size takes WIDTHxHEIGHT, each from 64 to 8192 pixels, got 10x10"},
         ArgumentCase{{"--headless"}, "--headless needs --script FILE or --frames N (see --help)"},
         ArgumentCase{{"--headless", "--frames", "1", "--script", "x"},
                      "give either --script or --frames, not both"},
@@ -328,11 +338,11 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"--headless", "--script", "/nonexistent/s.txt"},
                      "cannot read the script /nonexistent/s.txt: No such file or directory"}));
 
-TEST(ProgramHelp, SaysTheDesktopWindowComesLater) {
+TEST(ProgramHelp, ListsTheWindowTheScreenshotAndTheHeadlessRuns) {
     const ProgramRun run = runProgram({"--help"});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(contains(run.out, "--headless --script FILE"));
-    EXPECT_TRUE(contains(run.out, "The desktop window comes with a later issue"));
+    EXPECT_TRUE(contains(run.out, "--screenshot FILE.png"));
 }
 
 }  // namespace

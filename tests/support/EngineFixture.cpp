@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/StaticState.h"
+#include "platform/bullet/BulletPhysics.h"
 
 namespace stampede::test {
 
@@ -64,7 +65,10 @@ void EngineFixture::SetUp() {
     engine::Logger::setStderrEnabled(false);
     log_ = std::make_unique<LogCapture>();
     engine::StaticState::resetAll();
-    runtime_ = std::make_unique<engine::Runtime>(runtimeOptions());
+    engine::RuntimeOptions options = runtimeOptions();
+    // Real physics in every test, as in the game.
+    if (!options.physics) options.physics = platform::makeBulletPhysics();
+    runtime_ = std::make_unique<engine::Runtime>(std::move(options));
 }
 
 void EngineFixture::TearDown() {

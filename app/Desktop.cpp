@@ -1,0 +1,162 @@
+// The desktop game: SDL window, the frame loop on the real clock, and the
+// screenshot path that draws the same frame without a display.
+#include "app/Desktop.h"
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "app/DesktopFrame.h"
+#include "app/GameSession.h"
+#include "app/ScenarioRunner.h"
+#include "app/Script.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Runtime.h"
+#include "platform/DataDirectory.h"
+#include "platform/headless/TemporaryDirectory.h"
+#include "platform/sdl/DesktopEvents.h"
+#include "platform/sdl/Icon.h"
+#include "platform/sdl/InputRouter.h"
+#include "platform/sdl/MixerAudioOutput.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/Window.h"
+#include "sdk/simulated/Simulation.h"
+
+namespace stampede::app {
+namespace {
+
+int fail(std::ostream& err, const std::string& message) {
+    err << "stampede: " << message << '\n';
+    return 1;
+}
+
+scenario::SessionOptions sessionOptions(const CommandLine& options,
+                                        const std::filesystem::path& dataDirectory) {
+    scenario::SessionOptions session;
+    session.dataDirectory = dataDirectory;
+    session.seed = options.seed;
+    session.overrides = options.overrides;
+    return session;
+}
+
+}  // namespace
+
+int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err) {
+    platform::sdl::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    auto opened = platform::sdl::Window::open(windowOptions);
+    if (!opened.window) return fail(err, opened.error);
+    platform::sdl::Window& window = *opened.window;
+
+    std::filesystem::path dataDirectory = options.dataDirectory
+                                              ? std::filesystem::path(*options.dataDirectory)
+                                              : platform::defaultDataDirectory();
+    platform::createDataDirectory(dataDirectory);
+    scenario::SessionOptions session = sessionOptions(options, dataDirectory);
+    auto sound = platform::sdl::MixerAudioOutput::open();
+    if (sound.output) {
+        session.audio = std::move(sound.output);
+    } else {
+        err << "stampede: " << sound.error << '\n';
+    }
+
+    scenario::GameSession game(std::move(session));
+    engine::Runtime& runtime = game.runtime();
+    if (options.ads) applyAdsChoice(*options.ads, runtime);
+    DesktopFrame frame(err);
+    platform::sdl::InputRouter router(runtime.input());
+    router.setOverlay(
+        [&frame](float x, float y, bool down) { return frame.ads().pointer(x, y, down, frame.scale()); });
+    out << "stampede: " << window.rendererName() << '\n';
+
+    game.start();
+    if (auto problem = game.overrideError()) return fail(err, *problem);
+    frame.collect(window.drawableSize());
+    platform::sdl::RealClock clock;
+    const auto adOnScreen = [] { return sdk::Networks::shownAd().has_value(); };
+    for (;;) {
+        const glm::ivec2 size = window.drawableSize();
+        router.setUi(&frame.ui());
+        router.setWindowSize(size.x, size.y);
+        const platform::sdl::WindowRequests requests = platform::sdl::pumpEvents(window, router, adOnScreen);
+        if (requests.quit) break;
+        if (requests.toggleDebugOverlay) frame.toggleDebugOverlay();
+        const double seconds = clock.lap();
+        game.tick(seconds);
+        platform::sdl::applyCursor(runtime.input());
+        frame.ads().update();
+        frame.setFrameSeconds(seconds);
+        frame.collect(size);
+        frame.draw(size, router.pointer());
+        window.swap();
+        if (engine::Application::quitRequested()) break;
+    }
+    // The session closes the save store on the way out.
+    return 0;
+}
+
+int writeIcon(const std::string& file, std::ostream& out, std::ostream& err) {
+    constexpr int kIconSize = 256;
+    if (auto problem = platform::sdl::savePng(platform::sdl::drawIcon(kIconSize), file))
+        return fail(err, *problem);
+    out << "wrote " << file << " (" << kIconSize << "x" << kIconSize << ")\n";
+    return 0;
+}
+
+int runScreenshot(const CommandLine& options, const std::optional<scenario::Script>& script,
+                  std::ostream& out, std::ostream& err) {
+    platform::sdl::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.offscreen = true;
+    windowOptions.vsync = false;
+    auto opened = platform::sdl::Window::open(windowOptions);
+    if (!opened.window) return fail(err, opened.error);
+
+    // A picture never touches the player's own saves.
+    std::unique_ptr<platform::headless::TemporaryDirectory> temporary;
+    std::filesystem::path dataDirectory;
+    if (options.dataDirectory) {
+        dataDirectory = *options.dataDirectory;
+        platform::createDataDirectory(dataDirectory);
+    } else {
+        temporary = std::make_unique<platform::headless::TemporaryDirectory>("stampede-screenshot");
+        dataDirectory = temporary->path();
+    }
+
+    int code = 0;
+    const glm::ivec2 size{options.width, options.height};
+    {
+        scenario::GameSession game(sessionOptions(options, dataDirectory));
+        if (options.ads) applyAdsChoice(*options.ads, game.runtime());
+        DesktopFrame frame(err);
+        if (script) {
+            scenario::RunnerOptions runnerOptions;
+            runnerOptions.frameSeconds = options.frameSeconds;
+            scenario::ScenarioRunner runner(game, *script, runnerOptions, out, err);
+            code = runner.run();
+        } else {
+            game.start();
+            const double at = options.at.value_or(0.0);
+            const auto frames = std::max<long long>(1, std::llround(at / options.frameSeconds));
+            for (long long i = 0; i < frames; ++i) {
+                game.tick(options.frameSeconds);
+                frame.ads().update();
+                if (auto problem = game.overrideError()) return fail(err, *problem);
+            }
+        }
+        frame.ads().update();
+        frame.collect(size);
+        frame.draw(size, platform::sdl::UiPointer());
+        const platform::sdl::Pixels pixels = platform::sdl::readFrame(size.x, size.y);
+        if (auto problem = platform::sdl::savePng(pixels, *options.screenshot)) return fail(err, *problem);
+    }
+    out << "wrote " << *options.screenshot << " (" << size.x << "x" << size.y << ")\n";
+    return code;
+}
+
+}  // namespace stampede::app

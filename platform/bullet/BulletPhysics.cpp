@@ -1,0 +1,458 @@
+#include "platform/bullet/BulletPhysics.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using engine::physics::BodyDesc;
+using engine::physics::BodyId;
+using engine::physics::BodyKind;
+using engine::physics::JointDesc;
+using engine::physics::JointId;
+using engine::physics::Overlap;
+using engine::physics::Pose;
+using engine::physics::ShapeDesc;
+
+btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btTransform toBt(const Pose& pose) { return btTransform(toBt(pose.rotation), toBt(pose.position)); }
+btTransform shift(const btVector3& offset) { return btTransform(btQuaternion::getIdentity(), offset); }
+
+struct Entry {
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> shape;  // a compound, or empty for a body without colliders
+    std::vector<std::unique_ptr<btCollisionShape>> children;
+    // Where the centre of mass sits in the transform's frame; Bullet keeps
+    // bodies at their centre of mass.
+    btVector3 centerOfMass{0, 0, 0};
+    btVector3 inertia{0, 0, 0};
+    float mass = 0.0f;
+    BodyKind kind = BodyKind::Static;
+    bool trigger = false;
+    bool rotationFrozen = false;
+    std::uint32_t group = 0;
+};
+
+// Which pairs the broadphase hands on: a dynamic body meets everything; a
+// trigger meets whatever is not static when it is static itself; a body's
+// own triggers and colliders never meet. Static and kinematic solids skip
+// each other, so a walking crowd costs no contact work.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const std::vector<Entry>& entries) : entries_(entries) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const Entry& a = entryOf(proxy0);
+        const Entry& b = entryOf(proxy1);
+        if (a.group != 0 && a.group == b.group) return false;
+        if (a.trigger || b.trigger) return a.kind != BodyKind::Static || b.kind != BodyKind::Static;
+        return a.kind == BodyKind::Dynamic || b.kind == BodyKind::Dynamic;
+    }
+
+private:
+    const Entry& entryOf(const btBroadphaseProxy* proxy) const {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return entries_[static_cast<std::size_t>(object->getUserIndex())];
+    }
+    const std::vector<Entry>& entries_;
+};
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc) {
+    switch (desc.type) {
+        case ShapeDesc::Type::Sphere:
+            return std::make_unique<btSphereShape>(desc.radius);
+        case ShapeDesc::Type::Capsule: {
+            const float cylinder = std::max(0.0f, desc.height - 2.0f * desc.radius);
+            if (desc.axis == 0) return std::make_unique<btCapsuleShapeX>(desc.radius, cylinder);
+            if (desc.axis == 2) return std::make_unique<btCapsuleShapeZ>(desc.radius, cylinder);
+            return std::make_unique<btCapsuleShape>(desc.radius, cylinder);
+        }
+        case ShapeDesc::Type::Box:
+            break;
+    }
+    return std::make_unique<btBoxShape>(toBt(desc.halfExtents));
+}
+
+float volumeOf(const ShapeDesc& desc) {
+    const float r = desc.radius;
+    switch (desc.type) {
+        case ShapeDesc::Type::Sphere:
+            return 4.18879f * r * r * r;
+        case ShapeDesc::Type::Capsule:
+            return 4.18879f * r * r * r + 3.14159f * r * r * std::max(0.0f, desc.height - 2.0f * r);
+        case ShapeDesc::Type::Box:
+            break;
+    }
+    return 8.0f * desc.halfExtents.x * desc.halfExtents.y * desc.halfExtents.z;
+}
+
+float smallestExtent(const ShapeDesc& desc) {
+    if (desc.type == ShapeDesc::Type::Box)
+        return std::min({desc.halfExtents.x, desc.halfExtents.y, desc.halfExtents.z});
+    return desc.radius;
+}
+
+int collisionFlagsFor(const Entry& entry) {
+    int flags = entry.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (entry.kind == BodyKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    // Triggers on a body are moved to it before every step.
+    if (entry.kind == BodyKind::Kinematic || (entry.trigger && entry.kind == BodyKind::Dynamic))
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    return flags;
+}
+
+bool simulatedAsDynamic(const Entry& entry) { return entry.kind == BodyKind::Dynamic && !entry.trigger; }
+
+class BulletPhysics final : public engine::physics::PhysicsBackend {
+public:
+    BulletPhysics() {
+        // Proxies get 20 cm of slack before the broadphase moves them again:
+        // a crowd's swinging limbs then re-enter the tree every few steps
+        // instead of every step. (A setting of the whole library.)
+        gDbvtMargin = 0.2f;
+        world_.getPairCache()->setOverlapFilterCallback(&filter_);
+        world_.setGravity(btVector3(0, -9.81f, 0));
+    }
+
+    ~BulletPhysics() override {
+        for (auto& joint : joints_) {
+            if (joint) world_.removeConstraint(joint.get());
+        }
+        for (auto& entry : entries_) {
+            if (entry.body) world_.removeRigidBody(entry.body.get());
+        }
+    }
+
+    BodyId createBody(const BodyDesc& desc) override {
+        BodyId id;
+        if (!free_.empty()) {
+            id = free_.back();
+            free_.pop_back();
+        } else {
+            id = static_cast<BodyId>(entries_.size());
+            entries_.emplace_back();
+        }
+        Entry& entry = entries_[id];
+        entry = Entry{};
+        entry.kind = desc.kind;
+        entry.trigger = desc.trigger;
+        entry.group = desc.group;
+        entry.mass = desc.mass;
+
+        float volume = 0.0f;
+        btVector3 weighted(0, 0, 0);
+        float thinnest = 1e9f;
+        for (const ShapeDesc& shape : desc.shapes) {
+            const float v = volumeOf(shape);
+            volume += v;
+            weighted += toBt(shape.center) * v;
+            thinnest = std::min(thinnest, smallestExtent(shape));
+        }
+        if (volume > 0.0f) entry.centerOfMass = weighted / volume;
+
+        // One shape around the centre of mass goes in as it is: most bodies
+        // (limbs, triggers, walls) are one shape, and a compound around a
+        // single child only costs contact work.
+        const bool single = desc.shapes.size() == 1 &&
+                            (toBt(desc.shapes[0].center) - entry.centerOfMass).length2() < 1e-12f &&
+                            std::abs(desc.shapes[0].rotation.w) > 1.0f - 1e-7f;
+        if (desc.shapes.empty()) {
+            entry.shape = std::make_unique<btEmptyShape>();
+        } else if (single) {
+            entry.shape = makeShape(desc.shapes[0]);
+        } else {
+            auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(desc.shapes.size()));
+            for (const ShapeDesc& shape : desc.shapes) {
+                entry.children.push_back(makeShape(shape));
+                compound->addChildShape(
+                    btTransform(toBt(shape.rotation), toBt(shape.center) - entry.centerOfMass),
+                    entry.children.back().get());
+            }
+            entry.shape = std::move(compound);
+        }
+        entry.inertia = inertiaOf(entry, desc.mass);
+
+        const bool dynamic = simulatedAsDynamic(entry);
+        btRigidBody::btRigidBodyConstructionInfo info(dynamic ? desc.mass : 0.0f, nullptr, entry.shape.get(),
+                                                      dynamic ? entry.inertia : btVector3(0, 0, 0));
+        info.m_startWorldTransform = toBt(desc.pose) * shift(entry.centerOfMass);
+        info.m_linearDamping = desc.linearDamping;
+        info.m_angularDamping = desc.angularDamping;
+        info.m_friction = 0.7f;
+        info.m_rollingFriction = 0.02f;
+        info.m_restitution = 0.0f;
+        entry.body = std::make_unique<btRigidBody>(info);
+        btRigidBody& body = *entry.body;
+        body.setUserIndex(static_cast<int>(id));
+        body.setCollisionFlags(collisionFlagsFor(entry));
+        if (!desc.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        entry.rotationFrozen = desc.freezeRotation;
+        if (desc.freezeRotation) body.setAngularFactor(0.0f);
+        if (!desc.trigger && !desc.shapes.empty()) {
+            // A body moving more than its own thickness in a step is swept,
+            // so it cannot pass through a thin wall or the ground.
+            body.setCcdMotionThreshold(thinnest * 2.0f);
+            body.setCcdSweptSphereRadius(thinnest * 0.8f);
+        }
+        world_.addRigidBody(&body);
+        settleActivation(entry);
+        return id;
+    }
+
+    void destroyBody(BodyId id) override {
+        Entry& entry = entries_.at(id);
+        if (!entry.body) return;
+        // A joint must never outlive a body it holds.
+        for (auto& joint : joints_) {
+            if (joint && (&joint->getRigidBodyA() == entry.body.get() ||
+                          &joint->getRigidBodyB() == entry.body.get())) {
+                world_.removeConstraint(joint.get());
+                joint.reset();
+            }
+        }
+        world_.removeRigidBody(entry.body.get());
+        entry = Entry{};
+        free_.push_back(id);
+    }
+
+    void setKind(BodyId id, BodyKind kind) override {
+        Entry& entry = entries_.at(id);
+        if (entry.kind == kind) return;
+        btRigidBody& body = *entry.body;
+        world_.removeRigidBody(&body);
+        entry.kind = kind;
+        if (simulatedAsDynamic(entry)) {
+            body.setMassProps(entry.mass, entry.inertia);
+        } else {
+            body.setMassProps(0.0f, btVector3(0, 0, 0));
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        body.setCollisionFlags(collisionFlagsFor(entry));
+        body.updateInertiaTensor();
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        world_.addRigidBody(&body);
+        settleActivation(entry);
+    }
+
+    void setMass(BodyId id, float mass) override {
+        Entry& entry = entries_.at(id);
+        entry.mass = mass;
+        entry.inertia = inertiaOf(entry, mass);
+        if (!simulatedAsDynamic(entry)) return;
+        entry.body->setMassProps(mass, entry.inertia);
+        entry.body->setCollisionFlags(collisionFlagsFor(entry));
+        entry.body->updateInertiaTensor();
+    }
+
+    void setGravityEnabled(BodyId id, bool enabled) override {
+        btRigidBody& body = *entries_.at(id).body;
+        const int flags = body.getFlags();
+        body.setFlags(enabled ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(enabled ? world_.getGravity() : btVector3(0, 0, 0));
+        body.activate(true);
+    }
+
+    void setFreezeRotation(BodyId id, bool frozen) override {
+        Entry& entry = entries_.at(id);
+        entry.rotationFrozen = frozen;
+        btRigidBody& body = *entry.body;
+        body.setAngularFactor(frozen ? 0.0f : 1.0f);
+        if (frozen) body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+
+    void setDamping(BodyId id, float linear, float angular) override {
+        entries_.at(id).body->setDamping(linear, angular);
+    }
+
+    void setPose(BodyId id, const Pose& pose) override {
+        Entry& entry = entries_.at(id);
+        const btTransform transform = toBt(pose) * shift(entry.centerOfMass);
+        btRigidBody& body = *entry.body;
+        body.setWorldTransform(transform);
+        // A kinematic body keeps its last pose as "before", so the step
+        // knows how fast it moved.
+        if (entry.kind != BodyKind::Kinematic) body.setInterpolationWorldTransform(transform);
+        if (simulatedAsDynamic(entry)) body.activate(true);
+    }
+
+    Pose pose(BodyId id) const override {
+        const Entry& entry = entries_.at(id);
+        const btTransform transform = entry.body->getWorldTransform() * shift(-entry.centerOfMass);
+        return {toGlm(transform.getOrigin()), glm::normalize(toGlm(transform.getRotation()))};
+    }
+
+    glm::vec3 velocity(BodyId id) const override { return toGlm(entries_.at(id).body->getLinearVelocity()); }
+
+    void setVelocity(BodyId id, const glm::vec3& velocity) override {
+        btRigidBody& body = *entries_.at(id).body;
+        body.setLinearVelocity(toBt(velocity));
+        if (simulatedAsDynamic(entries_[id])) body.activate(true);
+    }
+
+    glm::vec3 angularVelocity(BodyId id) const override {
+        return toGlm(entries_.at(id).body->getAngularVelocity());
+    }
+
+    void setAngularVelocity(BodyId id, const glm::vec3& velocity) override {
+        Entry& entry = entries_.at(id);
+        // Bullet would still turn a frozen body at a speed it is given.
+        if (entry.rotationFrozen) return;
+        entry.body->setAngularVelocity(toBt(velocity));
+        if (simulatedAsDynamic(entry)) entry.body->activate(true);
+    }
+
+    bool isSleeping(BodyId id) const override {
+        const Entry& entry = entries_.at(id);
+        return simulatedAsDynamic(entry) && entry.body->getActivationState() == ISLAND_SLEEPING;
+    }
+
+    void setSleeping(BodyId id, bool sleeping) override {
+        Entry& entry = entries_.at(id);
+        if (!simulatedAsDynamic(entry)) return;
+        btRigidBody& body = *entry.body;
+        if (sleeping) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.setActivationState(ISLAND_SLEEPING);
+        } else {
+            body.activate(true);
+        }
+    }
+
+    JointId createJoint(const JointDesc& desc) override {
+        Entry& a = entries_.at(desc.a);
+        btRigidBody& bodyA = *a.body;
+        btRigidBody& bodyB = desc.b == engine::physics::kNoBody ? btTypedConstraint::getFixedBody()
+                                                                : *entries_.at(desc.b).body;
+        const btVector3 offsetB =
+            desc.b == engine::physics::kNoBody ? btVector3(0, 0, 0) : entries_[desc.b].centerOfMass;
+        btTransform frameA = shift(-a.centerOfMass) * toBt(desc.frameA);
+        btTransform frameB = shift(-offsetB) * toBt(desc.frameB);
+
+        std::unique_ptr<btTypedConstraint> constraint;
+        if (desc.type == JointDesc::Type::Hinge) {
+            // Bullet's hinge turns about the frame's z axis; ours about x.
+            const btTransform zToX(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
+            auto hinge =
+                std::make_unique<btHingeConstraint>(bodyA, bodyB, frameA * zToX, frameB * zToX, false);
+            hinge->setLimit(desc.lowerTwist, desc.upperTwist, 0.9f, 0.3f, 1.0f);
+            constraint = std::move(hinge);
+        } else {
+            auto cone =
+                std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB, RO_XYZ);
+            cone->setLinearLowerLimit(btVector3(0, 0, 0));
+            cone->setLinearUpperLimit(btVector3(0, 0, 0));
+            // The middle axis of the rotation order cannot pass a quarter turn.
+            const float swing1 = std::min(desc.swing1, SIMD_HALF_PI * 0.95f);
+            cone->setAngularLowerLimit(btVector3(desc.lowerTwist, -swing1, -desc.swing2));
+            cone->setAngularUpperLimit(btVector3(desc.upperTwist, swing1, desc.swing2));
+            constraint = std::move(cone);
+        }
+        world_.addConstraint(constraint.get(), true);
+        JointId id;
+        if (!freeJoints_.empty()) {
+            id = freeJoints_.back();
+            freeJoints_.pop_back();
+            joints_[id] = std::move(constraint);
+        } else {
+            id = static_cast<JointId>(joints_.size());
+            joints_.push_back(std::move(constraint));
+        }
+        bodyA.activate(true);
+        return id;
+    }
+
+    void destroyJoint(JointId id) override {
+        if (id >= joints_.size()) return;
+        if (joints_[id]) {
+            world_.removeConstraint(joints_[id].get());
+            joints_[id].reset();
+        }
+        freeJoints_.push_back(id);
+    }
+
+    void setGravity(const glm::vec3& gravity) override { world_.setGravity(toBt(gravity)); }
+
+    void step(float seconds) override {
+        world_.stepSimulation(seconds, 0);
+        collect();
+    }
+
+    void overlaps(std::vector<Overlap>& out) const override {
+        out.assign(overlaps_.begin(), overlaps_.end());
+    }
+    int contactCount() const override { return contacts_; }
+
+private:
+    btVector3 inertiaOf(const Entry& entry, float mass) const {
+        if (entry.shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
+            // A body without colliders still turns like a small ball.
+            return btVector3(1, 1, 1) * (0.4f * mass * 0.01f);
+        }
+        btVector3 inertia(0, 0, 0);
+        entry.shape->calculateLocalInertia(mass, inertia);
+        return inertia;
+    }
+
+    void settleActivation(Entry& entry) {
+        btRigidBody& body = *entry.body;
+        if (entry.kind == BodyKind::Kinematic || entry.trigger) {
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        } else if (entry.kind == BodyKind::Dynamic) {
+            body.forceActivationState(ACTIVE_TAG);
+            body.activate(true);
+        }
+    }
+
+    void collect() {
+        overlaps_.clear();
+        contacts_ = 0;
+        const int manifolds = dispatcher_.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
+            const int points = manifold->getNumContacts();
+            if (points == 0) continue;
+            ++contacts_;
+            const int idA = manifold->getBody0()->getUserIndex();
+            const int idB = manifold->getBody1()->getUserIndex();
+            if (!entries_[static_cast<std::size_t>(idA)].trigger &&
+                !entries_[static_cast<std::size_t>(idB)].trigger)
+                continue;
+            for (int p = 0; p < points; ++p) {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                if (point.getDistance() > 0.0f) continue;
+                overlaps_.push_back({static_cast<BodyId>(idA), std::max(0, point.m_index0),
+                                     static_cast<BodyId>(idB), std::max(0, point.m_index1)});
+            }
+        }
+    }
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    std::vector<Entry> entries_;
+    PairFilter filter_{entries_};
+    std::vector<BodyId> free_;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints_;
+    std::vector<JointId> freeJoints_;
+    std::vector<Overlap> overlaps_;
+    int contacts_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::physics::PhysicsBackend> makeBulletPhysics() {
+    return std::make_unique<BulletPhysics>();
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/sdl/DesktopEvents.h"
+
+#include <SDL.h>
+
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "platform/sdl/InputRouter.h"
+#include "platform/sdl/Window.h"
+
+namespace platform::sdl {
+namespace {
+
+bool isFullscreenKey(const SDL_KeyboardEvent& key) {
+    return key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT) != 0);
+}
+
+void windowEvent(const SDL_WindowEvent& event, const std::function<bool()>& keepPaused) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            engine::Application::requestPause(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            if (!keepPaused || !keepPaused()) engine::Application::requestPause(false);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+WindowRequests pumpEvents(Window& window, InputRouter& router, const std::function<bool()>& keepPaused) {
+    WindowRequests requests;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            requests.quit = true;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            windowEvent(event.window, keepPaused);
+        } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && isFullscreenKey(event.key)) {
+            window.toggleFullscreen();
+        } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F1) {
+            requests.toggleDebugOverlay = !requests.toggleDebugOverlay;
+        } else {
+            router.handle(event);
+        }
+    }
+    return requests;
+}
+
+void applyCursor(const engine::InputState& input) {
+    SDL_SetRelativeMouseMode(input.lockState == engine::CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(input.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+RealClock::RealClock()
+    : last_(SDL_GetPerformanceCounter()), frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+
+double RealClock::lap() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - last_) / frequency_;
+    last_ = now;
+    return seconds;
+}
+
+}  // namespace platform::sdl

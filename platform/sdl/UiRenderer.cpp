@@ -1,0 +1,294 @@
+#include "platform/sdl/UiRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Scrollbar.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/RenderStats.h"
+#include "platform/sdl/UiPointer.h"
+
+namespace platform::sdl {
+namespace {
+
+const char* const kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+uniform vec2 screen;
+out vec2 fragmentUv;
+out vec4 fragmentColor;
+void main() {
+    fragmentUv = uv;
+    fragmentColor = color;
+    gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 fragmentUv;
+in vec4 fragmentColor;
+uniform sampler2D coverage;
+out vec4 outColor;
+void main() {
+    outColor = vec4(fragmentColor.rgb, fragmentColor.a * texture(coverage, fragmentUv).r);
+}
+)";
+
+// Button looks, as tints of the button's own colour.
+constexpr float kHoverTint = 1.12f;
+constexpr float kPressedTint = 0.75f;
+constexpr float kDisabledTint = 0.55f;
+constexpr float kDisabledAlpha = 0.6f;
+constexpr glm::vec4 kSelectionColor{1.0f, 0.85f, 0.2f, 1.0f};
+
+glm::vec4 tinted(glm::vec4 color, float tint) {
+    return {std::min(color.r * tint, 1.0f), std::min(color.g * tint, 1.0f), std::min(color.b * tint, 1.0f),
+            color.a};
+}
+
+struct Line {
+    std::u32string text;
+    float width = 0.0f;
+};
+
+}  // namespace
+
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t extra = lead < 0x80             ? 0
+                                  : (lead & 0xE0) == 0xC0 ? 1
+                                  : (lead & 0xF0) == 0xE0 ? 2
+                                  : (lead & 0xF8) == 0xF0 ? 3
+                                                          : 4;
+        bool broken = extra > 3 || i + extra >= text.size();
+        char32_t code = extra == 0 ? lead : static_cast<char32_t>(lead & (0x3F >> extra));
+        for (std::size_t k = 1; !broken && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            broken = (next & 0xC0) != 0x80;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (broken) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(code);
+        i += extra + 1;
+    }
+    return out;
+}
+
+UiRenderer::UiRenderer(GlyphAtlas* atlas)
+    : atlas_(atlas), program_(std::make_unique<GlProgram>(kVertexShader, kFragmentShader)) {
+    screenUniform_ = program_->uniform("screen");
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &buffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glBindVertexArray(0);
+    if (atlas_ == nullptr) {
+        const unsigned char white = 255;
+        glGenTextures(1, &whiteTexture_);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        ++renderStats().textureUploads;
+    }
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+    if (whiteTexture_ != 0) glDeleteTextures(1, &whiteTexture_);
+}
+
+void UiRenderer::begin(int windowWidth, int windowHeight) {
+    width_ = std::max(windowWidth, 1);
+    height_ = std::max(windowHeight, 1);
+    vertices_.clear();
+}
+
+void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                      glm::vec4 color) {
+    if (color.a <= 0.0f) return;
+    const Vertex a{x0, y0, u0, v0, color.r, color.g, color.b, color.a};
+    const Vertex b{x1, y0, u1, v0, color.r, color.g, color.b, color.a};
+    const Vertex c{x1, y1, u1, v1, color.r, color.g, color.b, color.a};
+    const Vertex d{x0, y1, u0, v1, color.r, color.g, color.b, color.a};
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+void UiRenderer::rect(const UiRect& r, glm::vec4 color) {
+    const float u = atlas_ != nullptr ? atlas_->whiteU() : 0.5f;
+    const float v = atlas_ != nullptr ? atlas_->whiteV() : 0.5f;
+    quad(r.x, r.y, r.x + r.width, r.y + r.height, u, v, u, v, color);
+}
+
+void UiRenderer::outline(const UiRect& r, float t, glm::vec4 color) {
+    rect({r.x - t, r.y - t, r.width + 2 * t, t}, color);
+    rect({r.x - t, r.y + r.height, r.width + 2 * t, t}, color);
+    rect({r.x - t, r.y, t, r.height}, color);
+    rect({r.x + r.width, r.y, t, r.height}, color);
+}
+
+void UiRenderer::text(const UiRect& r, std::string_view utf8, float pixelSize, glm::vec4 color,
+                      engine::TextAlignment alignment) {
+    if (atlas_ == nullptr || utf8.empty() || color.a <= 0.0f) return;
+    const int pixels =
+        std::clamp(static_cast<int>(std::lround(pixelSize)), GlyphAtlas::kMinPixels, GlyphAtlas::kMaxPixels);
+    auto advance = [&](char32_t code) {
+        const GlyphAtlas::Glyph* g = atlas_->glyph(code, pixels);
+        return g != nullptr ? static_cast<float>(g->advance) : 0.0f;
+    };
+    // Word wrap to the rectangle's width; explicit line breaks are kept.
+    std::vector<Line> lines(1);
+    const std::u32string decoded = decodeUtf8(utf8);
+    std::size_t i = 0;
+    while (i < decoded.size()) {
+        if (decoded[i] == U'\n') {
+            lines.emplace_back();
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < decoded.size() && decoded[end] != U' ' && decoded[end] != U'\n') ++end;
+        if (end < decoded.size() && decoded[end] == U' ') ++end;  // the space goes with its word
+        float wordWidth = 0.0f;
+        for (std::size_t k = i; k < end; ++k) wordWidth += advance(decoded[k]);
+        Line& line = lines.back();
+        if (!line.text.empty() && line.width + wordWidth > r.width) lines.emplace_back();
+        lines.back().text.append(decoded, i, end - i);
+        lines.back().width += wordWidth;
+        i = end;
+    }
+    const float lineHeight = static_cast<float>(atlas_->lineHeight(pixels));
+    float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) / 2.0f;
+    for (Line& line : lines) {
+        while (!line.text.empty() && line.text.back() == U' ') {
+            line.width -= advance(U' ');
+            line.text.pop_back();
+        }
+        float x = alignment == engine::TextAlignment::Left    ? r.x
+                  : alignment == engine::TextAlignment::Right ? r.x + r.width - line.width
+                                                              : r.x + (r.width - line.width) / 2.0f;
+        x = std::round(x);
+        const float top = std::round(y);
+        for (char32_t code : line.text) {
+            const GlyphAtlas::Glyph* g = atlas_->glyph(code, pixels);
+            if (g == nullptr) continue;
+            quad(x, top, x + static_cast<float>(g->width), top + static_cast<float>(g->height), g->u0, g->v0,
+                 g->u1, g->v1, color);
+            x += static_cast<float>(g->advance);
+        }
+        y += lineHeight;
+    }
+}
+
+void UiRenderer::widgets(const std::vector<UiElement>& elements, const UiPointer& pointer, float uiScale) {
+    for (const UiElement& element : elements) widget(element, pointer, uiScale);
+    // The current selection, outlined over everything else on its canvas layer.
+    if (engine::Selectable* selected = engine::Selectable::currentSelection()) {
+        for (const UiElement& element : elements) {
+            if (element.object == &selected->gameObject()) {
+                outline(element.rect, std::max(2.0f, 4.0f * uiScale),
+                        kSelectionColor * glm::vec4(1, 1, 1, element.alpha));
+                break;
+            }
+        }
+    }
+}
+
+void UiRenderer::widget(const UiElement& element, const UiPointer& pointer, float uiScale) {
+    const bool ownControl = element.control != nullptr && &element.control->gameObject() == element.object;
+    if (element.image != nullptr) {
+        glm::vec4 color = element.image->color;
+        if (ownControl) {
+            if (element.control->whyNotUsable()) {
+                color = tinted(color, kDisabledTint);
+                color.a *= kDisabledAlpha;
+            } else if (pointer.pressed() == element.control) {
+                color = tinted(color, kPressedTint);
+            } else if (pointer.hovered() == element.control) {
+                color = tinted(color, kHoverTint);
+            }
+        }
+        color.a *= element.alpha;
+        rect(element.rect, color);
+    }
+    if (ownControl) {
+        if (const auto* bar = dynamic_cast<const engine::Scrollbar*>(element.control)) {
+            // The filled part and a handle at the value.
+            const UiRect& r = element.rect;
+            const bool horizontal = r.width >= r.height;
+            const float value = bar->value();
+            const glm::vec4 fill{1.0f, 1.0f, 1.0f, 0.35f * element.alpha};
+            const glm::vec4 handle{1.0f, 1.0f, 1.0f, 0.95f * element.alpha};
+            const float knob = std::max(horizontal ? r.height : r.width, 12.0f * uiScale);
+            if (horizontal) {
+                rect({r.x, r.y, r.width * value, r.height}, fill);
+                rect({r.x + (r.width - knob) * value, r.y, knob, r.height}, handle);
+            } else {
+                rect({r.x, r.y + r.height * (1.0f - value), r.width, r.height * value}, fill);
+                rect({r.x, r.y + (r.height - knob) * (1.0f - value), r.width, knob}, handle);
+            }
+        }
+    }
+    if (element.text != nullptr) {
+        glm::vec4 color = element.text->color;
+        if (element.control != nullptr && element.control->whyNotUsable()) color.a *= kDisabledAlpha;
+        color.a *= element.alpha;
+        text(element.rect, element.text->text, static_cast<float>(element.text->fontSize) * uiScale, color,
+             element.text->alignment);
+    }
+}
+
+void UiRenderer::end() {
+    if (atlas_ != nullptr) atlas_->upload();
+    if (vertices_.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_->id());
+    glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_ != nullptr ? atlas_->texture() : whiteTexture_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > bufferCapacity_) {
+        bufferCapacity_ = std::max(bytes, bufferCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++renderStats().drawCalls;
+    renderStats().triangles += static_cast<long long>(vertices_.size() / 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    vertices_.clear();
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "platform/sdl/UiSnapshot.h"
+
+namespace platform::sdl {
+
+class GlProgram;
+class GlyphAtlas;
+class UiPointer;
+
+// Draws the screen-space UI in one batch per texture: rectangles, text from
+// the glyph atlas, and the engine's widgets with their looks (hover, pressed,
+// disabled, selected). Without a font (atlas null) it draws everything but text.
+class UiRenderer {
+public:
+    explicit UiRenderer(GlyphAtlas* atlas);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    void begin(int windowWidth, int windowHeight);
+    void rect(const UiRect& rect, glm::vec4 color);
+    void outline(const UiRect& rect, float thickness, glm::vec4 color);
+    // Wrapped to the rectangle's width, centred on its height.
+    void text(const UiRect& rect, std::string_view utf8, float pixelSize, glm::vec4 color,
+              engine::TextAlignment alignment = engine::TextAlignment::Center);
+    // The scenes' canvases, as collected for this frame.
+    void widgets(const std::vector<UiElement>& elements, const UiPointer& pointer, float uiScale);
+    // Sends the batch to the GPU.
+    void end();
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+    };
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              glm::vec4 color);
+    void widget(const UiElement& element, const UiPointer& pointer, float uiScale);
+
+    GlyphAtlas* atlas_;
+    std::unique_ptr<GlProgram> program_;
+    int screenUniform_ = -1;
+    unsigned int vertexArray_ = 0;
+    unsigned int buffer_ = 0;
+    std::size_t bufferCapacity_ = 0;
+    unsigned int whiteTexture_ = 0;  // when there is no atlas
+    std::vector<Vertex> vertices_;
+    int width_ = 1, height_ = 1;
+};
+
+// Decodes UTF-8; a broken sequence reads as U+FFFD.
+std::u32string decodeUtf8(std::string_view text);
+
+}  // namespace platform::sdl

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform::sdl {
+
+struct WindowOptions {
+    std::string title = "Stampede";
+    int width = 1280;  // 16:9 by default
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    // No display needed: SDL's offscreen driver over EGL (Mesa's software
+    // renderer on a machine without a GPU). Screenshots and render tests.
+    bool offscreen = false;
+};
+
+// An SDL window with a current OpenGL ES 3 context. Opening fails with one
+// line a player can act on (no display, no OpenGL ES 3).
+class Window {
+public:
+    struct Opened {
+        std::unique_ptr<Window> window;
+        std::string error;
+    };
+    static Opened open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void swap();
+    void toggleFullscreen();
+    glm::ivec2 drawableSize() const;
+    SDL_Window* handle() const { return window_; }
+    const std::string& rendererName() const { return renderer_; }
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::string renderer_;
+};
+
+}  // namespace platform::sdl

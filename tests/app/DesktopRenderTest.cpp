@@ -1,0 +1,204 @@
+// The desktop frame as a player sees it, drawn under SDL's offscreen driver
+// (Mesa's software renderer) and read back: sampled pixels and coarse
+// counts, never golden images.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include "app/DesktopFrame.h"
+#include "app/GameSession.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "platform/TempDirectory.h"
+#include "platform/sdl/RenderStats.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/Window.h"
+#include "sdk/simulated/Simulation.h"
+
+namespace {
+
+using platform::sdl::Pixels;
+using platform::sdl::UiElement;
+
+constexpr glm::ivec2 kSize{1280, 720};
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb rgbAt(const Pixels& pixels, float x, float y) {
+    const std::uint32_t p = pixels.at(static_cast<int>(x), static_cast<int>(y));
+    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff)};
+}
+
+bool near(Rgb a, glm::vec4 expected, int tolerance = 4) {
+    auto channel = [](float c) { return static_cast<int>(std::lround(c * 255.0f)); };
+    return std::abs(a.r - channel(expected.r)) <= tolerance &&
+           std::abs(a.g - channel(expected.g)) <= tolerance &&
+           std::abs(a.b - channel(expected.b)) <= tolerance;
+}
+
+double brightShare(const Pixels& pixels, const platform::sdl::UiRect& rect) {
+    int bright = 0, all = 0;
+    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y) {
+        for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
+            const Rgb c = rgbAt(pixels, static_cast<float>(x), static_cast<float>(y));
+            bright += c.r > 200 && c.g > 200 && c.b > 200 ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 0.0 : static_cast<double>(bright) / all;
+}
+
+double differingShare(const Pixels& a, const Pixels& b) {
+    int differing = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        differing +=
+            a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+    }
+    return static_cast<double>(differing) / static_cast<double>(a.rgba.size() / 4);
+}
+
+class DesktopRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::sdl::WindowOptions options;
+        options.offscreen = true;
+        options.vsync = false;
+        options.width = kSize.x;
+        options.height = kSize.y;
+        auto opened = platform::sdl::Window::open(options);
+        if (!opened.window) GTEST_SKIP() << "no OpenGL ES 3 context can be made here: " << opened.error;
+        window_ = std::move(opened.window);
+        stampede::scenario::SessionOptions sessionOptions;
+        sessionOptions.dataDirectory = data_.path();
+        session_ = std::make_unique<stampede::scenario::GameSession>(std::move(sessionOptions));
+        frame_ = std::make_unique<stampede::app::DesktopFrame>(errors_);
+        session_->start();
+    }
+
+    // Plays on the fixed clock; a player closes each full-screen ad at once
+    // unless the test wants to see it.
+    void playUntil(double seconds, bool closeAds = true) {
+        while (session_->runtime().time().realtimeSinceStartup + kFrame / 2 < seconds) {
+            session_->tick(kFrame);
+            if (closeAds) stampede::sdk::Networks::closeShownAd();
+        }
+        frame_->ads().update();
+    }
+
+    Pixels draw(const platform::sdl::UiPointer& pointer = {}) {
+        frame_->collect(kSize);
+        frame_->draw(kSize, pointer);
+        return platform::sdl::readFrame(kSize.x, kSize.y);
+    }
+
+    const UiElement* textElement(const std::string& text) const {
+        for (const UiElement& element : frame_->ui()) {
+            if (element.text != nullptr && element.text->text == text) return &element;
+        }
+        return nullptr;
+    }
+
+    std::vector<const UiElement*> buttons() const {
+        std::vector<const UiElement*> found;
+        for (const UiElement& element : frame_->ui()) {
+            if (dynamic_cast<engine::Button*>(element.control) != nullptr && element.image != nullptr &&
+                element.object == &element.control->gameObject() && !element.control->whyNotUsable()) {
+                found.push_back(&element);
+            }
+        }
+        return found;
+    }
+
+    stampede_test::TempDirectory data_;
+    std::ostringstream errors_;
+    std::unique_ptr<platform::sdl::Window> window_;
+    std::unique_ptr<stampede::scenario::GameSession> session_;
+    std::unique_ptr<stampede::app::DesktopFrame> frame_;
+};
+
+TEST_F(DesktopRenderTest, TheSplashTitleIsDrawnWhereItsLayoutPutsIt) {
+    playUntil(1.0);
+    const Pixels splash = draw();
+    EXPECT_EQ(errors_.str(), "");
+    const UiElement* title = textElement("Stampede");
+    ASSERT_NE(title, nullptr);
+    // White letters fill part of the title's rectangle and nothing above it.
+    EXPECT_GT(brightShare(splash, title->rect), 0.05);
+    EXPECT_EQ(brightShare(splash, {0.0f, 0.0f, 1280.0f, title->rect.y - 2.0f}), 0.0);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < kSize.y; y += 7) {
+        for (int x = 0; x < kSize.x; x += 7) colours.insert(splash.at(x, y));
+    }
+    EXPECT_GT(colours.size(), 10u);  // a background, letters and their smoothed edges
+}
+
+TEST_F(DesktopRenderTest, TheMainMenuDiffersFromTheSplashAndItsButtonsShowTheirColours) {
+    playUntil(1.0);
+    const Pixels splash = draw();
+    playUntil(12.0);
+    ASSERT_FALSE(stampede::sdk::Networks::shownAd());
+    const Pixels menu = draw();
+    EXPECT_GT(differingShare(splash, menu), 0.01);
+    const auto shown = buttons();
+    ASSERT_FALSE(shown.empty());
+    for (const UiElement* button : shown) {
+        // The corner of a button is its own colour, clear of its label.
+        const Rgb corner = rgbAt(menu, button->rect.x + 3, button->rect.y + 3);
+        EXPECT_TRUE(near(corner, button->image->color)) << button->object->path();
+    }
+}
+
+TEST_F(DesktopRenderTest, AShownScreenIsDrawnAgainWithoutTextureUploadsInOneDrawCall) {
+    playUntil(12.0);
+    draw();
+    EXPECT_GT(platform::sdl::renderStats().textureUploads, 0);
+    draw();
+    draw();
+    EXPECT_EQ(platform::sdl::renderStats().textureUploads, 0);
+    EXPECT_EQ(platform::sdl::renderStats().drawCalls, 1);
+}
+
+TEST_F(DesktopRenderTest, AButtonLooksDifferentHoveredPressedAndDisabled) {
+    playUntil(12.0);
+    draw();
+    const auto shown = buttons();
+    ASSERT_FALSE(shown.empty());
+    const UiElement target = *shown.front();
+    const float x = target.rect.x + 3, y = target.rect.y + 3;
+    const Rgb normal = rgbAt(draw(), x, y);
+    platform::sdl::UiPointer pointer;
+    pointer.move(frame_->ui(), x, y);
+    const Rgb hovered = rgbAt(draw(pointer), x, y);
+    pointer.press(frame_->ui(), x, y);
+    const Rgb pressed = rgbAt(draw(pointer), x, y);
+    pointer.release(frame_->ui(), 0, 0);  // released elsewhere: no click
+    target.control->interactable = false;
+    const Rgb disabled = rgbAt(draw(), x, y);
+    EXPECT_GT(hovered.r + hovered.g + hovered.b, normal.r + normal.g + normal.b);
+    EXPECT_LT(pressed.r + pressed.g + pressed.b, normal.r + normal.g + normal.b);
+    EXPECT_LT(disabled.r + disabled.g + disabled.b, pressed.r + pressed.g + pressed.b);
+}
+
+TEST_F(DesktopRenderTest, AFullScreenTestAdCoversTheGameWithItsCloseButton) {
+    playUntil(1.0);
+    const Pixels splash = draw();
+    playUntil(12.0, false);  // the app-open ad comes while the splash shows
+    ASSERT_TRUE(stampede::sdk::Networks::shownAd());
+    const Pixels ad = draw();
+    EXPECT_GT(differingShare(splash, ad), 0.3);
+    const auto close = stampede::app::TestAdScreen::closeButton(frame_->scale());
+    EXPECT_TRUE(near(rgbAt(ad, close.x + 3, close.y + 3), {0.2f, 0.5f, 0.9f, 1.0f}, 6));
+    // The title under the ad is hidden; only the ad's own heading is bright there.
+    const auto title = textElement("Stampede")->rect;
+    EXPECT_LT(brightShare(ad, title), brightShare(splash, title) / 2);
+}
+
+}  // namespace

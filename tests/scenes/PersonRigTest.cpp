@@ -1,0 +1,176 @@
+#include <cmath>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/PathFollower.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "platform/bullet/BulletPhysics.h"
+#include "scenes/PersonRig.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::physics::Rigidbody;
+namespace person = stampede::person;
+
+constexpr double kFixed = 0.02;
+
+void buildGround() {
+    GameObject& ground = GameObject::Create("Ground");
+    ground.transform().localPosition = {0.0f, -0.5f, 0.0f};
+    ground.AddComponent<engine::physics::BoxCollider>().setSize({200.0f, 1.0f, 200.0f});
+}
+
+// What the hit reaction does to a person: stop walking and animating, drop
+// the hit box, free every body and push each along the person's forward.
+void knockOver(GameObject& root, float impulse) {
+    root.GetComponent<engine::animation::PathFollower>()->setEnabled(false);
+    root.GetComponent<engine::animation::Animator>()->setEnabled(false);
+    root.GetComponent<engine::physics::BoxCollider>()->setEnabled(false);
+    const glm::vec3 forward = root.transform().forward();
+    for (Rigidbody* body : person::bodies(root)) {
+        body->setIsKinematic(false);
+        body->AddForce(forward * impulse, engine::physics::ForceMode::Impulse);
+    }
+}
+
+std::vector<glm::vec3> partPositions(const GameObject& root) {
+    std::vector<glm::vec3> positions;
+    for (const Rigidbody* body : person::bodies(root)) positions.push_back(body->transform().position());
+    return positions;
+}
+
+class PersonRigTest : public stampede::test::EngineFixture {};
+
+TEST_F(PersonRigTest, HasTheWholeRigKinematicWithinTheTriangleBudget) {
+    GameObject* root = nullptr;
+    loadScene("Rig", [&](engine::Scene&) { root = &person::build({}); });
+    const auto bodies = person::bodies(*root);
+    ASSERT_EQ(bodies.size(), 12u);
+    for (const char* part : {person::kPelvis, person::kChest, person::kHead, person::kUpperArmL,
+                             person::kLowerArmL, person::kUpperArmR, person::kLowerArmR, person::kUpperLegL,
+                             person::kLowerLegL, person::kUpperLegR, person::kLowerLegR}) {
+        ASSERT_NE(root->find(part), nullptr) << part;
+        EXPECT_NE(root->find(part)->GetComponent<engine::physics::Collider>(), nullptr) << part;
+    }
+    for (const Rigidbody* body : bodies) EXPECT_TRUE(body->isKinematic());
+    step(2, kFixed);
+    EXPECT_TRUE(errorLines().empty()) << errorLines().front();
+    // 200 people must fit 50-100k triangles.
+    const std::size_t crowd = 200 * person::triangleCount(engine::graphics::Detail::Low);
+    EXPECT_GE(crowd, 50'000u);
+    EXPECT_LE(crowd, 100'000u);
+}
+
+// Walking, the legs swing opposite to each other, the kinematic bodies go
+// with the animated parts, and the person moves along the path.
+TEST_F(PersonRigTest, WalkCycleSwingsTheLimbsAlongThePath) {
+    GameObject* root = nullptr;
+    loadScene("Walk", [&](engine::Scene&) {
+        buildGround();
+        person::Spec spec;
+        spec.path = {{0, 0, 0}, {0, 0, 20}};
+        spec.loop = false;
+        root = &person::build(spec);
+    });
+    GameObject& left = *root->find(person::kUpperLegL);
+    GameObject& right = *root->find(person::kUpperLegR);
+    const glm::quat rest = left.transform().localRotation;
+    advance(0.25, kFixed);  // a quarter stride: the legs are furthest apart
+    const float leftAngle = glm::degrees(glm::angle(left.transform().localRotation * glm::inverse(rest)));
+    const glm::vec3 leftFoot = root->find(person::kLowerLegL)->transform().position();
+    const glm::vec3 rightFoot = root->find(person::kLowerLegR)->transform().position();
+    EXPECT_NEAR(leftAngle, 25.0f, 1.0f);
+    EXPECT_LT((leftFoot.z - root->transform().position().z) * (rightFoot.z - root->transform().position().z),
+              0.0f)
+        << "one knee ahead of the hips, the other behind";
+    EXPECT_FALSE(left.transform().localRotation == right.transform().localRotation);
+    advance(2.0, kFixed);
+    EXPECT_NEAR(root->transform().position().z, 1.4f * 2.25f, 0.05f);
+    // The kinematic limbs stay on their parts and never fall.
+    EXPECT_GT(root->find(person::kHead)->transform().position().y, 1.5f);
+}
+
+TEST_F(PersonRigTest, KnockedOverItFallsAsARagdollAndSettlesOnTheGround) {
+    GameObject* root = nullptr;
+    loadScene("Fall", [&](engine::Scene&) {
+        buildGround();
+        person::Spec spec;
+        spec.path = {{0, 0, 0}, {0, 0, 50}};
+        root = &person::build(spec);
+    });
+    advance(0.5, kFixed);
+    const glm::vec3 start = root->find(person::kPelvis)->transform().position();
+    knockOver(*root, 10.0f);
+    float fastest = 0.0f;
+    for (int i = 0; i < 250; ++i) {  // five seconds
+        step(1, kFixed);
+        for (const Rigidbody* body : person::bodies(*root)) {
+            const glm::vec3 p = body->transform().position();
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+            // Landing at speed may sink a corner for a step, never more.
+            ASSERT_GT(p.y, -0.1f) << body->gameObject().name() << " went through the ground at step " << i;
+            if (body->gameObject().name() != "Person")
+                fastest = std::max(fastest, glm::length(body->velocity()));
+        }
+    }
+    EXPECT_LT(fastest, 15.0f) << "no explosion";
+    const glm::vec3 pelvis = root->find(person::kPelvis)->transform().position();
+    EXPECT_LT(pelvis.y, 0.4f) << "lying down";
+    EXPECT_GT(pelvis.z, start.z + 0.3f) << "thrown forward";
+    EXPECT_LT(glm::distance(pelvis, start), 6.0f);
+    for (const Rigidbody* body : person::bodies(*root)) {
+        if (body->gameObject().name() == "Person") continue;
+        EXPECT_LT(glm::length(body->velocity()), 0.2f) << body->gameObject().name() << " still moving";
+        EXPECT_GT(body->transform().position().y, -0.03f)
+            << body->gameObject().name() << " rests below the ground";
+        // Held together: every part within reach of the pelvis.
+        EXPECT_LT(glm::distance(body->transform().position(), pelvis), 1.2f) << body->gameObject().name();
+    }
+}
+
+// Same scene, same input: the same poses, frame by frame.
+TEST_F(PersonRigTest, TheSameFallGivesTheSamePosesEveryFrame) {
+    const auto run = [&](engine::Runtime& runtime) {
+        GameObject* people[3] = {};
+        runtime.registerScene("Fall", [&](engine::Scene&) {
+            buildGround();
+            for (int i = 0; i < 3; ++i) {
+                person::Spec spec;
+                spec.position = {static_cast<float>(i) * 0.6f, 0.0f, 0.0f};
+                spec.path = {spec.position, spec.position + glm::vec3(0, 0, 10)};
+                people[i] = &person::build(spec);
+            }
+        });
+        runtime.loadFirstScene("Fall");
+        std::vector<std::vector<glm::vec3>> frames;
+        for (int frame = 0; frame < 200; ++frame) {
+            if (frame == 20) {
+                for (GameObject* p : people) knockOver(*p, 10.0f + static_cast<float>(frame % 3));
+            }
+            runtime.tick(1.0 / 60.0);
+            std::vector<glm::vec3> poses;
+            for (GameObject* p : people) {
+                for (const glm::vec3& v : partPositions(*p)) poses.push_back(v);
+            }
+            frames.push_back(std::move(poses));
+        }
+        return frames;
+    };
+    const auto first = run(runtime());
+    shutDownRuntime();
+    engine::RuntimeOptions options;
+    options.physics = platform::makeBulletPhysics();
+    engine::Runtime again(std::move(options));
+    const auto second = run(again);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t f = 0; f < first.size(); ++f) {
+        ASSERT_EQ(first[f], second[f]) << "frame " << f;
+    }
+}
+
+}  // namespace
