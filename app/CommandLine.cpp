@@ -12,7 +12,7 @@ void printUsage(std::ostream& out) {
            "  stampede [--fullscreen] [--size WxH] [--data-dir DIR] [--seed N] [--ads MODE] [--set "
            "Class.field=VALUE]...\n"
            "      Starts the game in a window. F11 or Alt+Enter switches to full screen, F1 shows the\n"
-           "      debug overlay; closing the window quits.\n"
+           "      debug overlay; closing the window quits. With --frames N it quits after N frames.\n"
            "  stampede --screenshot FILE.png [--script FILE | --at SECONDS] [--size WxH] [the options "
            "above]\n"
            "      Plays without a display (SDL's offscreen driver) and writes one frame as a PNG: after the\n"
@@ -172,9 +172,7 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
         return result;
     }
     if (!options.headless) {
-        if (options.script || options.frames) {
-            return fail("--script and --frames need --headless or --screenshot (see --help)");
-        }
+        if (options.script) return fail("--script needs --headless or --screenshot (see --help)");
         return result;
     }
     if (options.script && options.frames) return fail("give either --script or --frames, not both");

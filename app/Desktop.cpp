@@ -2,6 +2,7 @@
 // screenshot path that draws the same frame without a display.
 #include "app/Desktop.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -38,12 +39,14 @@ scenario::SessionOptions sessionOptions(const CommandLine& options,
     session.dataDirectory = dataDirectory;
     session.seed = options.seed;
     session.overrides = options.overrides;
+    session.autopilot = options.autopilot;
     return session;
 }
 
 }  // namespace
 
 int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err) {
+    const auto started = std::chrono::steady_clock::now();
     platform::sdl::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -78,7 +81,7 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
     frame.collect(window.drawableSize());
     platform::sdl::RealClock clock;
     const auto adOnScreen = [] { return sdk::Networks::shownAd().has_value(); };
-    for (;;) {
+    for (std::int64_t frameCount = 0; !options.frames || frameCount < *options.frames; ++frameCount) {
         const glm::ivec2 size = window.drawableSize();
         router.setUi(&frame.ui());
         router.setWindowSize(size.x, size.y);
@@ -93,6 +96,11 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
         frame.collect(size);
         frame.draw(size, router.pointer());
         window.swap();
+        if (frameCount == 0) {
+            const std::chrono::duration<double> firstFrame = std::chrono::steady_clock::now() - started;
+            out << "stampede: first frame " << static_cast<int>(firstFrame.count() * 1000.0)
+                << " ms after start\n";
+        }
         if (engine::Application::quitRequested()) break;
     }
     // The session closes the save store on the way out.
@@ -109,12 +117,8 @@ int writeIcon(const std::string& file, std::ostream& out, std::ostream& err) {
 
 int runScreenshot(const CommandLine& options, const std::optional<scenario::Script>& script,
                   std::ostream& out, std::ostream& err) {
-    platform::sdl::WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
-    windowOptions.offscreen = true;
-    windowOptions.vsync = false;
-    auto opened = platform::sdl::Window::open(windowOptions);
+    auto opened =
+        platform::sdl::Window::open(platform::sdl::WindowOptions::offscreenOf(options.width, options.height));
     if (!opened.window) return fail(err, opened.error);
 
     // A picture never touches the player's own saves.

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "engine/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/RenderStats.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -62,8 +64,14 @@ void DesktopFrame::drawDebugOverlay(glm::ivec2 windowSize) {
             fixed(frameSeconds_ > 0.0 ? 1.0 / frameSeconds_ : 0.0, 0) + " fps)",
         "draw calls " + std::to_string(lastDrawCalls_) + ", triangles " + std::to_string(lastTriangles_) +
             ", texture uploads " + std::to_string(lastUploads_),
-        "ad ledger, last calls:",
     };
+    if (engine::Runtime* runtime = engine::Runtime::tryCurrent()) {
+        const auto physics = runtime->physics().stats();
+        lines.push_back("physics bodies " + std::to_string(physics.bodies) + ", colliders " +
+                        std::to_string(physics.colliders) + ", contacts " + std::to_string(physics.contacts));
+    }
+    lines.push_back("F1 again hides this (in a level it also switches the free-look camera)");
+    lines.push_back("ad ledger, last calls:");
     const auto ledger = sdk::Networks::ledger();
     const std::size_t from = ledger.size() > kLedgerLines ? ledger.size() - kLedgerLines : 0;
     for (std::size_t i = from; i < ledger.size(); ++i) {

@@ -31,13 +31,9 @@ bool hasCountdown(const ShownAd& ad) {
     return ad.kind.find("rewarded") != std::string::npos || ad.network == "pelora";
 }
 
-struct PlacedBanner {
-    std::string unit;
-    std::string size;
-    UiRect rect;
-};
+}  // namespace
 
-std::vector<PlacedBanner> placedBanners(const UiScale& scale) {
+std::vector<TestAdScreen::PlacedBanner> TestAdScreen::placedBanners(const UiScale& scale) {
     std::vector<PlacedBanner> placed;
     const float screenWidth = scale.referenceWidth * scale.scale;
     const float screenHeight = scale.referenceHeight * scale.scale;
@@ -79,7 +75,9 @@ std::vector<PlacedBanner> placedBanners(const UiScale& scale) {
     return placed;
 }
 
-constexpr glm::vec4 kBannerFill{0.93f, 0.93f, 0.88f, 0.92f};
+namespace {
+
+constexpr glm::vec4 kBannerFill{0.93f, 0.93f, 0.88f, 1.0f};
 constexpr glm::vec4 kBannerEdge{0.2f, 0.5f, 0.9f, 1.0f};
 constexpr glm::vec4 kBannerText{0.1f, 0.1f, 0.15f, 1.0f};
 constexpr glm::vec4 kAdBackdrop{0.08f, 0.09f, 0.14f, 0.97f};

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/UiSnapshot.h"
 
@@ -19,9 +20,10 @@ namespace stampede::app {
 // own clock times it, so a scripted screenshot shows the same moment each run.
 class TestAdScreen {
 public:
-    // Window pixels a banner's density-independent pixel covers on the
-    // reference screen (a 1080p phone held sideways is about 3x).
-    static constexpr float kReferenceDensity = 3.0f;
+    // Reference pixels a banner's density-independent pixel covers: the
+    // 1080 pixels of the reference screen's height are 411 dp on a common
+    // 420 dpi phone held sideways.
+    static constexpr float kReferenceDensity = 2.625f;
     static constexpr double kRewardSeconds = 5.0;
 
     // Keeps the countdown and pays the reward when it ends.
@@ -35,6 +37,14 @@ public:
     bool canClose() const;
 
     static platform::sdl::UiRect closeButton(const platform::sdl::UiScale& scale);
+
+    // The visible banners where they are drawn, in window pixels.
+    struct PlacedBanner {
+        std::string unit;
+        std::string size;  // "320x50"
+        platform::sdl::UiRect rect;
+    };
+    static std::vector<PlacedBanner> placedBanners(const platform::sdl::UiScale& scale);
 
 private:
     std::optional<std::string> shown_;

@@ -12,6 +12,7 @@
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/LevelObstacles.h"
 #include "gameplay/MyGamePlay.h"
+#include "gameplay/TestScript.h"
 
 namespace stampede {
 namespace {
@@ -33,6 +34,10 @@ std::vector<Quarry> BullController::standingPeople() const {
     if (!people_) return quarries;
     for (const auto& child : people_->gameObject().children()) {
         if (!child->activeInHierarchy()) continue;
+        // The fallen lie there until they are removed; the bull leaves them be.
+        if (const auto* reaction = child->GetComponent<TestScript>();
+            reaction != nullptr && reaction->isHit())
+            continue;
         const glm::vec3 p = child->transform().position();
         quarries.push_back({{p.x, p.z}, child->CompareTag("Man")});
     }

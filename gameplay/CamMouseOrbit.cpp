@@ -6,7 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
-#include "gameplay/Angles.h"
+#include "engine/EulerAngles.h"
 
 namespace stampede {
 namespace {
@@ -43,7 +43,7 @@ void CamMouseOrbit::Awake() {
 }
 
 void CamMouseOrbit::Start() {
-    const glm::vec3 euler = angles::toEuler(transform().rotation());
+    const glm::vec3 euler = transform().eulerAngles();
     x = euler.y;
     y = euler.x;
 }
@@ -64,7 +64,7 @@ void CamMouseOrbit::FixedUpdate() {
     distance = glm::clamp(distance, distMinLimit, distMaxLimit);
     dist += (distance - dist) * glm::clamp(distDamping * step, 0.0f, 1.0f);
 
-    const glm::quat wanted = angles::fromEuler({y, x, 0.0f});
+    const glm::quat wanted = engine::eulerRotation({y, x, 0.0f});
     const glm::quat rotation =
         glm::slerp(transform().rotation(), wanted, glm::clamp(step * orbitDamping, 0.0f, 1.0f));
     transform().setRotation(rotation);

@@ -4,9 +4,13 @@
 
 #include "engine/Input.h"
 #include "engine/Registry.h"
-#include "gameplay/Angles.h"
 
 namespace stampede {
+namespace {
+
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+
+}  // namespace
 
 void CameraRotation::Start() { f_difX = 0.0f; }
 
@@ -24,18 +28,18 @@ void CameraRotation::Update() {
         f_difX = std::abs(f_lastX - a);
         if (f_lastX < a) {
             i_direction = 1;
-            angles::turnAboutLocalUp(transform(), f_difX);
+            transform().Rotate(kUp, f_difX);
         }
         if (f_lastX > a) {
             i_direction = -1;
-            angles::turnAboutLocalUp(transform(), -f_difX);
+            transform().Rotate(kUp, -f_difX);
         }
         f_lastX = -a;
         return;
     }
     if (f_difX != 0.0f) {
         f_difX = kCoastDegreesPerFrame;
-        angles::turnAboutLocalUp(transform(), kCoastDegreesPerFrame * static_cast<float>(i_direction));
+        transform().Rotate(kUp, kCoastDegreesPerFrame * static_cast<float>(i_direction));
     }
 }
 

@@ -54,7 +54,7 @@ void ChaseCamera::LateUpdate() {
     t.setPosition(position);
     const glm::vec3 view = look - position;
     if (glm::length(view) > 1e-4f) {
-        t.setRotation(glm::quatLookAtLH(glm::normalize(view), glm::vec3(0.0f, 1.0f, 0.0f)));
+        t.LookAt(look);
     }
 }
 

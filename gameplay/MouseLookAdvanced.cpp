@@ -5,21 +5,23 @@
 #include "engine/Input.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
-#include "gameplay/Angles.h"
 
 namespace stampede {
 namespace {
 
 constexpr float kScrollJump = 200.0f;
 
+// An angle in [0, 360) as the same angle in (-180, 180].
+float signedDegrees(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
+
 }  // namespace
 
 void MouseLookAdvanced::Start() {
-    const glm::vec3 euler = angles::toEuler(transform().localRotation);
+    const glm::vec3 euler = transform().localEulerAngles();
     rotationX = smoothRotationX = euler.y;
     // Read as a signed angle: a camera tilted down 10 degrees is at -10, not
     // at 350, which the pitch limits would turn into looking straight down.
-    rotationY = smoothRotationY = -angles::signedDegrees(euler.x);
+    rotationY = smoothRotationY = -signedDegrees(euler.x);
 }
 
 void MouseLookAdvanced::Update() {
@@ -43,7 +45,7 @@ void MouseLookAdvanced::Update() {
     smoothRotationY += (rotationY - smoothRotationY) * smoothSpeed * dt;
 
     engine::Transform& t = transform();
-    t.localRotation = angles::fromEuler({-smoothRotationY, smoothRotationX, 0.0f});
+    t.setLocalEulerAngles({-smoothRotationY, smoothRotationX, 0.0f});
     const glm::quat rotation = t.rotation();
     glm::vec3 position = t.position();
     position +=

@@ -3,13 +3,17 @@
 #include "engine/Random.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
-#include "gameplay/Angles.h"
 
 namespace stampede {
+namespace {
 
-void Rotateobject::Start() { angles::turnAboutLocalUp(transform(), engine::Random::Range(0.0f, 360.0f)); }
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
-void Rotateobject::Update() { angles::turnAboutLocalUp(transform(), speed * engine::Time::deltaTime()); }
+}  // namespace
+
+void Rotateobject::Start() { transform().Rotate(kUp, engine::Random::Range(0.0f, 360.0f)); }
+
+void Rotateobject::Update() { transform().Rotate(kUp, speed * engine::Time::deltaTime()); }
 
 ENGINE_REGISTER(Rotateobject) { cls.base<engine::Behaviour>().field("speed", &Rotateobject::speed); }
 

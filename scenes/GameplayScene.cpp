@@ -24,6 +24,8 @@
 //   LoadingOverlay                         Canvas (hidden), LoadingController
 //   LoadingOverlay/Background              Image
 //   LoadingOverlay/LoadingText             Text "Loading..."
+//   AdCurtain                              Canvas, LoadingAds (inactive); the ad manager's curtain
+//   InterstitialTimer                      Canvas (hidden), InterstitialCounterAd (off); Count Text
 //   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped)
 //   (every button also carries a ButtonSound asking the gameplay sound controller)
 #include <string>
@@ -35,7 +37,9 @@
 #include "core/DataController.h"
 #include "core/GameController.h"
 #include "gameplay/MyGamePlay.h"
+#include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
+#include "scenes/InterstitialTimer.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
@@ -51,6 +55,7 @@ namespace {
 
 // ---- configured values
 constexpr int kLoadingTimeToLoad = 2;
+constexpr float kInterstitialGapSeconds = 60.0f;
 
 // Overlays above the HUD; the loading overlay is above them all.
 constexpr int kPauseSortingOrder = 10;
@@ -125,6 +130,9 @@ void buildGameplayScene(engine::Scene& scene) {
     winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
 
     buildLoadingOverlay(kLoadingTimeToLoad);
+    buildAdCurtain();
+    // Timed interstitials during play are off in this game.
+    buildInterstitialTimer(kInterstitialGapSeconds, false);
     buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
     addClickSounds(scene, true);
 }

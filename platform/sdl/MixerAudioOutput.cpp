@@ -27,6 +27,14 @@ MixerAudioOutput::Opened MixerAudioOutput::open() {
         result.error = std::string("no audio device (") + SDL_GetError() + "); playing without sound";
         return result;
     }
+    // With nothing to play on, opening would only fill the terminal with the
+    // sound library's own complaints; the dummy driver has no list and always opens.
+    const std::string driver = SDL_GetCurrentAudioDriver() != nullptr ? SDL_GetCurrentAudioDriver() : "";
+    if (driver != "dummy" && driver != "disk" && SDL_GetNumAudioDevices(0) == 0) {
+        result.error = "no audio device (the " + driver + " driver lists none); playing without sound";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return result;
+    }
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) != 0) {
         result.error = std::string("no audio device (") + Mix_GetError() + "); playing without sound";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -17,6 +17,16 @@ struct WindowOptions {
     // No display needed: SDL's offscreen driver over EGL (Mesa's software
     // renderer on a machine without a GPU). Screenshots and render tests.
     bool offscreen = false;
+
+    // A picture of `width` x `height` without a display, as fast as it draws.
+    static WindowOptions offscreenOf(int width, int height) {
+        WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.offscreen = true;
+        options.vsync = false;
+        return options;
+    }
 };
 
 // An SDL window with a current OpenGL ES 3 context. Opening fails with one

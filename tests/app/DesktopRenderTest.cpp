@@ -3,6 +3,7 @@
 // counts, never golden images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -68,12 +69,8 @@ double differingShare(const Pixels& a, const Pixels& b) {
 class DesktopRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::sdl::WindowOptions options;
-        options.offscreen = true;
-        options.vsync = false;
-        options.width = kSize.x;
-        options.height = kSize.y;
-        auto opened = platform::sdl::Window::open(options);
+        auto opened =
+            platform::sdl::Window::open(platform::sdl::WindowOptions::offscreenOf(kSize.x, kSize.y));
         if (!opened.window) GTEST_SKIP() << "no OpenGL ES 3 context can be made here: " << opened.error;
         window_ = std::move(opened.window);
         stampede::scenario::SessionOptions sessionOptions;
@@ -149,9 +146,13 @@ TEST_F(DesktopRenderTest, TheMainMenuDiffersFromTheSplashAndItsButtonsShowTheirC
     EXPECT_GT(differingShare(splash, menu), 0.01);
     const auto shown = buttons();
     ASSERT_FALSE(shown.empty());
+    const auto banners = stampede::app::TestAdScreen::placedBanners(frame_->scale());
     for (const UiElement* button : shown) {
-        // The corner of a button is its own colour, clear of its label.
-        const Rgb corner = rgbAt(menu, button->rect.x + 3, button->rect.y + 3);
+        // The corner of a button is its own colour, clear of its label, unless a test banner covers it.
+        const float x = button->rect.x + 3, y = button->rect.y + 3;
+        if (std::any_of(banners.begin(), banners.end(), [&](const auto& b) { return b.rect.contains(x, y); }))
+            continue;
+        const Rgb corner = rgbAt(menu, x, y);
         EXPECT_TRUE(near(corner, button->image->color)) << button->object->path();
     }
 }

@@ -303,7 +303,7 @@ TEST_P(ProgramArguments, AreCheckedBeforeTheGameStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramArguments,
     ::testing::Values(
-        ArgumentCase{{"--frames", "3"}, "--script and --frames need --headless or --screenshot (see --help)"},
+        ArgumentCase{{"--script", "s.txt"}, "--script needs --headless or --screenshot (see --help)"},
         ArgumentCase{{"--at", "3"}, "--at goes with --screenshot FILE (see --help)"},
         ArgumentCase{{"--screenshot", "x.png", "--headless"},
                      "give either --headless or --screenshot, not both"},

@@ -5,7 +5,6 @@
 
 #include "engine/Input.h"
 #include "engine/Runtime.h"
-#include "gameplay/Angles.h"
 #include "gameplay/CamMouseOrbit.h"
 #include "gameplay/CameraRotation.h"
 #include "gameplay/MouseLookAdvanced.h"
@@ -14,6 +13,12 @@
 
 namespace stampede {
 namespace {
+
+// A turn in degrees as the signed turn in (-180, 180].
+float signedDegrees(float degrees) {
+    const float wrapped = std::fmod(std::fmod(degrees, 360.0f) + 360.0f, 360.0f);
+    return wrapped > 180.0f ? wrapped - 360.0f : wrapped;
+}
 
 // ---- the angle clamp
 
@@ -63,12 +68,12 @@ protected:
         return *added;
     }
     engine::InputState& input() { return runtime().input(); }
-    static float yaw(const engine::Component& c) { return angles::toEuler(c.transform().localRotation).y; }
+    static float yaw(const engine::Component& c) { return c.transform().localEulerAngles().y; }
     // The signed turn of one frame, in degrees.
     float turnOfNextFrame(const engine::Component& c) {
         const float before = yaw(c);
         step();
-        return angles::signedDegrees(yaw(c) - before);
+        return signedDegrees(yaw(c) - before);
     }
 };
 
@@ -116,7 +121,7 @@ TEST_F(CameraMotionTest, RotateobjectTurnsAQuarterTurnPerSecondAtNinety) {
     step();
     const float start = yaw(spinner);
     step(60);
-    EXPECT_NEAR(angles::signedDegrees(yaw(spinner) - start), 90.0f, 0.01f);
+    EXPECT_NEAR(signedDegrees(yaw(spinner) - start), 90.0f, 0.01f);
 }
 
 TEST_F(CameraMotionTest, RotateobjectStartsFromARandomAngle) {
@@ -216,7 +221,7 @@ TEST_F(CameraMotionTest, FreeLookReadsATiltedStartAsASignedPitch) {
     MouseLookAdvanced* look = nullptr;
     loadScene("Look", [&](engine::Scene&) {
         auto& camera = engine::GameObject::Create("Camera");
-        camera.transform().localRotation = angles::fromEuler({10.0f, 30.0f, 0.0f});
+        camera.transform().setLocalEulerAngles({10.0f, 30.0f, 0.0f});
         look = &camera.AddComponent<MouseLookAdvanced>();
     });
     step();

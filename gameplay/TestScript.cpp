@@ -1,0 +1,120 @@
+#include "gameplay/TestScript.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Registry.h"
+#include "engine/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/PathFollower.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "gameplay/Vectors.h"
+
+namespace stampede {
+namespace {
+
+constexpr int kTemplatesUsed = 3;
+
+}  // namespace
+
+void TestScript::Start() {
+    rigidbodies.clear();
+    for (auto* body : bodiesOf(gameObject())) {
+        body->setIsKinematic(true);
+        rigidbodies.emplace_back(body);
+    }
+    previousPosition = transform().position();
+}
+
+glm::vec3 TestScript::slideStep(float elapsed, float duration, float distance, const glm::vec3& lastMove,
+                                float dt) {
+    // The step grows linearly with the time since the hit; scaled by the
+    // frame time so the whole slide is `distance` at any frame rate.
+    const float growth = elapsed / duration;
+    return growth * (normalizedOrZero(lastMove) * distance) * (2.0f * dt / duration);
+}
+
+void TestScript::Update() {
+    engine::Transform& t = transform();
+    if (isMoving) {
+        const float elapsed = engine::Time::time() - moveStartTime;
+        if (elapsed >= moveDuration) {
+            isMoving = false;
+        } else {
+            const glm::vec3 here = t.position();
+            t.setPosition(here + slideStep(elapsed, moveDuration, moveDistance, here - previousPosition,
+                                           engine::Time::deltaTime()));
+        }
+    }
+    previousPosition = t.position();
+}
+
+void TestScript::OnTriggerEnter(engine::physics::Collider& other) {
+    if (!other.gameObject().CompareTag("BullHit")) return;
+    hit_ = true;
+    if (auto* path = GetComponent<engine::animation::PathFollower>()) path->setEnabled(false);
+    if (Human) Human->setEnabled(false);
+    if (Arrow) Arrow->SetActive(false);
+    ActivateRagdoll();
+    HitRagdoll();
+    InstantiateAndSetParent();
+    if (HitSound) HitSound->Play();
+    if (auto* box = GetComponent<engine::physics::BoxCollider>()) box->setEnabled(false);
+    Invoke("DestroyMe", kRemoveAfter);
+}
+
+void TestScript::ActivateRagdoll() {
+    for (const auto& body : rigidbodies) {
+        if (body) body->setIsKinematic(false);
+    }
+}
+
+void TestScript::HitRagdoll() {
+    if (isMoving) return;
+    const glm::vec3 push = transform().forward() * impactForce;
+    for (auto* body : bodiesOf(gameObject())) body->AddForce(push, engine::physics::ForceMode::Impulse);
+    isMoving = true;
+    moveStartTime = engine::Time::time();
+}
+
+void TestScript::InstantiateAndSetParent() {
+    if (prefabToInstantiate.empty() || !parentTransform) {
+        engine::Debug::LogError("Prefab or parent transform is not assigned.");
+        return;
+    }
+    // The first three are the candidates; a shorter list offers what it has.
+    const int candidates = std::min(kTemplatesUsed, static_cast<int>(prefabToInstantiate.size()));
+    const ObjectTemplatePtr& chosen =
+        prefabToInstantiate[static_cast<std::size_t>(engine::Random::Range(0, candidates))];
+    if (!chosen || !chosen->build) {
+        engine::Debug::LogError("Prefab or parent transform is not assigned.");
+        return;
+    }
+    engine::GameObject& copy = chosen->build(*parentTransform);
+    copy.transform().localPosition = glm::vec3(0.0f);
+}
+
+void TestScript::DestroyMe() { engine::Object::Destroy(&gameObject()); }
+
+ENGINE_REGISTER(TestScript) {
+    cls.base<engine::Behaviour>()
+        .operation("ActivateRagdoll", &TestScript::ActivateRagdoll)
+        .operation("HitRagdoll", &TestScript::HitRagdoll)
+        .operation("InstantiateAndSetParent", &TestScript::InstantiateAndSetParent)
+        .operation("DestroyMe", &TestScript::DestroyMe)
+        .field("impactForce", &TestScript::impactForce)
+        .field("moveDistance", &TestScript::moveDistance)
+        .field("moveDuration", &TestScript::moveDuration)
+        .field("isMoving", &TestScript::isMoving)
+        .field("moveStartTime", &TestScript::moveStartTime)
+        .field("parentTransform", &TestScript::parentTransform)
+        .field("rigidbodies", &TestScript::rigidbodies)
+        .field("Human", &TestScript::Human)
+        .field("Arrow", &TestScript::Arrow)
+        .field("HitSound", &TestScript::HitSound)
+        .property("isHit", &TestScript::isHit);
+}
+
+}  // namespace stampede
