@@ -74,7 +74,8 @@ TEST_F(AdManagerStartTest, UnconfiguredProductionAdsAreReportedOnceAndNothingIsR
     manager.ShowInterstitialAd();
     manager.ShowRewardedVideo();
     advance(5.0);
-    for (const auto& entry : sdk::Networks::ledger()) ADD_FAILURE() << entry.network << " " << entry.operation;
+    for (const auto& entry : sdk::Networks::ledger())
+        ADD_FAILURE() << entry.network << " " << entry.operation;
     EXPECT_FALSE(manager.adsConfigured());
     const auto errors = errorLines();
     ASSERT_EQ(errors.size(), 1u);
