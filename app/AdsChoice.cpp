@@ -10,7 +10,7 @@
 namespace stampede::app {
 namespace {
 
-void answerEveryUnit(sdk::Behaviour behaviour) {
+void answerEveryUnit(sdk::UnitBehaviour behaviour) {
     sdk::Networks::admob().setBehaviour(sdk::AdNetworkSimulation::kAnyUnit, behaviour);
     sdk::Networks::pelora().setBehaviour(sdk::AdNetworkSimulation::kAnyUnit, behaviour);
 }
@@ -46,16 +46,16 @@ AdsChoiceParse parseAdsChoice(std::string_view text) {
 void applyAdsChoice(const AdsChoice& choice, engine::Runtime& runtime) {
     switch (choice.kind) {
         case AdsChoice::Kind::Fill:
-            answerEveryUnit(sdk::Behaviour::fill());
+            answerEveryUnit(sdk::UnitBehaviour::fill());
             return;
         case AdsChoice::Kind::NoFill:
-            answerEveryUnit(sdk::Behaviour::noFill());
+            answerEveryUnit(sdk::UnitBehaviour::noFill());
             return;
         case AdsChoice::Kind::Random: {
             auto source = std::make_shared<std::mt19937>(choice.seed);
             runtime.addTickHook([source](double) {
                 std::bernoulli_distribution fills(0.5);
-                answerEveryUnit(fills(*source) ? sdk::Behaviour::fill() : sdk::Behaviour::noFill());
+                answerEveryUnit(fills(*source) ? sdk::UnitBehaviour::fill() : sdk::UnitBehaviour::noFill());
             });
             return;
         }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/AdsChoice.h"
-#include "app/Session.h"
+#include "app/GameSession.h"
 
 namespace stampede::app {
 

@@ -9,9 +9,9 @@
 
 #include "app/CommandLine.h"
 #include "app/DesktopFrame.h"
+#include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
-#include "app/Session.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"

@@ -10,12 +10,12 @@
 
 #include "app/CommandLine.h"
 #include "app/Desktop.h"
+#include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
-#include "app/Session.h"
 #include "engine/Application.h"
 #include "engine/Runtime.h"
-#include "engine/Trace.h"
+#include "engine/TraceListener.h"
 #include "platform/DataDirectory.h"
 #include "platform/DataDirectoryLock.h"
 #include "platform/headless/TemporaryDirectory.h"
@@ -78,22 +78,6 @@ private:
                     << ", t=" << scenario::formatDouble(runtime.time().time) << ": ";
     }
     std::ostream& out_;
-};
-
-// Keeps a trace listener registered for a scope, however the scope ends.
-class TraceListenerScope {
-public:
-    TraceListenerScope(engine::Runtime& runtime, engine::TraceListener& listener)
-        : runtime_(runtime), listener_(listener) {
-        runtime_.addTraceListener(&listener_);
-    }
-    ~TraceListenerScope() { runtime_.removeTraceListener(&listener_); }
-    TraceListenerScope(const TraceListenerScope&) = delete;
-    TraceListenerScope& operator=(const TraceListenerScope&) = delete;
-
-private:
-    engine::Runtime& runtime_;
-    engine::TraceListener& listener_;
 };
 
 // Without a script nobody would close a full-screen test ad and the demo
@@ -228,7 +212,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 SceneChangePrinter printer(out);
                 // The printer goes before the session, whose shutdown still
                 // reports; also when the start fails.
-                const TraceListenerScope listening(session.runtime(), printer);
+                const engine::Subscription listening = session.runtime().subscribeTrace(printer);
                 session.start();
                 std::optional<std::string> problem = session.overrideError();
                 TestAdViewer viewer;

@@ -6,9 +6,9 @@
 
 #include "ads/ADMobID.h"
 #include "ads/AdmobAdsManager.h"
+#include "app/GameSession.h"
 #include "app/ScriptRows.h"
-#include "app/Session.h"
-#include "app/Trace.h"
+#include "app/TraceWriter.h"
 #include "core/DataController.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"

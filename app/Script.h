@@ -66,11 +66,11 @@ struct Command {
     bool pause = false;       // app
     double x = 0.0, y = 0.0;  // scroll value (x), axis value (x), pointer (x, y)
     Reachability reachability = Reachability::Lan;
-    std::string network;          // ads, ads init
-    bool configuresInit = false;  // ads NETWORK init ...
-    std::string unit;             // ads
-    sdk::Behaviour behaviour;     // ads
-    sdk::InitBehaviour init;      // ads init
+    std::string network;           // ads, ads init
+    bool configuresInit = false;   // ads NETWORK init ...
+    std::string unit;              // ads
+    sdk::UnitBehaviour behaviour;  // ads
+    sdk::InitBehaviour init;       // ads init
     AdAction adAction = AdAction::Close;
     Query query;  // expect, print
     CompareOp op = CompareOp::Equal;

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
-#include "app/Session.h"
 #include "engine/Log.h"
 #include "platform/headless/TemporaryDirectory.h"
 

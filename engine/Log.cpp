@@ -61,6 +61,11 @@ void Logger::removeListener(int id) {
     state().listeners.erase(id);
 }
 
+Subscription Logger::subscribe(Listener listener) {
+    const int id = addListener(std::move(listener));
+    return Subscription([id] { removeListener(id); });
+}
+
 void Logger::setStderrLevel(LogLevel minimum) {
     std::lock_guard lock(state().mutex);
     state().stderrLevel = minimum;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Subscription.h"
+
 namespace engine {
 
 enum class LogLevel { Debug, Warning, Error };
@@ -18,6 +20,8 @@ public:
     static void write(LogLevel level, std::string_view message);
     static int addListener(Listener listener);
     static void removeListener(int id);
+    // The listener hears every line until the returned token goes.
+    [[nodiscard]] static Subscription subscribe(Listener listener);
     static void setStderrLevel(LogLevel minimum);
     static void setStderrEnabled(bool enabled);
     static bool stderrEnabled();

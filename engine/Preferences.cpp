@@ -1,7 +1,7 @@
 #include "engine/Preferences.h"
 
 #include "engine/Runtime.h"
-#include "engine/Trace.h"
+#include "engine/TraceListener.h"
 
 namespace engine {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceBackend.h"
 #include "engine/Registry.h"
-#include "engine/Trace.h"
+#include "engine/TraceListener.h"
 #include "engine/TypeName.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/physics/Collider.h"
@@ -67,6 +67,13 @@ void Runtime::addCreationHook(std::function<void(Component&)> hook) {
     creationHooks_.push_back(std::move(hook));
 }
 void Runtime::addTraceListener(TraceListener* listener) { traceListeners_.push_back(listener); }
+Subscription Runtime::subscribeTrace(TraceListener& listener) {
+    addTraceListener(&listener);
+    return Subscription([this, alive = std::weak_ptr<int>(lifetime_), &listener] {
+        if (alive.lock()) removeTraceListener(&listener);
+    });
+}
+
 void Runtime::removeTraceListener(TraceListener* listener) {
     traceListeners_.erase(std::remove(traceListeners_.begin(), traceListeners_.end(), listener),
                           traceListeners_.end());

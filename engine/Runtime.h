@@ -16,6 +16,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Subscription.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/physics/PhysicsBackend.h"
@@ -69,6 +70,8 @@ public:
     void addCreationHook(std::function<void(Component&)> hook);
     void addTraceListener(TraceListener* listener);
     void removeTraceListener(TraceListener* listener);
+    // The listener is told until the returned token goes (or this runtime does).
+    [[nodiscard]] Subscription subscribeTrace(TraceListener& listener);
     const std::vector<TraceListener*>& traceListeners() const { return traceListeners_; }
 
     TimeState& time() { return time_; }
@@ -145,6 +148,8 @@ private:
     std::vector<std::function<void(double)>> tickHooks_;
     std::vector<std::function<void(Component&)>> creationHooks_;
     std::vector<TraceListener*> traceListeners_;
+    // Lets a token outliving the runtime see that it is gone.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace engine

@@ -5,15 +5,17 @@
 namespace stampede::sdk {
 namespace {
 
-constexpr std::array<std::string_view, 17> kAdmobOperations{
+constexpr std::array<std::string_view, 19> kAdmobOperations{
     "initialize",
     "interstitial.load",
     "interstitial.show",
+    "interstitial.destroy",
     "rewarded.load",
     "rewarded.show",
     "rewarded.destroy",
     "rewardedinterstitial.load",
     "rewardedinterstitial.show",
+    "rewardedinterstitial.destroy",
     "appopen.load",
     "appopen.show",
     "appopen.destroy",

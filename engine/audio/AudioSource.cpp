@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Runtime.h"
-#include "engine/Trace.h"
+#include "engine/TraceListener.h"
 
 namespace engine {
 namespace {

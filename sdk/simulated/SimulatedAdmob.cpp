@@ -46,7 +46,7 @@ void loadFullScreen(AdKind kind, const std::string& unit, std::string detail,
     SimulationCore& core = *locked;
     const std::string kindText = detail::kindName(kind);
     core.recordCall(kAdmob, kindText + ".load", unit, std::move(detail));
-    const Behaviour behaviour = core.behaviourFor(kAdmob, unit);
+    const UnitBehaviour behaviour = core.behaviourFor(kAdmob, unit);
     const std::optional<LoadAdError> error = detail::admobLoadError(core, behaviour, unit);
     core.deliver(behaviour.latency,
                  [&core, kind, kindText, unit, behaviour, error,
@@ -90,7 +90,7 @@ namespace detail {
 
 AdState& stateOf(const FullScreenAd& ad) { return dynamic_cast<AdState&>(ad.handle()); }
 
-std::optional<LoadAdError> admobLoadError(SimulationCore& core, const Behaviour& behaviour,
+std::optional<LoadAdError> admobLoadError(SimulationCore& core, const UnitBehaviour& behaviour,
                                           const std::string& unit) {
     if (unit.empty())
         return LoadAdError(AdError::kInvalidRequest, "Invalid request: the ad unit ID is empty.");
@@ -101,17 +101,17 @@ std::optional<LoadAdError> admobLoadError(SimulationCore& core, const Behaviour&
         case Outcome::ShowFail:
             return std::nullopt;
         case Outcome::NoFill:
-            code = behaviour.errorCode == Behaviour::kUsualCode ? AdError::kNoFill : behaviour.errorCode;
+            code = behaviour.errorCode == UnitBehaviour::kUsualCode ? AdError::kNoFill : behaviour.errorCode;
             break;
         case Outcome::Error:
-            code =
-                behaviour.errorCode == Behaviour::kUsualCode ? AdError::kInternalError : behaviour.errorCode;
+            code = behaviour.errorCode == UnitBehaviour::kUsualCode ? AdError::kInternalError
+                                                                    : behaviour.errorCode;
             break;
     }
     return LoadAdError(code, behaviour.message.empty() ? usualLoadMessage(code) : behaviour.message);
 }
 
-ResponseInfo admobResponseInfo(SimulationCore& core, const Behaviour& behaviour) {
+ResponseInfo admobResponseInfo(SimulationCore& core, const UnitBehaviour& behaviour) {
     const std::string id = "sim-" + std::to_string(core.nextResponseId++);
     const std::string adapter = "com.google.ads.mediation.admob.AdMobAdapter";
     std::string text =
@@ -196,8 +196,8 @@ void AdState::show(const std::shared_ptr<FullScreenAd>& owner, std::function<voi
         failure = AdError(AdError::kAppNotInForeground, "Another full-screen ad is already showing.");
     } else if (state.behaviour.kind == Outcome::ShowFail) {
         state.shown = true;
-        const int code = state.behaviour.errorCode == Behaviour::kUsualCode ? AdError::kShowInternalError
-                                                                            : state.behaviour.errorCode;
+        const int code = state.behaviour.errorCode == UnitBehaviour::kUsualCode ? AdError::kShowInternalError
+                                                                                : state.behaviour.errorCode;
         failure = AdError(code, state.behaviour.message.empty() ? "Internal error: the ad could not be shown."
                                                                 : state.behaviour.message);
         delay = state.behaviour.latency;

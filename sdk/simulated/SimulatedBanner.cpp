@@ -21,7 +21,7 @@ std::string sizeText(AdSize size) { return std::to_string(size.width) + "x" + st
 namespace detail {
 
 void answerBannerLoad(SimulationCore& core, const std::shared_ptr<BannerState>& banner,
-                      const Behaviour& behaviour) {
+                      const UnitBehaviour& behaviour) {
     const std::optional<LoadAdError> error = admobLoadError(core, behaviour, banner->unit);
     core.deliver(behaviour.latency, [&core, banner, behaviour, error]() -> std::function<void()> {
         if (banner->destroyed || banner->view == nullptr) return {};

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kPelora = "pelora";
 
-PeloraLoadError loadErrorFor(const Behaviour& behaviour) {
+PeloraLoadError loadErrorFor(const UnitBehaviour& behaviour) {
     if (behaviour.kind == Outcome::NoFill) return PeloraLoadError::NO_FILL;
     const int code = behaviour.errorCode;
     if (code >= 0 && code <= static_cast<int>(PeloraLoadError::TIMEOUT))
@@ -24,7 +24,7 @@ PeloraLoadError loadErrorFor(const Behaviour& behaviour) {
     return PeloraLoadError::INTERNAL_ERROR;
 }
 
-PeloraShowError showErrorFor(const Behaviour& behaviour) {
+PeloraShowError showErrorFor(const UnitBehaviour& behaviour) {
     const int code = behaviour.errorCode;
     if (code >= 0 && code <= static_cast<int>(PeloraShowError::INTERNAL_ERROR))
         return static_cast<PeloraShowError>(code);
@@ -92,7 +92,7 @@ void SimulatedPelora::load(const std::string& unitId, IPeloraLoadListener* liste
     const LockedCore locked;
     SimulationCore& core = *locked;
     core.recordCall(kPelora, "load", unitId);
-    const Behaviour behaviour = core.behaviourFor(kPelora, unitId);
+    const UnitBehaviour behaviour = core.behaviourFor(kPelora, unitId);
     const detail::NetworkScript& script = core.script(kPelora);
     const ListenerRef<IPeloraLoadListener> target(listener);
 
@@ -156,7 +156,7 @@ void SimulatedPelora::show(const std::string& unitId, IPeloraShowListener* liste
                            "Unit " + unitId + " is not ready.", 0.0);
     } else {
         unit->second.loaded = false;  // a loaded ad shows once
-        const Behaviour& behaviour = unit->second.behaviour;
+        const UnitBehaviour& behaviour = unit->second.behaviour;
         if (behaviour.kind == Outcome::ShowFail) {
             deliverShowFailure(
                 core, unitId, target, showErrorFor(behaviour),

@@ -66,7 +66,7 @@ std::string parseLatency(const std::vector<std::string>& words, std::size_t at, 
 BehaviourParse parseBehaviour(std::string_view text) {
     const auto words = splitWords(text);
     if (words.empty()) return {std::nullopt, "expected fill, nofill, error CODE or showfail"};
-    Behaviour behaviour;
+    UnitBehaviour behaviour;
     std::size_t next = 1;
     if (words[0] == "fill") {
         behaviour.kind = Outcome::Fill;
@@ -115,7 +115,7 @@ InitBehaviourParse parseInitBehaviour(std::string_view text) {
 
 // ---------------------------------------------------------------- one network's script
 
-void AdNetworkSimulation::setBehaviour(const std::string& unit, Behaviour behaviour) {
+void AdNetworkSimulation::setBehaviour(const std::string& unit, UnitBehaviour behaviour) {
     LockedCore()->script(name_).behaviours[unit] = std::move(behaviour);
 }
 
@@ -123,7 +123,7 @@ void AdNetworkSimulation::clearBehaviour(const std::string& unit) {
     LockedCore()->script(name_).behaviours.erase(unit);
 }
 
-Behaviour AdNetworkSimulation::behaviourFor(const std::string& unit) const {
+UnitBehaviour AdNetworkSimulation::behaviourFor(const std::string& unit) const {
     return LockedCore()->behaviourFor(name_, unit);
 }
 
@@ -169,7 +169,7 @@ std::vector<BannerInfo> AdmobSimulation::banners() const {
 void AdmobSimulation::refreshBanners(const std::string& unit) {
     const LockedCore locked;
     SimulationCore& core = *locked;
-    const Behaviour behaviour = core.behaviourFor("admob", unit);
+    const UnitBehaviour behaviour = core.behaviourFor("admob", unit);
     for (const auto& banner : core.banners) {
         if (!banner->destroyed && banner->unit == unit && banner->loadRequested) {
             detail::answerBannerLoad(core, banner, behaviour);
@@ -245,6 +245,11 @@ int Networks::callbacks(std::string_view network, std::string_view name,
 }
 
 void Networks::addObserver(NetworkObserver* observer) { LockedCore()->addObserver(observer); }
+
+engine::Subscription Networks::observe(NetworkObserver& observer) {
+    addObserver(&observer);
+    return engine::Subscription([&observer] { removeObserver(&observer); });
+}
 
 void Networks::removeObserver(NetworkObserver* observer) {
     LockedCore(SimulationCore::raw())->removeObserver(observer);

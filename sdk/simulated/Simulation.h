@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Subscription.h"
 #include "sdk/AdTypes.h"
 #include "sdk/Pelora.h"
 
@@ -22,11 +23,11 @@ enum class Outcome {
     ShowFail,  // the load succeeds, the show fails
 };
 
-struct Behaviour {
+struct UnitBehaviour {
     static constexpr int kUsualCode = -1;  // the network's own code for the outcome
 
-    Behaviour() = default;
-    Behaviour(Outcome outcome, int code = kUsualCode, double seconds = 0.5, std::string text = {})
+    UnitBehaviour() = default;
+    UnitBehaviour(Outcome outcome, int code = kUsualCode, double seconds = 0.5, std::string text = {})
         : kind(outcome), errorCode(code), latency(seconds), message(std::move(text)) {}
 
     Outcome kind = Outcome::Fill;
@@ -36,10 +37,10 @@ struct Behaviour {
     // Text of the loaded ad's response information; unset: a generated one.
     std::optional<std::string> responseInfo;
 
-    static Behaviour fill(double latency = 0.5) { return {Outcome::Fill, kUsualCode, latency}; }
-    static Behaviour noFill(double latency = 0.5) { return {Outcome::NoFill, kUsualCode, latency}; }
-    static Behaviour error(int code, double latency = 0.5) { return {Outcome::Error, code, latency}; }
-    static Behaviour showFail(double latency = 0.5) { return {Outcome::ShowFail, kUsualCode, latency}; }
+    static UnitBehaviour fill(double latency = 0.5) { return {Outcome::Fill, kUsualCode, latency}; }
+    static UnitBehaviour noFill(double latency = 0.5) { return {Outcome::NoFill, kUsualCode, latency}; }
+    static UnitBehaviour error(int code, double latency = 0.5) { return {Outcome::Error, code, latency}; }
+    static UnitBehaviour showFail(double latency = 0.5) { return {Outcome::ShowFail, kUsualCode, latency}; }
 };
 
 // How a network's initialisation ends: after `latency`, or never (AdMob's
@@ -53,7 +54,7 @@ struct InitBehaviour {
 // Script words: "fill", "nofill", "error CODE", "showfail", each optionally
 // followed by "latency S"; and "ok", "never", "fail" [latency S] for init.
 struct BehaviourParse {
-    std::optional<Behaviour> behaviour;
+    std::optional<UnitBehaviour> behaviour;
     std::string error;
 };
 struct InitBehaviourParse {
@@ -93,9 +94,9 @@ public:
     static constexpr const char* kAnyUnit = "*";
 
     const std::string& name() const { return name_; }
-    void setBehaviour(const std::string& unit, Behaviour behaviour);
+    void setBehaviour(const std::string& unit, UnitBehaviour behaviour);
     void clearBehaviour(const std::string& unit);
-    Behaviour behaviourFor(const std::string& unit) const;
+    UnitBehaviour behaviourFor(const std::string& unit) const;
     void setInitBehaviour(InitBehaviour behaviour);
     InitBehaviour initBehaviour() const;
     // Initialisation was asked for and has completed successfully.
@@ -174,6 +175,8 @@ public:
                          std::optional<std::string_view> unit = std::nullopt);
     static void addObserver(NetworkObserver* observer);
     static void removeObserver(NetworkObserver* observer);
+    // The observer sees the ledger until the returned token goes.
+    [[nodiscard]] static engine::Subscription observe(NetworkObserver& observer);
 
     // The full-screen ad on screen as "NETWORK:KIND:UNIT" (for example
     // "admob:interstitial:IntersitialHighId", "pelora:ad:video"), or none.

@@ -121,12 +121,12 @@ void SimulationCore::tick(double realSeconds) {
 
 NetworkScript& SimulationCore::script(const std::string& network) { return scripts_[network]; }
 
-Behaviour SimulationCore::behaviourFor(const std::string& network, const std::string& unit) {
+UnitBehaviour SimulationCore::behaviourFor(const std::string& network, const std::string& unit) {
     const NetworkScript& s = script(network);
     if (auto it = s.behaviours.find(unit); it != s.behaviours.end()) return it->second;
     if (auto it = s.behaviours.find(AdNetworkSimulation::kAnyUnit); it != s.behaviours.end())
         return it->second;
-    return Behaviour{};
+    return UnitBehaviour{};
 }
 
 void SimulationCore::recordCall(const std::string& network, const std::string& operation,

@@ -44,7 +44,7 @@ struct AdState : FullScreenAdHandle {
 
     AdKind kind = AdKind::Interstitial;
     std::string unitId;
-    Behaviour behaviour;
+    UnitBehaviour behaviour;
     std::uint64_t generation = 0;
     double loadedAt = 0.0;
     double lifetime = 0.0;
@@ -89,7 +89,7 @@ private:
 enum class InitState { NotRequested, Pending, Done, Failed };
 
 struct NetworkScript {
-    std::map<std::string, Behaviour> behaviours;
+    std::map<std::string, UnitBehaviour> behaviours;
     InitBehaviour init;
     InitState initState = InitState::NotRequested;
     double initDue = 0.0;
@@ -97,7 +97,7 @@ struct NetworkScript {
 
 struct PeloraUnit {
     bool loaded = false;
-    Behaviour behaviour;  // as it was when the ad loaded
+    UnitBehaviour behaviour;  // as it was when the ad loaded
 };
 
 // What is on the full-screen slot both networks share.
@@ -134,7 +134,7 @@ public:
     double now() const { return clock_; }
     std::uint64_t generation() const { return generation_; }
     NetworkScript& script(const std::string& network);
-    Behaviour behaviourFor(const std::string& network, const std::string& unit);
+    UnitBehaviour behaviourFor(const std::string& network, const std::string& unit);
 
     void recordCall(const std::string& network, const std::string& operation, const std::string& unit,
                     std::string detail = {});
@@ -217,12 +217,12 @@ AdState& stateOf(const FullScreenAd& ad);
 // AdMob's answer to a load of `unit` under `behaviour`: the error, or none
 // when it fills. Every answer, an empty unit id's refusal too, comes after the
 // unit's latency, so a game retrying on failure cannot spin once per frame.
-std::optional<LoadAdError> admobLoadError(SimulationCore& core, const Behaviour& behaviour,
+std::optional<LoadAdError> admobLoadError(SimulationCore& core, const UnitBehaviour& behaviour,
                                           const std::string& unit);
-ResponseInfo admobResponseInfo(SimulationCore& core, const Behaviour& behaviour);
+ResponseInfo admobResponseInfo(SimulationCore& core, const UnitBehaviour& behaviour);
 // The banner answers a load after `behaviour`'s latency.
 void answerBannerLoad(SimulationCore& core, const std::shared_ptr<BannerState>& banner,
-                      const Behaviour& behaviour);
+                      const UnitBehaviour& behaviour);
 // A life-cycle event of the full-screen ad `ad`, dropped once it is destroyed.
 void deliverShownAdEvent(SimulationCore& core, const std::shared_ptr<FullScreenAd>& ad,
                          const std::string& name, std::function<void(FullScreenAd&)> raise,

@@ -27,7 +27,7 @@ protected:
         ids = *loadADMobID(adAssetDirectory() / kTestAdAsset).asset;
         // The start-up app-open ad would take the screen (and pause the game)
         // a second in: it stays unanswered unless a test scripts it.
-        script(ids.appOpenId, sdk::Behaviour::fill(1e9));
+        script(ids.appOpenId, sdk::UnitBehaviour::fill(1e9));
     }
 
     // Builds the splash-like scene holding the manager; `configure` runs
@@ -61,10 +61,10 @@ protected:
         return done();
     }
 
-    static void script(const std::string& unit, sdk::Behaviour behaviour) {
+    static void script(const std::string& unit, sdk::UnitBehaviour behaviour) {
         sdk::Networks::admob().setBehaviour(unit, behaviour);
     }
-    static void scriptPelora(const std::string& unit, sdk::Behaviour behaviour) {
+    static void scriptPelora(const std::string& unit, sdk::UnitBehaviour behaviour) {
         sdk::Networks::pelora().setBehaviour(unit, behaviour);
     }
     static int admobCalls(const std::string& operation, const std::string& unit) {

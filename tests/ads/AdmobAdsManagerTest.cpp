@@ -74,7 +74,8 @@ TEST_F(AdManagerStartTest, UnconfiguredProductionAdsAreReportedOnceAndNothingIsR
     manager.ShowInterstitialAd();
     manager.ShowRewardedVideo();
     advance(5.0);
-    for (const auto& entry : sdk::Networks::ledger()) ADD_FAILURE() << entry.network << " " << entry.operation;
+    for (const auto& entry : sdk::Networks::ledger())
+        ADD_FAILURE() << entry.network << " " << entry.operation;
     EXPECT_FALSE(manager.adsConfigured());
     const auto errors = errorLines();
     ASSERT_EQ(errors.size(), 1u);
@@ -117,7 +118,7 @@ TEST_F(AdManagerStartTest, AdmobReadinessRequestsTheInterstitialWhenOnline) {
         SCOPED_TRACE(static_cast<int>(c.reachability));
         TearDown();
         SetUp();
-        script(ids.IntersitialHighId, sdk::Behaviour::fill(100));
+        script(ids.IntersitialHighId, sdk::UnitBehaviour::fill(100));
         AdmobAdsManager& manager = createManager();
         step();
         engine::Application::setInternetReachability(c.reachability);
@@ -194,7 +195,7 @@ TEST_F(AdManagerStartTest, AdmobReadinessAsksForTheEightFirstAdsInOrder) {
 
 TEST_F(AdManagerStartTest, WithoutAdmobNothingFullScreenIsRequestedOrShownButAppOpenStillLoads) {
     sdk::Networks::admob().setInitBehaviour({sdk::InitOutcome::Never, 0});
-    script(ids.appOpenId, sdk::Behaviour::fill());
+    script(ids.appOpenId, sdk::UnitBehaviour::fill());
     AdmobAdsManager& manager = createManager();
     advance(3);
     EXPECT_FALSE(manager.isAdmobInitialized());
@@ -254,16 +255,16 @@ TEST_F(AdManagerStartTest, PeloraCallbacksMoveSourcesAndStatusesByUnit) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        script(ids.IntersitialHighId, sdk::Behaviour::noFill());
-        script(ids.IntersitialLowId, sdk::Behaviour::noFill());
-        scriptPelora(ids.Pelora_Interstitial_ID, sdk::Behaviour::fill(1e6));
+        script(ids.IntersitialHighId, sdk::UnitBehaviour::noFill());
+        script(ids.IntersitialLowId, sdk::UnitBehaviour::noFill());
+        scriptPelora(ids.Pelora_Interstitial_ID, sdk::UnitBehaviour::fill(1e6));
         AdmobAdsManager& manager = createManager();
         ASSERT_TRUE(runUntil([&] { return peloraCalls("load", ids.Pelora_Interstitial_ID) == 1; }));
         ASSERT_EQ(source(), "Pelora");
         ASSERT_EQ(Handler::iAdStatus, S::NoInventory);
         AdmobAdsManager::RewardVideo_High_Ecpm = false;
         Handler::rAdStatus = S::NotLoaded;
-        script(ids.IntersitialHighId, sdk::Behaviour::fill(1e6));
+        script(ids.IntersitialHighId, sdk::UnitBehaviour::fill(1e6));
         const int highBefore = admobCalls("interstitial.load", ids.IntersitialHighId);
         log().clear();
 

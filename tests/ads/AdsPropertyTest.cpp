@@ -23,7 +23,7 @@
 namespace stampede::test {
 namespace {
 
-using sdk::Behaviour;
+using sdk::UnitBehaviour;
 using S = AdsLoadingStatus;
 
 long envNumber(const char* name, long fallback) {
@@ -102,7 +102,7 @@ class AdsPropertyTest : public AdsFixture {
 protected:
     using Rng = std::mt19937_64;
 
-    Behaviour randomBehaviour(Rng& rng) {
+    UnitBehaviour randomBehaviour(Rng& rng) {
         std::uniform_int_distribution<int> kind(0, 9);
         std::uniform_real_distribution<double> latency(0.0, 3.0);
         const double wait = std::uniform_int_distribution<int>(0, 9)(rng) == 0 ? 0.0 : latency(rng);
@@ -110,20 +110,20 @@ protected:
             case 0:
             case 1:
             case 2:
-                return Behaviour::fill(wait);
+                return UnitBehaviour::fill(wait);
             case 3:
             case 4:
-                return Behaviour::noFill(wait);
+                return UnitBehaviour::noFill(wait);
             case 5:
-                return Behaviour::error(sdk::AdError::kInternalError, wait);
+                return UnitBehaviour::error(sdk::AdError::kInternalError, wait);
             case 6:
-                return Behaviour::error(sdk::AdError::kInvalidRequest, wait);
+                return UnitBehaviour::error(sdk::AdError::kInvalidRequest, wait);
             case 7:
-                return Behaviour::error(sdk::AdError::kNetworkError, wait);
+                return UnitBehaviour::error(sdk::AdError::kNetworkError, wait);
             case 8:
-                return Behaviour::showFail(wait);
+                return UnitBehaviour::showFail(wait);
             default:
-                return Behaviour::fill(1e9);  // never answers
+                return UnitBehaviour::fill(1e9);  // never answers
         }
     }
 

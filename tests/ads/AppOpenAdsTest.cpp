@@ -7,7 +7,7 @@
 namespace stampede::test {
 namespace {
 
-using sdk::Behaviour;
+using sdk::UnitBehaviour;
 
 class AppOpenAdsTest : public AdsFixture {
 protected:
@@ -50,7 +50,7 @@ TEST_F(AppOpenAdsTest, AReturnRequestsAnAdUnlessTheGamesOwnAdCausedIt) {
 }
 
 TEST_F(AppOpenAdsTest, TheStartUpAdShowsHalfASecondAfterItLoadsAndItsReturnAsksForNothing) {
-    Behaviour fill = Behaviour::fill();
+    UnitBehaviour fill = UnitBehaviour::fill();
     fill.responseInfo = "app-open-response";
     script(ids.appOpenId, fill);
     AdmobAdsManager& manager = createManager();
@@ -106,7 +106,7 @@ TEST_F(AppOpenAdsTest, ASecondRequestDestroysTheAdOfTheFirstLoadedOrNot) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        script(ids.appOpenId, Behaviour::fill(c.latency));
+        script(ids.appOpenId, UnitBehaviour::fill(c.latency));
         // AdMob starts late, so the loaded ads wait instead of showing.
         sdk::Networks::admob().setInitBehaviour({sdk::InitOutcome::Ok, 10.0});
         AdmobAdsManager& manager = createManager();
@@ -131,7 +131,7 @@ TEST_F(AppOpenAdsTest, ASecondRequestDestroysTheAdOfTheFirstLoadedOrNot) {
 }
 
 TEST_F(AppOpenAdsTest, AnAdLoadedBeforeAdmobIsReadyWaitsForTheSplashScreensCall) {
-    script(ids.appOpenId, Behaviour::fill());
+    script(ids.appOpenId, UnitBehaviour::fill());
     sdk::Networks::admob().setInitBehaviour({sdk::InitOutcome::Ok, 4.0});
     AdmobAdsManager& manager = createManager();
     advance(2.0);
@@ -146,7 +146,7 @@ TEST_F(AppOpenAdsTest, AnAdLoadedBeforeAdmobIsReadyWaitsForTheSplashScreensCall)
 }
 
 TEST_F(AppOpenAdsTest, OfflineAtTheDelayedShowKeepsTheAdForLater) {
-    script(ids.appOpenId, Behaviour::fill());
+    script(ids.appOpenId, UnitBehaviour::fill());
     AdmobAdsManager& manager = createManager();
     ASSERT_TRUE(runUntil([&] { return manager.appOpenAd() != nullptr; }));
     setOnline(false);
@@ -159,7 +159,7 @@ TEST_F(AppOpenAdsTest, OfflineAtTheDelayedShowKeepsTheAdForLater) {
 }
 
 TEST_F(AppOpenAdsTest, AFailedLoadIsLoggedAndNotRetried) {
-    script(ids.appOpenId, Behaviour::noFill());
+    script(ids.appOpenId, UnitBehaviour::noFill());
     AdmobAdsManager& manager = createManager();
     advance(5.0);
     EXPECT_EQ(errorLines(),

@@ -13,7 +13,7 @@ namespace stampede::test {
 namespace {
 
 using S = AdsLoadingStatus;
-using sdk::Behaviour;
+using sdk::UnitBehaviour;
 using M = AdmobAdsManager;
 
 constexpr double kNever = 1e6;
@@ -124,8 +124,8 @@ public:
         return "?";
     }
     // The medium unit fails on its first load; the low unit answers with `low`.
-    M& startWithMediumFailing(const Slot& slot, Behaviour low = Behaviour::fill()) {
-        script(ids.*slot.mediumUnit, Behaviour::noFill());
+    M& startWithMediumFailing(const Slot& slot, UnitBehaviour low = UnitBehaviour::fill()) {
+        script(ids.*slot.mediumUnit, UnitBehaviour::noFill());
         script(ids.*slot.lowUnit, low);
         M& manager = startedManager();
         if (slot.mediumUnit == &ADMobID::MediumBanner2_Medium_Ecpm) manager.LoadMediumBanner2();
@@ -212,11 +212,11 @@ TEST_F(BannerSlotsTest, AFailedLoadReadsNoInventoryOnSideSlotsAndNotLoadedOnMedi
         SCOPED_TRACE(slot.name);
         TearDown();
         SetUp();
-        M& manager = startWithMediumFailing(slot, Behaviour::noFill());
+        M& manager = startWithMediumFailing(slot, UnitBehaviour::noFill());
         const char* failed = slot.medium ? "NotLoaded" : "NoInventory";
         EXPECT_EQ(state(slot), std::string("low, not loaded, ") + failed);
         // Both units failed: a later load asks the low unit again, never the medium one.
-        script(lowUnit(slot), Behaviour::fill());
+        script(lowUnit(slot), UnitBehaviour::fill());
         (manager.*slot.load)();
         settle();
         EXPECT_EQ(created(mediumUnit(slot)), 1);
@@ -231,7 +231,7 @@ TEST_F(BannerSlotsTest, ALoadWhileARequestIsPendingChangesNothing) {
         SCOPED_TRACE(slot.name);
         TearDown();
         SetUp();
-        script(ids.*slot.mediumUnit, Behaviour::noFill(1.0));
+        script(ids.*slot.mediumUnit, UnitBehaviour::noFill(1.0));
         M& manager = startedManager();
         if (slot.mediumUnit == &ADMobID::MediumBanner2_Medium_Ecpm) manager.LoadMediumBanner2();
         // Two more loads before the first answers: without the Loading mark
@@ -272,7 +272,7 @@ TEST_F(BannerSlotsTest, AMediumViewThatFailsAfterLoadingFallsWithoutALowRequest)
         SetUp();
         M& manager = started(slot);
         ASSERT_EQ(state(slot), "medium, loaded, Loaded");
-        script(mediumUnit(slot), Behaviour::noFill());
+        script(mediumUnit(slot), UnitBehaviour::noFill());
         sdk::Networks::admob().refreshBanners(mediumUnit(slot));
         settle();
         EXPECT_EQ(state(slot),
@@ -287,7 +287,7 @@ TEST_F(BannerSlotsTest, AMediumViewThatFailsAfterLoadingFallsWithoutALowRequest)
 }
 
 TEST_F(BannerSlotsTest, AShowMakesAPendingViewVisibleAndTheAdFillsItOnArrival) {
-    script(ids.SmallBanner_L_Medium_Ecpm, Behaviour::fill(1.0));
+    script(ids.SmallBanner_L_Medium_Ecpm, UnitBehaviour::fill(1.0));
     M& manager = startedManager();
     manager.Show_Left_SmallBanner();
     EXPECT_TRUE(visible(ids.SmallBanner_L_Medium_Ecpm));
@@ -318,8 +318,8 @@ TEST_F(BannerSlotsTest, PairShowsAttemptAReloadEveryIntervalPlusOneCallsAndCount
         SetUp();
         // Every side unit fails, so each reload attempt is one low request per slot.
         for (const Slot& slot : kSlots) {
-            script(mediumUnit(slot), Behaviour::noFill());
-            script(lowUnit(slot), Behaviour::noFill());
+            script(mediumUnit(slot), UnitBehaviour::noFill());
+            script(lowUnit(slot), UnitBehaviour::noFill());
         }
         M& manager = startedManager([&](M& m) { m.bannerCounterIntervals = c.intervals; });
         settle();
@@ -366,7 +366,7 @@ TEST_F(BannerSlotsTest, PairShowsAndHidesCoverBothSlotsAtTheirPlaces) {
 TEST_F(BannerSlotsTest, SideSlotsReportNoAnalytics) {
     for (const Slot& slot : kSlots) {
         if (slot.medium) continue;
-        script(mediumUnit(slot), Behaviour::noFill());
+        script(mediumUnit(slot), UnitBehaviour::noFill());
     }
     M& manager = startedManager();
     settle();
@@ -441,13 +441,13 @@ TEST_F(BannerSlotsTest, EachSideSlotWritesItsOwnDebugLines) {
         DebugLines lines;
         (manager.*slot.show)();
         (manager.*slot.hide)();
-        script(mediumUnit(slot), Behaviour::noFill());
+        script(mediumUnit(slot), UnitBehaviour::noFill());
         sdk::Networks::admob().refreshBanners(mediumUnit(slot));
         settle();
         (manager.*slot.load)();
         settle();
         (manager.*slot.show)();
-        script(lowUnit(slot), Behaviour::noFill());
+        script(lowUnit(slot), UnitBehaviour::noFill());
         sdk::Networks::admob().refreshBanners(lowUnit(slot));
         settle();
         EXPECT_EQ(lines.take(), row.expected);

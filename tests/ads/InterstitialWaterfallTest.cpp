@@ -13,7 +13,7 @@ namespace stampede::test {
 namespace {
 
 using S = AdsLoadingStatus;
-using sdk::Behaviour;
+using sdk::UnitBehaviour;
 
 // Remembers, for every interstitial request the game makes, the unit and
 // the interstitial status at that moment.
@@ -61,7 +61,7 @@ class WaterfallRows : public InterstitialWaterfallTest {};
 // source, status and requests afterwards.
 struct Row {
     const char* happening;
-    Behaviour high, low, pelora;
+    UnitBehaviour high, low, pelora;
     std::function<void(InterstitialWaterfallTest&, AdmobAdsManager&)> drive;
     const char* source;
     S status;
@@ -77,15 +77,15 @@ TEST_F(WaterfallRows, EveryHappeningMovesSourceAndStatusAsTheTableSays) {
         t.runUntil([] { return false; }, 3.0);
     };
     const Row rows[] = {
-        {"AdMob ready", Behaviour::fill(kNever), Behaviour::fill(), Behaviour::fill(),
+        {"AdMob ready", UnitBehaviour::fill(kNever), UnitBehaviour::fill(), UnitBehaviour::fill(),
          [](InterstitialWaterfallTest& t, AdmobAdsManager& m) {
              t.runUntil([&] { return m.isAdmobInitialized(); });
          },
          "High", S::Loading, 1, 0, 0, S::NotLoaded},
         {"high-tier load succeeds",
-         Behaviour::fill(),
-         Behaviour::fill(),
-         Behaviour::fill(),
+         UnitBehaviour::fill(),
+         UnitBehaviour::fill(),
+         UnitBehaviour::fill(),
          settle,
          "High",
          S::Loading,
@@ -93,12 +93,12 @@ TEST_F(WaterfallRows, EveryHappeningMovesSourceAndStatusAsTheTableSays) {
          0,
          0,
          {}},
-        {"high-tier load fails", Behaviour::noFill(), Behaviour::fill(kNever), Behaviour::fill(), settle,
-         "Low", S::Loading, 1, 1, 0, S::NoInventory},
+        {"high-tier load fails", UnitBehaviour::noFill(), UnitBehaviour::fill(kNever), UnitBehaviour::fill(),
+         settle, "Low", S::Loading, 1, 1, 0, S::NoInventory},
         {"low-tier load succeeds",
-         Behaviour::noFill(),
-         Behaviour::fill(),
-         Behaviour::fill(),
+         UnitBehaviour::noFill(),
+         UnitBehaviour::fill(),
+         UnitBehaviour::fill(),
          settle,
          "Low",
          S::Loading,
@@ -106,26 +106,28 @@ TEST_F(WaterfallRows, EveryHappeningMovesSourceAndStatusAsTheTableSays) {
          1,
          0,
          {}},
-        {"low-tier load fails", Behaviour::noFill(), Behaviour::noFill(), Behaviour::fill(kNever), settle,
-         "Pelora", S::NoInventory, 1, 1, 1, S::NoInventory},
-        {"high-tier ad opens while current", Behaviour::fill(), Behaviour::fill(), Behaviour::fill(),
+        {"low-tier load fails", UnitBehaviour::noFill(), UnitBehaviour::noFill(), UnitBehaviour::fill(kNever),
+         settle, "Pelora", S::NoInventory, 1, 1, 1, S::NoInventory},
+        {"high-tier ad opens while current", UnitBehaviour::fill(), UnitBehaviour::fill(),
+         UnitBehaviour::fill(),
          [](InterstitialWaterfallTest& t, AdmobAdsManager& m) {
              t.runUntil([&] { return m.IsInterstitialAdReady(); });
-             t.script(t.ids.IntersitialHighId, Behaviour::fill(kNever));
+             t.script(t.ids.IntersitialHighId, UnitBehaviour::fill(kNever));
              t.showAndClose(m);
          },
          "High", S::Loading, 2, 0, 0, S::NotLoaded},
-        {"low-tier ad opens while current", Behaviour::noFill(), Behaviour::fill(), Behaviour::fill(),
+        {"low-tier ad opens while current", UnitBehaviour::noFill(), UnitBehaviour::fill(),
+         UnitBehaviour::fill(),
          [](InterstitialWaterfallTest& t, AdmobAdsManager& m) {
              t.runUntil([&] { return m.Interstitial_Low_Ecpm != nullptr; });
-             t.script(t.ids.IntersitialHighId, Behaviour::fill(kNever));
+             t.script(t.ids.IntersitialHighId, UnitBehaviour::fill(kNever));
              t.showAndClose(m);
          },
          "High", S::Loading, 2, 1, 0, S::NotLoaded},
         {"AdMob ad opens while its tier is not current",
-         Behaviour::noFill(),
-         Behaviour::fill(),
-         Behaviour::fill(),
+         UnitBehaviour::noFill(),
+         UnitBehaviour::fill(),
+         UnitBehaviour::fill(),
          [](InterstitialWaterfallTest& t, AdmobAdsManager& m) {
              t.runUntil([&] { return m.Interstitial_Low_Ecpm != nullptr; });
              // A Pelora show failure puts the source back on the high tier
@@ -140,9 +142,9 @@ TEST_F(WaterfallRows, EveryHappeningMovesSourceAndStatusAsTheTableSays) {
          0,
          {}},
         {"Pelora ad loaded",
-         Behaviour::noFill(),
-         Behaviour::noFill(),
-         Behaviour::fill(),
+         UnitBehaviour::noFill(),
+         UnitBehaviour::noFill(),
+         UnitBehaviour::fill(),
          settle,
          "Pelora",
          S::Loaded,
@@ -150,18 +152,18 @@ TEST_F(WaterfallRows, EveryHappeningMovesSourceAndStatusAsTheTableSays) {
          1,
          1,
          {}},
-        {"Pelora load fails", Behaviour::noFill(), Behaviour::noFill(), Behaviour::noFill(),
+        {"Pelora load fails", UnitBehaviour::noFill(), UnitBehaviour::noFill(), UnitBehaviour::noFill(),
          [](InterstitialWaterfallTest& t, AdmobAdsManager&) {
              t.runUntil([&] { return t.peloraLoads() == 1; });
-             t.script(t.ids.IntersitialHighId, Behaviour::fill(kNever));
+             t.script(t.ids.IntersitialHighId, UnitBehaviour::fill(kNever));
              t.runUntil([&] { return t.highLoads() == 2; });
              t.step();
          },
          "High", S::Loading, 2, 1, 1, S::Loaded},
         {"Pelora show fails",
-         Behaviour::noFill(),
-         Behaviour::noFill(),
-         Behaviour::showFail(),
+         UnitBehaviour::noFill(),
+         UnitBehaviour::noFill(),
+         UnitBehaviour::showFail(),
          [](InterstitialWaterfallTest& t, AdmobAdsManager& m) {
              t.runUntil([&] { return AdmobAdsManager::PeloraAds && Handler::iAdStatus == S::Loaded; });
              m.ShowInterstitialAd();
@@ -174,10 +176,10 @@ TEST_F(WaterfallRows, EveryHappeningMovesSourceAndStatusAsTheTableSays) {
          1,
          1,
          {}},
-        {"Pelora show completes", Behaviour::noFill(), Behaviour::noFill(), Behaviour::fill(),
+        {"Pelora show completes", UnitBehaviour::noFill(), UnitBehaviour::noFill(), UnitBehaviour::fill(),
          [](InterstitialWaterfallTest& t, AdmobAdsManager& m) {
              t.runUntil([&] { return AdmobAdsManager::PeloraAds && Handler::iAdStatus == S::Loaded; });
-             t.script(t.ids.IntersitialHighId, Behaviour::fill(kNever));
+             t.script(t.ids.IntersitialHighId, UnitBehaviour::fill(kNever));
              m.ShowInterstitialAd();
              t.step();
              sdk::Networks::completeShownAd(sdk::PeloraShowCompletionState::COMPLETED);
@@ -210,26 +212,26 @@ TEST_F(WaterfallRows, EveryHappeningMovesSourceAndStatusAsTheTableSays) {
 
 TEST_F(InterstitialWaterfallTest, LoadResultsAreWrittenWithTheirFixedTexts) {
     struct Case {
-        Behaviour high, low;
+        UnitBehaviour high, low;
         std::vector<std::string> debug;   // lines that must be in the debug console
         std::vector<std::string> errors;  // the error log, exactly
     };
-    Behaviour highFill = Behaviour::fill();
+    UnitBehaviour highFill = UnitBehaviour::fill();
     highFill.responseInfo = "high-response";
-    Behaviour lowFill = Behaviour::fill();
+    UnitBehaviour lowFill = UnitBehaviour::fill();
     lowFill.responseInfo = "low-response";
-    Behaviour emptyResponse = Behaviour::fill();
+    UnitBehaviour emptyResponse = UnitBehaviour::fill();
     emptyResponse.responseInfo = "";
     const std::string noFill = sdk::LoadAdError(sdk::AdError::kNoFill, "No fill.").ToString();
     const Case cases[] = {
         {highFill, lowFill, {"Interstitial High ad loaded with response : high-response"}, {}},
         {emptyResponse, lowFill, {"Interstitial High ad loaded with response : "}, {}},
-        {Behaviour::noFill(),
+        {UnitBehaviour::noFill(),
          lowFill,
          {"Interstitial Low ad loaded with response : low-response"},
          {"interstitial ad failed to load an ad with error : " + noFill}},
-        {Behaviour::noFill(),
-         Behaviour::error(0),
+        {UnitBehaviour::noFill(),
+         UnitBehaviour::error(0),
          {},
          {"interstitial ad failed to load an ad with error : " + noFill,
           "interstitial ad failed to load an ad with error : " +
@@ -240,7 +242,7 @@ TEST_F(InterstitialWaterfallTest, LoadResultsAreWrittenWithTheirFixedTexts) {
         SetUp();
         script(ids.IntersitialHighId, c.high);
         script(ids.IntersitialLowId, c.low);
-        scriptPelora(ids.Pelora_Interstitial_ID, Behaviour::fill(kNever));
+        scriptPelora(ids.Pelora_Interstitial_ID, UnitBehaviour::fill(kNever));
         createManager();
         advance(3);
         const auto debug = debugLines();
@@ -252,7 +254,7 @@ TEST_F(InterstitialWaterfallTest, LoadResultsAreWrittenWithTheirFixedTexts) {
 }
 
 TEST_F(InterstitialWaterfallTest, ACompletionForATierNoLongerCurrentIsLoggedAndOtherwiseIgnored) {
-    script(ids.IntersitialLowId, Behaviour::fill(kNever));
+    script(ids.IntersitialLowId, UnitBehaviour::fill(kNever));
     AdmobAdsManager& manager = startedManager();
     // The source is the high tier: a failed low-tier completion changes nothing.
     log().clear();
@@ -273,7 +275,7 @@ TEST_F(InterstitialWaterfallTest, ACompletionForATierNoLongerCurrentIsLoggedAndO
 }
 
 TEST_F(InterstitialWaterfallTest, HighFailsLowShowsAndItsOpeningBringsBackTheHighTier) {
-    script(ids.IntersitialHighId, Behaviour::noFill());
+    script(ids.IntersitialHighId, UnitBehaviour::noFill());
     AdmobAdsManager& manager = createManager();
     ASSERT_TRUE(runUntil([&] { return manager.Interstitial_Low_Ecpm != nullptr; }));
     // A loaded low-tier ad is not "ready", yet the pending status holds loads back.
@@ -281,7 +283,7 @@ TEST_F(InterstitialWaterfallTest, HighFailsLowShowsAndItsOpeningBringsBackTheHig
     manager.LoadInterstitialAd();
     EXPECT_EQ(lowLoads(), 1);
 
-    script(ids.IntersitialHighId, Behaviour::fill());
+    script(ids.IntersitialHighId, UnitBehaviour::fill());
     manager.ShowInterstitialAd();
     EXPECT_EQ(shown(), "admob:interstitial:" + ids.IntersitialLowId);
     EXPECT_TRUE(manager.minimizedByAdShow);
@@ -327,11 +329,11 @@ TEST_F(InterstitialWaterfallTest, ShowSetsTheMinimizedFlagBeforeTheAdTakesTheScr
 TEST_F(InterstitialWaterfallTest, AShowWithNothingReadyShowsAndStartsNothing) {
     struct Case {
         const char* what;
-        Behaviour high;
+        UnitBehaviour high;
     };
     const Case cases[] = {
-        {"high request still out", Behaviour::fill(kNever)},
-        {"high ad expired", Behaviour::fill()},
+        {"high request still out", UnitBehaviour::fill(kNever)},
+        {"high ad expired", UnitBehaviour::fill()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -355,9 +357,9 @@ TEST_F(InterstitialWaterfallTest, AShowWithNothingReadyShowsAndStartsNothing) {
 }
 
 TEST_F(InterstitialWaterfallTest, APeloraShowFailureLeavesTheWaterfallIdleForTheRestOfTheRun) {
-    script(ids.IntersitialHighId, Behaviour::noFill());
-    script(ids.IntersitialLowId, Behaviour::noFill());
-    scriptPelora(ids.Pelora_Interstitial_ID, Behaviour::showFail());
+    script(ids.IntersitialHighId, UnitBehaviour::noFill());
+    script(ids.IntersitialLowId, UnitBehaviour::noFill());
+    scriptPelora(ids.Pelora_Interstitial_ID, UnitBehaviour::showFail());
     AdmobAdsManager& manager = createManager();
     ASSERT_TRUE(runUntil([] { return Handler::iAdStatus == S::Loaded; }));
     manager.ShowInterstitialAd();
@@ -375,7 +377,7 @@ TEST_F(InterstitialWaterfallTest, OfflineRequestsAreRefusedButALoadedAdStillShow
     AdmobAdsManager& manager = createManager();
     ASSERT_TRUE(runUntil([&] { return manager.IsInterstitialAdReady(); }));
     setOnline(false);
-    script(ids.IntersitialHighId, Behaviour::fill(kNever));
+    script(ids.IntersitialHighId, UnitBehaviour::fill(kNever));
     manager.ShowInterstitialAd();
     EXPECT_EQ(shown(), "admob:interstitial:" + ids.IntersitialHighId);
     step();
@@ -394,9 +396,9 @@ TEST_F(InterstitialWaterfallTest, OfflineRequestsAreRefusedButALoadedAdStillShow
 // When both AdMob tiers fail, Pelora is asked once, and the fallback event
 // holds one subscription of the manager however long the waterfall runs.
 TEST_F(InterstitialWaterfallTest, BothAdmobTiersFailingAskPeloraOnce) {
-    script(ids.IntersitialHighId, Behaviour::noFill());
-    script(ids.IntersitialLowId, Behaviour::noFill());
-    scriptPelora(ids.Pelora_Interstitial_ID, Behaviour::fill(kNever));
+    script(ids.IntersitialHighId, UnitBehaviour::noFill());
+    script(ids.IntersitialLowId, UnitBehaviour::noFill());
+    scriptPelora(ids.Pelora_Interstitial_ID, UnitBehaviour::fill(kNever));
     createManager();
     ASSERT_TRUE(runUntil([&] { return peloraLoads() >= 1; }));
     advance(5);
@@ -407,9 +409,9 @@ TEST_F(InterstitialWaterfallTest, BothAdmobTiersFailingAskPeloraOnce) {
 // Every source failing at once for ten minutes of play: each round of the
 // waterfall (high, low, Pelora, back to high) makes the same three requests.
 TEST_F(InterstitialWaterfallTest, WithEverySourceFailingRequestsPerRoundStayFlat) {
-    script(ids.IntersitialHighId, Behaviour::noFill());
-    script(ids.IntersitialLowId, Behaviour::noFill());
-    scriptPelora(ids.Pelora_Interstitial_ID, Behaviour::noFill());
+    script(ids.IntersitialHighId, UnitBehaviour::noFill());
+    script(ids.IntersitialLowId, UnitBehaviour::noFill());
+    scriptPelora(ids.Pelora_Interstitial_ID, UnitBehaviour::noFill());
     RequestLog log;
     AdmobAdsManager& manager = createManager();
     // A round takes 1.5 s (three answers of 0.5 s); stop at once if the

@@ -9,7 +9,7 @@
 namespace stampede::test {
 namespace {
 
-using sdk::Behaviour;
+using sdk::UnitBehaviour;
 using M = AdmobAdsManager;
 
 // What the medium rectangles say, in order: analytics names and debug lines.
@@ -49,7 +49,7 @@ public:
 };
 
 TEST_F(MediumRectangleTest, AFirstMediumFailureReportsNoInventoryThenTheLowLoad) {
-    script(ids.MediumBanner_Medium_Ecpm, Behaviour::noFill());
+    script(ids.MediumBanner_Medium_Ecpm, UnitBehaviour::noFill());
     Said said;
     startedManager();
     settle();
@@ -75,7 +75,7 @@ TEST_F(MediumRectangleTest, ShowReportsItsTierAlsoWithoutAViewAndIgnoresThePosit
     EXPECT_EQ(placeOf(ids.MediumBanner_Medium_Ecpm), AdPosition::BottomLeft);
 
     // The loaded medium view fails on a refresh: low tier, no low view yet.
-    script(ids.MediumBanner_Medium_Ecpm, Behaviour::noFill());
+    script(ids.MediumBanner_Medium_Ecpm, UnitBehaviour::noFill());
     sdk::Networks::admob().refreshBanners(ids.MediumBanner_Medium_Ecpm);
     settle();
     said.take();
@@ -99,7 +99,7 @@ TEST_F(MediumRectangleTest, ShowReportsItsTierAlsoWithoutAViewAndIgnoresThePosit
 }
 
 TEST_F(MediumRectangleTest, MediumBannerTwoSitsAtItsOwnPlaceOnBothTiers) {
-    script(ids.MediumBanner2_Medium_Ecpm, Behaviour::noFill());
+    script(ids.MediumBanner2_Medium_Ecpm, UnitBehaviour::noFill());
     M& manager = startedManager();
     settle();
     EXPECT_EQ(sdk::Networks::calls("admob", "banner.create", ids.MediumBanner2_Medium_Ecpm), 0);
@@ -134,7 +134,7 @@ TEST_F(MediumRectangleTest, ATappedBannerReportsItsDisplayAndTheLowCloseWritesAL
         SCOPED_TRACE(low ? "low tier" : "medium tier");
         TearDown();
         SetUp();
-        if (low) script(ids.MediumBanner_Medium_Ecpm, Behaviour::noFill());
+        if (low) script(ids.MediumBanner_Medium_Ecpm, UnitBehaviour::noFill());
         const std::string unit = low ? ids.MediumBanner_Low_Ecpm : ids.MediumBanner_Medium_Ecpm;
         M& manager = startedManager();
         settle();
@@ -153,7 +153,7 @@ TEST_F(MediumRectangleTest, ATappedBannerReportsItsDisplayAndTheLowCloseWritesAL
 }
 
 TEST_F(MediumRectangleTest, PausingTheGameEveryTimeReloadsOnlyWhileNotLoaded) {
-    script(ids.MediumBanner_Medium_Ecpm, Behaviour::fill(1.0));
+    script(ids.MediumBanner_Medium_Ecpm, UnitBehaviour::fill(1.0));
     M& manager = startedManager();
     // Still loading: a reload attempt leaves the pending request alone.
     manager.ShowLargeBanner();

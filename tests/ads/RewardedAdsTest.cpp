@@ -14,8 +14,8 @@ namespace stampede::test {
 namespace {
 
 using S = AdsLoadingStatus;
-using sdk::Behaviour;
 using sdk::PeloraShowCompletionState;
+using sdk::UnitBehaviour;
 
 constexpr double kNever = 1e6;
 constexpr int kStartCoins = 100;  // a fresh save
@@ -63,7 +63,7 @@ public:
 
 struct Row {
     const char* happening;
-    Behaviour admob, pelora, rewardedInt;
+    UnitBehaviour admob, pelora, rewardedInt;
     std::function<void(RewardedAdsTest&, AdmobAdsManager&)> drive;
     const char* source;
     S status;
@@ -81,39 +81,40 @@ TEST_F(RewardedAdsTest, EveryHappeningMovesSourceAndStatusAsTheTableSays) {
         };
     };
     const Row rows[] = {
-        {"AdMob request made", Behaviour::fill(kNever), Behaviour::fill(), Behaviour::fill(),
+        {"AdMob request made", UnitBehaviour::fill(kNever), UnitBehaviour::fill(), UnitBehaviour::fill(),
          [](RewardedAdsTest& t, AdmobAdsManager&) { t.step(); }, "AdMob", S::Loading, 1, 0},
-        {"AdMob load succeeds", Behaviour::fill(), Behaviour::fill(), Behaviour::fill(), wait, "AdMob",
-         S::Loading, 1, 0},
-        {"AdMob load fails", Behaviour::noFill(), Behaviour::fill(kNever), Behaviour::fill(), wait, "Pelora",
-         S::NoInventory, 1, 1},
-        {"AdMob ad opens", Behaviour::fill(), Behaviour::fill(), Behaviour::fill(),
+        {"AdMob load succeeds", UnitBehaviour::fill(), UnitBehaviour::fill(), UnitBehaviour::fill(), wait,
+         "AdMob", S::Loading, 1, 0},
+        {"AdMob load fails", UnitBehaviour::noFill(), UnitBehaviour::fill(kNever), UnitBehaviour::fill(),
+         wait, "Pelora", S::NoInventory, 1, 1},
+        {"AdMob ad opens", UnitBehaviour::fill(), UnitBehaviour::fill(), UnitBehaviour::fill(),
          [](RewardedAdsTest& t, AdmobAdsManager& m) {
              t.settle();
              t.show(m);
          },
          "AdMob", S::Loading, 2, 0},
-        {"AdMob ad closes", Behaviour::fill(), Behaviour::fill(), Behaviour::fill(),
+        {"AdMob ad closes", UnitBehaviour::fill(), UnitBehaviour::fill(), UnitBehaviour::fill(),
          showThen([] { sdk::Networks::closeShownAd(); }), "AdMob", S::NotLoaded, 2, 0},
-        {"Pelora ad loaded", Behaviour::noFill(), Behaviour::fill(), Behaviour::fill(), wait, "Pelora",
-         S::Loaded, 1, 1},
-        {"Pelora load fails", Behaviour::noFill(), Behaviour::noFill(), Behaviour::fill(), wait, "none",
-         S::Loaded, 1, 1},
-        {"Pelora show fails", Behaviour::noFill(), Behaviour::showFail(), Behaviour::fill(), showThen([] {}),
-         "AdMob", S::Loaded, 1, 1},
-        {"Pelora show completes", Behaviour::noFill(), Behaviour::fill(), Behaviour::fill(kNever),
+        {"Pelora ad loaded", UnitBehaviour::noFill(), UnitBehaviour::fill(), UnitBehaviour::fill(), wait,
+         "Pelora", S::Loaded, 1, 1},
+        {"Pelora load fails", UnitBehaviour::noFill(), UnitBehaviour::noFill(), UnitBehaviour::fill(), wait,
+         "none", S::Loaded, 1, 1},
+        {"Pelora show fails", UnitBehaviour::noFill(), UnitBehaviour::showFail(), UnitBehaviour::fill(),
+         showThen([] {}), "AdMob", S::Loaded, 1, 1},
+        {"Pelora show completes", UnitBehaviour::noFill(), UnitBehaviour::fill(), UnitBehaviour::fill(kNever),
          [](RewardedAdsTest& t, AdmobAdsManager& m) {
              t.settle();
-             t.script(t.ids.RewardedVideo, Behaviour::fill(kNever));
+             t.script(t.ids.RewardedVideo, UnitBehaviour::fill(kNever));
              t.show(m);
              sdk::Networks::completeShownAd(PeloraShowCompletionState::COMPLETED);
              t.settle();
          },
          "AdMob", S::Loading, 2, 1},
-        {"rewarded interstitial opens", Behaviour::noFill(), Behaviour::noFill(), Behaviour::fill(),
+        {"rewarded interstitial opens", UnitBehaviour::noFill(), UnitBehaviour::noFill(),
+         UnitBehaviour::fill(),
          [](RewardedAdsTest& t, AdmobAdsManager& m) {
              t.settle();
-             t.script(t.ids.RewardedVideo, Behaviour::fill(kNever));
+             t.script(t.ids.RewardedVideo, UnitBehaviour::fill(kNever));
              t.show(m);
          },
          "AdMob", S::Loading, 2, 1},
@@ -135,8 +136,8 @@ TEST_F(RewardedAdsTest, EveryHappeningMovesSourceAndStatusAsTheTableSays) {
 }
 
 TEST_F(RewardedAdsTest, TheFallbackIsAnnouncedBeforePeloraAnswers) {
-    script(ids.RewardedVideo, Behaviour::noFill());
-    scriptPelora(ids.Pelora_RewardedVideo, Behaviour::fill(kNever));
+    script(ids.RewardedVideo, UnitBehaviour::noFill());
+    scriptPelora(ids.Pelora_RewardedVideo, UnitBehaviour::fill(kNever));
     startWithStore();
     settle();
     EXPECT_EQ(peloraVideoLoads(), 1);
@@ -217,8 +218,8 @@ TEST_F(RewardedAdsTest, AWatchedRewardedInterstitialPaysAndItsPaidEventAloneDoes
         SCOPED_TRACE(earned ? "reward earned" : "closed before the reward");
         TearDown();
         SetUp();
-        script(ids.RewardedVideo, Behaviour::noFill());
-        scriptPelora(ids.Pelora_RewardedVideo, Behaviour::noFill());
+        script(ids.RewardedVideo, UnitBehaviour::noFill());
+        scriptPelora(ids.Pelora_RewardedVideo, UnitBehaviour::noFill());
         AdmobAdsManager& manager = startWithStore();
         settle();
         ASSERT_EQ(source(), "none");
@@ -238,10 +239,10 @@ TEST_F(RewardedAdsTest, PeloraPaysOnlyAVideoWatchedToTheEnd) {
         SCOPED_TRACE(sdk::toString(end));
         TearDown();
         SetUp();
-        script(ids.RewardedVideo, Behaviour::noFill());
+        script(ids.RewardedVideo, UnitBehaviour::noFill());
         AdmobAdsManager& manager = startWithStore();
         settle();
-        script(ids.RewardedVideo, Behaviour::fill(kNever));
+        script(ids.RewardedVideo, UnitBehaviour::fill(kNever));
         show(manager);
         ASSERT_EQ(shown(), "pelora:ad:" + ids.Pelora_RewardedVideo);
         sdk::Networks::completeShownAd(end);
@@ -254,7 +255,7 @@ TEST_F(RewardedAdsTest, PeloraPaysOnlyAVideoWatchedToTheEnd) {
 }
 
 TEST_F(RewardedAdsTest, ARepeatedPeloraCompletionPaysOnce) {
-    script(ids.RewardedVideo, Behaviour::noFill());
+    script(ids.RewardedVideo, UnitBehaviour::noFill());
     AdmobAdsManager& manager = startWithStore();
     settle();
     show(manager);
@@ -266,7 +267,7 @@ TEST_F(RewardedAdsTest, ARepeatedPeloraCompletionPaysOnce) {
 }
 
 TEST_F(RewardedAdsTest, AdmobSourceWithoutAnAdShowsNothingAndTriesNoOtherKind) {
-    script(ids.RewardedVideo, Behaviour::fill(kNever));
+    script(ids.RewardedVideo, UnitBehaviour::fill(kNever));
     AdmobAdsManager& manager = startWithStore();
     settle();
     ASSERT_TRUE(manager.IsRewardedInterstitialAdReady());
@@ -277,9 +278,9 @@ TEST_F(RewardedAdsTest, AdmobSourceWithoutAnAdShowsNothingAndTriesNoOtherKind) {
 }
 
 TEST_F(RewardedAdsTest, BothSourcesFailedWithoutARewardedInterstitialShowsNothing) {
-    script(ids.RewardedVideo, Behaviour::noFill());
-    scriptPelora(ids.Pelora_RewardedVideo, Behaviour::noFill());
-    script(ids.RewardedInt, Behaviour::noFill());
+    script(ids.RewardedVideo, UnitBehaviour::noFill());
+    scriptPelora(ids.Pelora_RewardedVideo, UnitBehaviour::noFill());
+    script(ids.RewardedInt, UnitBehaviour::noFill());
     AdmobAdsManager& manager = startWithStore();
     settle();
     show(manager);
@@ -310,12 +311,12 @@ TEST_F(RewardedAdsTest, WithoutAFacadeARewardPaysNothingAndBreaksNothing) {
 }
 
 TEST_F(RewardedAdsTest, AFailedRewardedInterstitialLoadLetsALaterRequestOut) {
-    script(ids.RewardedInt, Behaviour::noFill());
+    script(ids.RewardedInt, UnitBehaviour::noFill());
     AdmobAdsManager& manager = startWithStore();
     settle();
     EXPECT_EQ(rewardedInterstitialLoads(), 1);
     EXPECT_EQ(Handler::riAdStatus, S::NotLoaded);
-    script(ids.RewardedInt, Behaviour::fill());
+    script(ids.RewardedInt, UnitBehaviour::fill());
     manager.LoadRewardedInterstitial();
     settle();
     EXPECT_EQ(rewardedInterstitialLoads(), 2);
@@ -323,9 +324,9 @@ TEST_F(RewardedAdsTest, AFailedRewardedInterstitialLoadLetsALaterRequestOut) {
 }
 
 TEST_F(RewardedAdsTest, ARewardedInterstitialThatFailsFullScreenResetsItsStatus) {
-    script(ids.RewardedVideo, Behaviour::noFill());
-    scriptPelora(ids.Pelora_RewardedVideo, Behaviour::noFill());
-    script(ids.RewardedInt, Behaviour::showFail(0.1));
+    script(ids.RewardedVideo, UnitBehaviour::noFill());
+    scriptPelora(ids.Pelora_RewardedVideo, UnitBehaviour::noFill());
+    script(ids.RewardedInt, UnitBehaviour::showFail(0.1));
     AdmobAdsManager& manager = startWithStore();
     settle();
     ASSERT_EQ(Handler::riAdStatus, S::Loading);

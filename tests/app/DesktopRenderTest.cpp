@@ -10,7 +10,7 @@
 #include <set>
 
 #include "app/DesktopFrame.h"
-#include "app/Session.h"
+#include "app/GameSession.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

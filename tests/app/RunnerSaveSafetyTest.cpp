@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Trace.h"
+#include "app/TraceWriter.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "tests/app/ScriptRun.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
-#include "app/Session.h"
 #include "engine/Registry.h"
 #include "tests/app/ScriptRun.h"
 

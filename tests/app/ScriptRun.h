@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
-#include "app/Session.h"
 #include "engine/Log.h"
 #include "tests/platform/TempDirectory.h"
 

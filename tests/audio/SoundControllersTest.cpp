@@ -11,7 +11,7 @@
 #include "core/GameController.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "engine/Trace.h"
+#include "engine/TraceListener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "support/EngineFixture.h"

@@ -3,7 +3,7 @@
 
 #include "engine/MemoryPreferenceBackend.h"
 #include "engine/Preferences.h"
-#include "engine/Trace.h"
+#include "engine/TraceListener.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@ namespace stampede::test {
 
 void GameSceneTest::SetUp() {
     EngineFixture::SetUp();
-    runtime().addTraceListener(&loads);
+    tracingLoads_ = runtime().subscribeTrace(loads);
     // The player dismisses every full-screen ad at once; while one shows the
     // application is paused and no game time passes.
     runtime().addTickHook([this](double) {
@@ -22,7 +22,7 @@ void GameSceneTest::SetUp() {
 }
 
 void GameSceneTest::TearDown() {
-    if (engine::Runtime::tryCurrent() != nullptr) runtime().removeTraceListener(&loads);
+    tracingLoads_.reset();
     EngineFixture::TearDown();
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "engine/Trace.h"
+#include "engine/TraceListener.h"
 #include "support/EngineFixture.h"
 
 namespace stampede::test {
@@ -41,6 +41,9 @@ protected:
 
     SceneLoads loads;
     bool closeAdsAtOnce = true;
+
+private:
+    engine::Subscription tracingLoads_;
 };
 
 }  // namespace stampede::test

@@ -15,18 +15,18 @@ class AdmobSimulationTest : public SdkTest {};
 TEST_F(AdmobSimulationTest, EachUnitAnswersItsLoadAsScriptedAfterItsLatency) {
     struct Case {
         const char* name;
-        Behaviour behaviour;
+        UnitBehaviour behaviour;
         bool fills;
         int code;
         const char* message;
     };
     const Case cases[] = {
-        {"fill", Behaviour::fill(0.5), true, 0, ""},
-        {"nofill", Behaviour::noFill(0.3), false, AdError::kNoFill, "No fill."},
-        {"error", Behaviour::error(2, 1.0), false, AdError::kNetworkError, "Network error."},
-        {"error with text", Behaviour{Outcome::Error, 9, 0.2, "mediation gave up"}, false, 9,
+        {"fill", UnitBehaviour::fill(0.5), true, 0, ""},
+        {"nofill", UnitBehaviour::noFill(0.3), false, AdError::kNoFill, "No fill."},
+        {"error", UnitBehaviour::error(2, 1.0), false, AdError::kNetworkError, "Network error."},
+        {"error with text", UnitBehaviour{Outcome::Error, 9, 0.2, "mediation gave up"}, false, 9,
          "mediation gave up"},
-        {"showfail", Behaviour::showFail(0.7), true, 0, ""},
+        {"showfail", UnitBehaviour::showFail(0.7), true, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,8 +59,8 @@ TEST_F(AdmobSimulationTest, StarScriptsEveryUnitWithoutItsOwnAndUnscriptedUnitsF
     advance(0.1);
     EXPECT_TRUE(plain.ad);
 
-    admob().setBehaviour("*", Behaviour::noFill(0.1));
-    admob().setBehaviour("good", Behaviour::fill(0.1));
+    admob().setBehaviour("*", UnitBehaviour::noFill(0.1));
+    admob().setBehaviour("good", UnitBehaviour::fill(0.1));
     LoadResult<RewardedAd> other, good;
     RewardedAd::Load("other", AdRequest{}, other.callback());
     RewardedAd::Load("good", AdRequest{}, good.callback());
@@ -73,7 +73,7 @@ TEST_F(AdmobSimulationTest, StarScriptsEveryUnitWithoutItsOwnAndUnscriptedUnitsF
 }
 
 TEST_F(AdmobSimulationTest, AnEmptyUnitIdFailsAsAnInvalidRequest) {
-    admob().setBehaviour("*", Behaviour::fill(0.2));
+    admob().setBehaviour("*", UnitBehaviour::fill(0.2));
     LoadResult<AppOpenAd> appOpen;
     AppOpenAd::Load("", ScreenOrientation::Portrait, AdRequest{}, appOpen.callback());
     BannerView banner("", AdSize::Banner, AdPosition::Top);
@@ -196,7 +196,7 @@ TEST_F(AdmobSimulationTest, OnlyOneFullScreenAdIsOnScreenAtATime) {
 }
 
 TEST_F(AdmobSimulationTest, AShowFailUnitLoadsButFailsToShowWithoutPausing) {
-    admob().setBehaviour("bad", Behaviour::showFail(0.2));
+    admob().setBehaviour("bad", UnitBehaviour::showFail(0.2));
     auto ad = loadInterstitial("bad");
     ASSERT_TRUE(ad);
     AdEvents events;
@@ -426,7 +426,7 @@ TEST_F(AdmobSimulationTest, ARefreshedBannerAnswersAgainWithTheUnitsCurrentBehav
     banner.LoadAd(AdRequest{});
     banner.Show();
     advance(0.6);
-    admob().setBehaviour("B", Behaviour::noFill(0.2));
+    admob().setBehaviour("B", UnitBehaviour::noFill(0.2));
     admob().refreshBanners("B");
     advance(0.3);
     EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "failed:3"}));

@@ -40,12 +40,12 @@ TEST_F(PeloraSimulationTest, InitializationSucceedsFailsOrRefusesAnEmptyGameId) 
 TEST_F(PeloraSimulationTest, EachUnitLoadsAsScriptedAfterItsLatency) {
     PeloraRecorder recorder;
     initPelora(recorder);
-    pelora().setBehaviour("fill", Behaviour::fill(0.2));
-    pelora().setBehaviour("nofill", Behaviour::noFill(0.2));
-    pelora().setBehaviour("timeout", Behaviour::error(static_cast<int>(PeloraLoadError::TIMEOUT), 0.2));
-    pelora().setBehaviour("odd", Behaviour::error(77, 0.2));
+    pelora().setBehaviour("fill", UnitBehaviour::fill(0.2));
+    pelora().setBehaviour("nofill", UnitBehaviour::noFill(0.2));
+    pelora().setBehaviour("timeout", UnitBehaviour::error(static_cast<int>(PeloraLoadError::TIMEOUT), 0.2));
+    pelora().setBehaviour("odd", UnitBehaviour::error(77, 0.2));
     for (const char* unit : {"fill", "nofill", "timeout", "odd"}) Pelora::Load(unit, &recorder);
-    pelora().setBehaviour("", Behaviour::fill(0.2));
+    pelora().setBehaviour("", UnitBehaviour::fill(0.2));
     Pelora::Load("", &recorder);
     advance(0.15);
     EXPECT_TRUE(recorder.seen.empty()) << "nothing before the latency";
@@ -128,7 +128,7 @@ TEST_F(PeloraSimulationTest, ShowFailuresComeWithoutPausing) {
     Pelora::Show("video", &recorder);  // before initialisation
     step();
     initPelora(recorder);
-    pelora().setBehaviour("broken", Behaviour::showFail(0.2));
+    pelora().setBehaviour("broken", UnitBehaviour::showFail(0.2));
     Pelora::Load("broken", &recorder);
     advance(0.3);
     recorder.seen.clear();

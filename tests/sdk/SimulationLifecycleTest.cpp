@@ -10,7 +10,7 @@ namespace {
 class SimulationLifecycleTest : public SdkTest {};
 
 TEST_F(SimulationLifecycleTest, ANewRuntimeStartsWithCleanNetworksAndOneClock) {
-    admob().setBehaviour("*", Behaviour::noFill(0.1));
+    admob().setBehaviour("*", UnitBehaviour::noFill(0.1));
     bool answered = false;
     InterstitialAd::Load("I", AdRequest{}, [&](auto, auto) { answered = true; });
     step();
@@ -54,10 +54,10 @@ TEST_F(SimulationLifecycleTest, ScriptWordsReadIntoBehaviours) {
         double latency;
     };
     const Case cases[] = {
-        {"fill", true, Outcome::Fill, Behaviour::kUsualCode, 0.5},
-        {"nofill latency 2", true, Outcome::NoFill, Behaviour::kUsualCode, 2.0},
+        {"fill", true, Outcome::Fill, UnitBehaviour::kUsualCode, 0.5},
+        {"nofill latency 2", true, Outcome::NoFill, UnitBehaviour::kUsualCode, 2.0},
         {"error 3", true, Outcome::Error, 3, 0.5},
-        {"  showfail   latency 0 ", true, Outcome::ShowFail, Behaviour::kUsualCode, 0.0},
+        {"  showfail   latency 0 ", true, Outcome::ShowFail, UnitBehaviour::kUsualCode, 0.0},
         {"", false, Outcome::Fill, 0, 0},
         {"boom", false, Outcome::Fill, 0, 0},
         {"error", false, Outcome::Fill, 0, 0},

@@ -13,10 +13,10 @@ namespace {
 class SimulationThreadingTest : public SdkTest {};
 
 TEST_F(SimulationThreadingTest, AnswersToCallsFromAWorkerThreadArriveOnTheMainThread) {
-    admob().setBehaviour("*", Behaviour::fill(0.0));  // answered from the calling thread at once
+    admob().setBehaviour("*", UnitBehaviour::fill(0.0));  // answered from the calling thread at once
     PeloraRecorder recorder;
     initPelora(recorder);
-    pelora().setBehaviour("*", Behaviour::fill(0.0));
+    pelora().setBehaviour("*", UnitBehaviour::fill(0.0));
 
     const auto mainThread = std::this_thread::get_id();
     std::thread::id answeredOn;
@@ -71,8 +71,8 @@ TEST_F(SimulationThreadingTest, WorkersAndTheMainThreadShareTheNetworksSafely) {
             ++started;
             for (int i = 0; i < kLoadsEach; ++i) {
                 const std::string unit = "u" + std::to_string(w) + "-" + std::to_string(i % 5);
-                admob().setBehaviour(unit,
-                                     i % 2 == 0 ? Behaviour::fill(0.01 * (i % 3)) : Behaviour::noFill(0.0));
+                admob().setBehaviour(
+                    unit, i % 2 == 0 ? UnitBehaviour::fill(0.01 * (i % 3)) : UnitBehaviour::noFill(0.0));
                 RewardedAd::Load(unit, AdRequest{},
                                  [&](std::shared_ptr<RewardedAd>, std::optional<LoadAdError>) {
                                      if (!engine::MainThreadQueue::isMainThread()) offMain = true;

@@ -8,14 +8,13 @@
 
 namespace stampede::test {
 
-LogCapture::LogCapture() {
-    listenerId_ = engine::Logger::addListener([this](engine::LogLevel level, const std::string& text) {
-        std::lock_guard lock(mutex_);
-        lines_.push_back({level, text});
-    });
-}
+LogCapture::LogCapture()
+    : listening_(engine::Logger::subscribe([this](engine::LogLevel level, const std::string& text) {
+          std::lock_guard lock(mutex_);
+          lines_.push_back({level, text});
+      })) {}
 
-LogCapture::~LogCapture() { engine::Logger::removeListener(listenerId_); }
+LogCapture::~LogCapture() = default;
 
 std::vector<std::string> LogCapture::filter(bool (*keep)(engine::LogLevel)) const {
     std::lock_guard lock(mutex_);

@@ -43,7 +43,8 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Line> lines_;
-    int listenerId_ = 0;
+    // Last, so it ends before the lines it writes to go.
+    engine::Subscription listening_;
 };
 
 // A fresh engine per test: a Runtime with in-memory preferences, static state

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/TraceListener.h"
 #include "sdk/simulated/Simulation.h"
 
 namespace stampede::scenario {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Subscription.h"
 #include "engine/audio/AudioOutput.h"
 
 namespace engine {
@@ -109,8 +110,10 @@ private:
     std::vector<std::string> errorLines_;
     std::vector<std::string> analytics_;
     std::optional<std::string> overrideError_;
-    int logListener_ = 0;
+    engine::Subscription logListener_;
     int analyticsObserver_ = 0;
+    engine::Subscription traceOfRuntime_;
+    engine::Subscription traceOfNetworks_;
     std::unique_ptr<engine::Runtime> runtime_;
     bool started_ = false;
 };

@@ -1,4 +1,4 @@
-#include "app/Trace.h"
+#include "app/TraceWriter.h"
 
 #include <variant>
 

@@ -1,11 +1,11 @@
-#include "app/Session.h"
+#include "app/GameSession.h"
 
 #include <cmath>
 #include <limits>
 
 #include "ads/Admob_LogHelper.h"
 #include "app/Script.h"
-#include "app/Trace.h"
+#include "app/TraceWriter.h"
 #include "engine/Component.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
@@ -105,7 +105,7 @@ GameSession::GameSession(SessionOptions options)
       dataDirectoryLock_(std::make_unique<platform::DataDirectoryLock>(options_.dataDirectory)) {
     if (options_.trace != nullptr) trace_ = std::make_unique<TraceWriter>(*options_.trace);
     // Listening before the store opens, so a damaged save file is counted and traced.
-    logListener_ = engine::Logger::addListener(
+    logListener_ = engine::Logger::subscribe(
         [this](engine::LogLevel level, const std::string& text) { onLog(level, text); });
 
     try {
@@ -133,8 +133,8 @@ GameSession::GameSession(SessionOptions options)
             if (trace_) trace_->analytics(name);
         });
         if (trace_) {
-            runtime_->addTraceListener(trace_.get());
-            sdk::Networks::addObserver(trace_.get());
+            traceOfRuntime_ = runtime_->subscribeTrace(*trace_);
+            traceOfNetworks_ = sdk::Networks::observe(*trace_);
         }
 
         runtime_->addCreationHook([this](engine::Component& component) { applyOverrides(component); });
@@ -152,9 +152,10 @@ GameSession::~GameSession() { shutDown(); }
 void GameSession::shutDown() {
     // The scenes go away first: their OnDestroy may still log or save.
     runtime_.reset();
-    if (trace_) sdk::Networks::removeObserver(trace_.get());
+    traceOfRuntime_.reset();
+    traceOfNetworks_.reset();
     if (analyticsObserver_ != 0) Admob_LogHelper::removeObserver(analyticsObserver_);
-    engine::Logger::removeListener(logListener_);
+    logListener_.reset();
     if (trace_) trace_->flush();
 }
 
