@@ -179,6 +179,13 @@ ADMobIDLoad loadADMobID(const std::filesystem::path& path) {
     return parseADMobID(text.str(), file);
 }
 
+std::vector<std::string> emptyIds(const ADMobID& asset) {
+    std::vector<std::string> empty;
+    for (const auto& field : kStringFields)
+        if ((asset.*field.member).empty()) empty.emplace_back(field.name);
+    return empty;
+}
+
 std::string toJson(const ADMobID& asset) {
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
     for (const auto& field : kStringFields) root[field.name] = asset.*field.member;

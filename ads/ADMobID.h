@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sdk/AdTypes.h"
 
@@ -69,6 +70,9 @@ struct ADMobIDLoad {
 ADMobIDLoad parseADMobID(const std::string& jsonText, const std::string& file);
 ADMobIDLoad loadADMobID(const std::filesystem::path& path);
 std::string toJson(const ADMobID& asset);
+// The id fields left empty, by name in file order; a build cannot request
+// production ads while any is.
+std::vector<std::string> emptyIds(const ADMobID& asset);
 
 // Names of the assets shipped under assets/.
 inline constexpr const char* kProductionAdAsset = "AndroidAdmob_ID.json";

@@ -23,8 +23,6 @@ AdSetupResult configureAdManager(AdmobAdsManager& manager, const std::filesystem
     };
     read(kProductionAdAsset, manager.AndroidAdmob_ID);
     read(kTestAdAsset, manager.TestAdmob_ID);
-    // Only test units exist for this build.
-    manager.EnableTestModeAds = true;
     // Configured after creation (added outside a scene build): choose again.
     if (manager.isAwake())
         manager.ADMOB_ID = manager.EnableTestModeAds ? manager.TestAdmob_ID : manager.AndroidAdmob_ID;

@@ -18,8 +18,9 @@ struct AdSetupResult {
 };
 
 // Gives a freshly added manager its configuration: the production and the test
-// asset from assets/ (or `assetDirectory`), and test ads on, since this build
-// only has test units. Call it right after AddComponent in the scene builder.
+// asset from assets/ (or `assetDirectory`). Which one it requests from is the
+// manager's EnableTestModeAds (test units unless the build asks for
+// production ads). Call it right after AddComponent in the scene builder.
 // Every problem is also written to the error log; on failure the manager keeps
 // empty ids, so every request simply fails and the game runs on without ads.
 AdSetupResult configureAdManager(AdmobAdsManager& manager);

@@ -25,8 +25,25 @@ void AdmobAdsManager::onCreated() {
 }
 
 void AdmobAdsManager::Start() {
+    if (!adsConfigured()) return;
     InitAdmob();
     InitializeAds();
+}
+
+bool AdmobAdsManager::adsConfigured() {
+    if (_adsConfigured) return *_adsConfigured;
+    _adsConfigured = true;
+    if (EnableTestModeAds) return true;
+    // A production build whose ids were never filled in: every request would
+    // be refused, again and again. Say so once and ask for nothing.
+    const std::vector<std::string> empty = emptyIds(ADMOB_ID);
+    if (empty.empty()) return true;
+    _adsConfigured = false;
+    std::string fields;
+    for (const auto& name : empty) fields += (fields.empty() ? "" : ", ") + name;
+    engine::Debug::LogError(std::string("Production ads are not configured: ") + kProductionAdAsset +
+                            " has empty ids (" + fields + "); no ad is requested");
+    return false;
 }
 
 void AdmobAdsManager::OnDestroy() {

@@ -78,7 +78,15 @@ public:
     std::shared_ptr<sdk::BannerView> MediumBanner2MediumEcpm;
     std::shared_ptr<sdk::BannerView> MediumBanner2LowEcpm;
 
+    // The unit of a banner view field, empty while the field holds no view.
+    template <std::shared_ptr<sdk::BannerView> AdmobAdsManager::*View>
+    std::string bannerViewUnit() const;
+
     bool isAdmobInitialized() const { return _isAdmobInitialized; }
+    // False when production ads were asked for but the production asset has
+    // empty ids: then nothing is requested at all. Decided (and reported) on
+    // the first request, once the configuration is in place.
+    bool adsConfigured();
     // Pair shows (small, loading) and interval shows (medium banner, medium
     // banner 2) since their last reload attempt.
     int counter() const { return _counter; }
@@ -274,6 +282,7 @@ private:
                          std::optional<sdk::LoadAdError> error);
 
     bool _isAdmobInitialized = false;
+    std::optional<bool> _adsConfigured;
     // At most one request is out per interstitial source; each AdMob request
     // carries a number so a repeated completion is recognised and dropped.
     std::uint64_t _nextRequest = 1;

@@ -28,7 +28,7 @@ void AdmobAdsManager::OnApplicationPause(bool pauseStatus) {
 void AdmobAdsManager::ResetMinimizedByAd() { minimizedByAdShow = false; }
 
 void AdmobAdsManager::RequestAppOpenAd() {
-    if (!hasAnyConnection()) return;
+    if (!adsConfigured() || !hasAnyConnection()) return;
     if (_appOpenAd != nullptr) {
         _appOpenAd->Destroy();
         _appOpenAd.reset();

@@ -5,6 +5,7 @@
 #include "ads/BannerSlot.h"
 #include "ads/Handler.h"
 #include "engine/Registry.h"
+#include "sdk/BannerView.h"
 
 namespace stampede {
 namespace {
@@ -310,8 +311,27 @@ int entriesOf() {
 
 }  // namespace
 
+template <std::shared_ptr<sdk::BannerView> AdmobAdsManager::*View>
+std::string AdmobAdsManager::bannerViewUnit() const {
+    const auto& view = this->*View;
+    return view != nullptr ? view->GetAdUnitID() : std::string();
+}
+
 void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls) {
     using M = AdmobAdsManager;
+    // Each view by its field name, shown as the unit it was made for.
+    cls.property("SmallBanner_L_Medium_Ecpm", &M::bannerViewUnit<&M::SmallBanner_L_Medium_Ecpm>)
+        .property("SmallBanner_L_Low_ECPM", &M::bannerViewUnit<&M::SmallBanner_L_Low_ECPM>)
+        .property("SmallBanner_R_Medium_Ecpm", &M::bannerViewUnit<&M::SmallBanner_R_Medium_Ecpm>)
+        .property("SmallBanner_R_Low_ECPM", &M::bannerViewUnit<&M::SmallBanner_R_Low_ECPM>)
+        .property("LoadingBanner_L_Medium_Ecpm", &M::bannerViewUnit<&M::LoadingBanner_L_Medium_Ecpm>)
+        .property("LoadingBanner_L_Low_ECPM", &M::bannerViewUnit<&M::LoadingBanner_L_Low_ECPM>)
+        .property("LoadingBanner_R_Medium_Ecpm", &M::bannerViewUnit<&M::LoadingBanner_R_Medium_Ecpm>)
+        .property("LoadingBanner_R_Low_ECPM", &M::bannerViewUnit<&M::LoadingBanner_R_Low_ECPM>)
+        .property("MediumBannerMediumEcpm", &M::bannerViewUnit<&M::MediumBannerMediumEcpm>)
+        .property("MediumBannerLowEcpm", &M::bannerViewUnit<&M::MediumBannerLowEcpm>)
+        .property("MediumBanner2MediumEcpm", &M::bannerViewUnit<&M::MediumBanner2MediumEcpm>)
+        .property("MediumBanner2LowEcpm", &M::bannerViewUnit<&M::MediumBanner2LowEcpm>);
     cls.staticField("FirstBanner_Medium_Ecpm", &M::FirstBanner_Medium_Ecpm)
         .staticField("FirstBanner_Low_Ecpm", &M::FirstBanner_Low_Ecpm)
         .staticField("SecondBanner_Medium_Ecpm", &M::SecondBanner_Medium_Ecpm)

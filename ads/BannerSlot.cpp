@@ -28,6 +28,7 @@ auto forSlot(AdmobAdsManager& manager, Work work) {
 }  // namespace
 
 void loadBannerSlot(AdmobAdsManager& manager, const BannerSlot& slot) {
+    if (!manager.adsConfigured()) return;
     if (*slot.loaded) return;  // a loaded slot is never reloaded
     // A request is pending: a second one would destroy its view and leave a
     // second reload entry behind.

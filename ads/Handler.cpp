@@ -2,20 +2,29 @@
 
 #include "ads/AdRegistration.h"
 #include "ads/AdmobEvents.h"
+#include "ads/LoadingAds.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
 
 namespace stampede {
 
-void Handler::ShowInt(AfterLoading afterLoading, bool /*IsTimeScaled*/) {
-    // The curtain's own sequence (wait, ask, close, follow-up) belongs to the
-    // curtain component, which does not exist yet. Until it does, raise the
-    // curtain object, ask for the interstitial straight away and go on with
-    // the follow-up, so a screen that uses this still moves on.
-    if (engine::GameObject* curtain = Loading.get()) curtain->SetActive(true);
-    ShowInterstitialAd();
-    if (afterLoading) afterLoading();
+void Handler::ShowInt(AfterLoading afterLoading, bool IsTimeScaled) {
+    engine::GameObject* curtain = Loading.get();
+    if (curtain == nullptr) return;
+    LoadingAds* sequence = curtain->GetComponent<LoadingAds>();
+    if (sequence == nullptr) return;
+    sequence->IsTimeScaled = IsTimeScaled;
+    LoadingAds::Notify = std::move(afterLoading);
+    curtain->SetActive(true);
+}
+
+bool Handler::testAdsByDefault() {
+#if defined(STAMPEDE_PRODUCTION_ADS) && STAMPEDE_PRODUCTION_ADS
+    return false;
+#else
+    return true;
+#endif
 }
 
 void Handler::GiveReward() { engine::Debug::Log("RewardGiven"); }

@@ -14,13 +14,18 @@ namespace stampede {
 // rely on.
 class Handler : public engine::Behaviour {
 public:
+    // Whether this build requests test units unless a scene says otherwise.
+    static bool testAdsByDefault();
+
     using RewardUserDelegate = std::function<void()>;
     using AfterLoading = std::function<void()>;
 
     // Test mode picks the test configuration and starts Pelora in test mode.
-    bool EnableTestModeAds = false;
+    // On unless the build asks for production ads (STAMPEDE_PRODUCTION_ADS).
+    bool EnableTestModeAds = testAdsByDefault();
     bool DisableDebugLogs = true;
-    // The loading curtain shown before an interstitial.
+    // The loading curtain shown before an interstitial: an object with a
+    // LoadingAds, inactive until raised.
     engine::Ref<engine::GameObject> Loading;
 
     // One loading state per ad kind, shared by every handler.
@@ -68,8 +73,9 @@ public:
     virtual void ShowRewardedInterstitialAd() = 0;
     virtual bool IsRewardedInterstitialAdReady() = 0;
 
-    // Raises the loading curtain, which asks for an interstitial behind it and
-    // then runs `afterLoading`.
+    // Raises the loading curtain (the LoadingAds on `Loading`), which asks for
+    // an interstitial behind it and then runs `afterLoading`. Without a
+    // curtain nothing happens.
     void ShowInt(AfterLoading afterLoading, bool IsTimeScaled);
     void GiveReward();
 };

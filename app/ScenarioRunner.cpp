@@ -408,12 +408,26 @@ ScenarioRunner::Answer ScenarioRunner::shownQuery(const Query&) {
     return {Observed::word(sdk::Networks::shownAd().value_or("none")), {}};
 }
 
-ScenarioRunner::Answer ScenarioRunner::bannersQuery(const Query&) {
-    std::vector<std::string> units = sdk::Networks::admob().visibleBanners();
+ScenarioRunner::Answer ScenarioRunner::bannersQuery(const Query& query) {
+    const std::vector<sdk::BannerInfo> views = sdk::Networks::admob().visibleBannerViews();
+    if (query.args.size() == 1) {
+        // Where the unit's banner is on screen, or hidden.
+        const Unit resolved = resolveUnit(query.args[0]);
+        if (!resolved.error.empty()) return {std::nullopt, resolved.error};
+        for (const auto& view : views) {
+            if (view.unit == resolved.id) return {Observed::word(sdk::toString(view.position)), {}};
+        }
+        return {Observed::word("hidden"), {}};
+    }
+    std::vector<std::string> units;
+    for (const auto& view : views) units.push_back(view.unit);
     std::sort(units.begin(), units.end());
     std::string shown;
     for (const auto& unit : units) shown += (shown.empty() ? "" : ",") + unit;
-    return {Observed::list(units, units.empty() ? "none" : shown), {}};
+    // Each banner also as UNIT@POSITION, so `contains` can check where it is.
+    std::vector<std::string> items = units;
+    for (const auto& view : views) items.push_back(view.unit + "@" + sdk::toString(view.position));
+    return {Observed::list(items, units.empty() ? "none" : shown), {}};
 }
 
 ScenarioRunner::Answer ScenarioRunner::raisedQuery(const Query& query) {

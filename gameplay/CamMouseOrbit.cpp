@@ -3,10 +3,10 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "engine/EulerAngles.h"
 #include "engine/Input.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
-#include "engine/EulerAngles.h"
 
 namespace stampede {
 namespace {

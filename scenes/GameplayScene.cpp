@@ -27,6 +27,8 @@
 //   LoadingOverlay                         Canvas (hidden), LoadingController
 //   LoadingOverlay/Background              Image
 //   LoadingOverlay/LoadingText             Text "Loading..."
+//   AdCurtain                              Canvas, LoadingAds (inactive); the ad manager's curtain
+//   InterstitialTimer                      Canvas (hidden), InterstitialCounterAd (off); Count Text
 //   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped)
 //   (every button also carries a ButtonSound asking the gameplay sound controller)
 #include <string>
@@ -38,8 +40,10 @@
 #include "core/DataController.h"
 #include "core/GameController.h"
 #include "gameplay/MyGamePlay.h"
+#include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
 #include "scenes/GameplayWorld.h"
+#include "scenes/InterstitialTimer.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
@@ -55,6 +59,7 @@ namespace {
 
 // ---- configured values
 constexpr int kLoadingTimeToLoad = 2;
+constexpr float kInterstitialGapSeconds = 60.0f;
 
 // Overlays above the HUD; the loading overlay is above them all.
 constexpr int kPauseSortingOrder = 10;
@@ -132,6 +137,9 @@ void buildGameplayScene(engine::Scene& scene) {
     winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
 
     buildLoadingOverlay(kLoadingTimeToLoad);
+    buildAdCurtain();
+    // Timed interstitials during play are off in this game.
+    buildInterstitialTimer(kInterstitialGapSeconds, false);
     buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
     addClickSounds(scene, true);
 }

@@ -28,6 +28,7 @@
 //   RateUsPopup                          RateUsController (CanvasGroup alpha 0 while hidden): RateButton,
 //                                        LaterButton
 //   LoadingOverlay                       Canvas (hidden), LoadingController
+//   AdCurtain                            Canvas, LoadingAds (inactive); the ad manager's curtain
 #include <array>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,7 @@
 #include "engine/Registry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Scrollbar.h"
+#include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
@@ -381,6 +383,7 @@ void buildMainmenuScene(engine::Scene& scene) {
     buildRateUsPopup(*home.gameObject().child("RateUsButton"), c.home);
 
     buildLoadingOverlay(kLoadingTimeToLoad);
+    buildAdCurtain();
     addClickSounds(scene, false);
 }
 

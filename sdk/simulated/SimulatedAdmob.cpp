@@ -221,6 +221,8 @@ void AdState::show(const std::shared_ptr<FullScreenAd>& owner, std::function<voi
     screen.ad = self;
     screen.onReward = std::move(onReward);
     screen.rewarded = state.kind == AdKind::Rewarded || state.kind == AdKind::RewardedInterstitial;
+    screen.showNumber = ++core.shows;
+    if (screen.rewarded) core.lastRewardedShow = screen;
     core.pauseForAd();
     deliverAdEvent(core, self, "opened", [](FullScreenAd& ad) { ad.OnAdFullScreenContentOpened.invoke(); });
     deliverAdEvent(core, self, "impression", [](FullScreenAd& ad) { ad.OnAdImpressionRecorded.invoke(); });

@@ -145,10 +145,14 @@ int AdNetworkSimulation::calls(std::string_view operation, std::optional<std::st
 
 std::vector<std::string> AdmobSimulation::visibleBanners() const {
     std::vector<std::string> units;
-    for (const BannerInfo& banner : banners()) {
-        if (banner.visible()) units.push_back(banner.unit);
-    }
+    for (const BannerInfo& banner : visibleBannerViews()) units.push_back(banner.unit);
     return units;
+}
+
+std::vector<BannerInfo> AdmobSimulation::visibleBannerViews() const {
+    std::vector<BannerInfo> views = banners();
+    std::erase_if(views, [](const BannerInfo& banner) { return !banner.visible(); });
+    return views;
 }
 
 std::vector<BannerInfo> AdmobSimulation::banners() const {
@@ -304,19 +308,36 @@ bool Networks::closeShownAd() {
     return false;
 }
 
+namespace {
+
+// The reward callback of `show`, dropped once its ad is destroyed.
+void deliverReward(SimulationCore& core, const Screen& show) {
+    const auto onReward = show.onReward;
+    detail::deliverShownAdEvent(
+        core, show.ad, "reward",
+        [onReward](FullScreenAd&) {
+            if (onReward) onReward(Reward{"coins", 10.0});
+        },
+        "coins 10 show " + std::to_string(show.showNumber));
+}
+
+}  // namespace
+
 bool Networks::rewardShownAd() {
     const LockedCore locked;
     SimulationCore& core = *locked;
     Screen& screen = core.screen;
     if (screen.kind != Screen::Kind::Admob || !screen.rewarded || screen.rewardGiven) return false;
     screen.rewardGiven = true;
-    const auto onReward = screen.onReward;
-    detail::deliverShownAdEvent(
-        core, screen.ad, "reward",
-        [onReward](FullScreenAd&) {
-            if (onReward) onReward(Reward{"coins", 10.0});
-        },
-        "coins 10");
+    deliverReward(core, screen);
+    return true;
+}
+
+bool Networks::repeatLastReward() {
+    SimulationCore& core = SimulationCore::get();
+    SimulationCore::Lock lock(core.mutex);
+    if (core.lastRewardedShow.ad == nullptr) return false;
+    deliverReward(core, core.lastRewardedShow);
     return true;
 }
 

@@ -118,6 +118,7 @@ struct BannerInfo {
     AdPosition position = AdPosition::Top;
     bool shown = false;   // Show() called, not hidden since
     bool loaded = false;  // holds an ad
+    std::string network = "admob";
     bool visible() const { return shown && loaded; }
 };
 
@@ -129,6 +130,9 @@ public:
     std::vector<std::string> visibleBanners() const;
     // Every live (not destroyed) banner view.
     std::vector<BannerInfo> banners() const;
+    // The banner views on screen (shown and holding an ad) with their network,
+    // unit, size and position, in creation order: what a front-end draws.
+    std::vector<BannerInfo> visibleBannerViews() const;
     // The network refreshes the unit's live banners: each answers again with
     // the unit's current behaviour after its latency.
     void refreshBanners(const std::string& unit);
@@ -180,6 +184,9 @@ public:
     // The player earns the reward of the rewarded ad on screen (once per
     // show); the ad stays on screen. False for ads without a reward.
     static bool rewardShownAd();
+    // The network tells the reward of the last rewarded AdMob show again,
+    // also after it closed (a late or repeated reward). False before any.
+    static bool repeatLastReward();
     // The player watches the ad to the end (COMPLETED: a rewarded AdMob ad
     // pays its reward first) or skips it, and it closes.
     static bool completeShownAd(PeloraShowCompletionState state);

@@ -83,9 +83,12 @@ void SimulationCore::resetLocked() {
     // come back here.
     auto oldScheduled = std::move(scheduled_);
     auto oldScreen = std::move(screen);
+    auto oldRewardedShow = std::move(lastRewardedShow);
     auto oldBanners = std::move(banners);
     scheduled_.clear();
     screen = Screen{};
+    lastRewardedShow = Screen{};
+    shows = 0;
     banners.clear();
     for (auto& banner : oldBanners) {
         banner->destroyed = true;

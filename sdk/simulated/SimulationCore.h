@@ -109,7 +109,8 @@ struct Screen {
     std::function<void(Reward)> onReward;
     bool rewarded = false;
     bool rewardGiven = false;
-    std::string peloraUnit;  // Pelora
+    std::uint64_t showNumber = 0;  // counts full-screen shows of the run
+    std::string peloraUnit;        // Pelora
     ListenerRef<IPeloraShowListener> peloraListener;
     std::shared_ptr<BannerState> banner;  // BannerPage
 };
@@ -160,6 +161,10 @@ public:
     void resumeAfterAd();
 
     Screen screen;
+    // The last rewarded AdMob show, kept after it closes so its reward can
+    // be told again (late or twice, as networks sometimes do).
+    Screen lastRewardedShow;
+    std::uint64_t shows = 0;
     std::vector<std::shared_ptr<BannerState>> banners;
     std::map<std::string, PeloraUnit> peloraUnits;
     std::string peloraGameId;

@@ -37,7 +37,7 @@ TEST_F(AdManagerStartTest, TestModeChoosesTheAssetAndPeloraModeAndTheLogFlagIsCo
     };
     const Case cases[] = {
         {true, true, "gameId=test-pelora-game testMode=true"},
-        {false, false, "gameId= testMode=false"},
+        {false, false, "gameId=studio-game testMode=false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.testMode ? "test mode" : "production");
@@ -46,6 +46,9 @@ TEST_F(AdManagerStartTest, TestModeChoosesTheAssetAndPeloraModeAndTheLogFlagIsCo
         AdmobAdsManager& manager = createManager([&](AdmobAdsManager& m) {
             m.EnableTestModeAds = c.testMode;
             m.DisableDebugLogs = c.disableDebugLogs;
+            // A production asset with its ids filled in, as a release build has.
+            m.AndroidAdmob_ID = m.TestAdmob_ID;
+            m.AndroidAdmob_ID.PeloraId = "studio-game";
         });
         EXPECT_EQ(manager.ADMOB_ID, c.testMode ? manager.TestAdmob_ID : manager.AndroidAdmob_ID);
         EXPECT_EQ(AdmobAdsManager::Logs, c.disableDebugLogs);
@@ -57,6 +60,32 @@ TEST_F(AdManagerStartTest, TestModeChoosesTheAssetAndPeloraModeAndTheLogFlagIsCo
         ASSERT_NE(init, ledger.end());
         EXPECT_EQ(init->detail, c.peloraInit);
     }
+}
+
+TEST_F(AdManagerStartTest, UnconfiguredProductionAdsAreReportedOnceAndNothingIsRequested) {
+    AdmobAdsManager& manager = createManager([](AdmobAdsManager& m) {
+        m.EnableTestModeAds = false;
+        m.AndroidAdmob_ID.AdmobAPPID = "ca-app-pub-studio";  // one id filled in, the rest empty
+    });
+    step();
+    for (int i = 0; i < 3; ++i) leaveAndReturn();
+    manager.ShowLeftRightBanners();
+    manager.ShowLargeBanner();
+    manager.ShowInterstitialAd();
+    manager.ShowRewardedVideo();
+    advance(5.0);
+    for (const auto& entry : sdk::Networks::ledger()) ADD_FAILURE() << entry.network << " " << entry.operation;
+    EXPECT_FALSE(manager.adsConfigured());
+    const auto errors = errorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(
+        errors[0].rfind("Production ads are not configured: AndroidAdmob_ID.json has empty ids (PeloraId, "
+                        "Pelora_Interstitial_ID, Pelora_RewardedVideo, IntersitialHighId, ",
+                        0),
+        0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find("RewardedInt); no ad is requested"), std::string::npos);
+    EXPECT_EQ(errors[0].find("AdmobAPPID"), std::string::npos);
 }
 
 TEST_F(AdManagerStartTest, StartAnnouncesInitializingAndStartsBothNetworksInTheSameFrame) {

@@ -7,11 +7,16 @@
 #include <atomic>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "ads/AdTestSupport.h"
 #include "ads/Admob_LogHelper.h"
+#include "ads/AdsCall.h"
+#include "core/DataController.h"
+#include "core/PreferenceKeys.h"
+#include "engine/Preferences.h"
 #include "sdk/Admob.h"
 #include "sdk/simulated/SimulationCore.h"
 
@@ -36,7 +41,15 @@ public:
 
     void networkCall(const sdk::LedgerEntry& entry) override {
         if (std::this_thread::get_id() != main_) offMainThread = true;
+        if (entry.network == "pelora" && entry.operation == "show" && entry.unit == peloraRewardedUnit)
+            peloraRewardedShowOut = true;
         if (manager == nullptr || !manager->isAlive()) return;
+        if (entry.operation == "banner.create" && loadedSlotOf && loadedSlotOf(entry.unit))
+            reloadedLoaded = "a new view for the loaded slot of " + entry.unit;
+        if (entry.operation == "rewarded.load" && manager->IsRewardedAdReady())
+            reloadedLoaded = "a rewarded video request while one is ready";
+        if (entry.operation == "rewardedinterstitial.load" && manager->IsRewardedInterstitialAdReady())
+            reloadedLoaded = "a rewarded interstitial request while one is ready";
         if (entry.operation == "appopen.show") {
             const auto& ad = manager->appOpenAd();
             if (ad == nullptr || sdk::detail::stateOf(*ad).destroyed) destroyedShown = true;
@@ -50,11 +63,32 @@ public:
             if (!live) destroyedShown = true;
         }
     }
-    void networkCallback(const sdk::LedgerEntry&) override {
+    void networkCallback(const sdk::LedgerEntry& entry) override {
         if (std::this_thread::get_id() != main_) offMainThread = true;
+        // A reward notification reaching the game: one per show, however
+        // often the network tells it.
+        if (entry.operation == "rewarded.reward" || entry.operation == "rewardedinterstitial.reward") {
+            const auto at = entry.detail.rfind("show ");
+            rewardedShows.insert(entry.detail.substr(at == std::string::npos ? 0 : at));
+        }
+        if (entry.network == "pelora" && entry.unit == peloraRewardedUnit) peloraRewardedEnded(entry);
     }
+    // A Pelora rewarded show ends (also an echo the test delivers itself).
+    void peloraRewardedEnded(const sdk::LedgerEntry& entry) {
+        if (entry.operation != "showcomplete" && entry.operation != "showfailure") return;
+        if (peloraRewardedShowOut && entry.operation == "showcomplete" && entry.detail == "COMPLETED")
+            ++peloraRewardsOwed;
+        peloraRewardedShowOut = false;
+    }
+    int rewardsOwed() const { return static_cast<int>(rewardedShows.size()) + peloraRewardsOwed; }
 
     AdmobAdsManager* manager = nullptr;
+    std::string peloraRewardedUnit;
+    std::function<bool(const std::string& unit)> loadedSlotOf;
+    std::set<std::string> rewardedShows;
+    bool peloraRewardedShowOut = false;
+    int peloraRewardsOwed = 0;
+    std::string reloadedLoaded;
     std::atomic<bool> offMainThread{false};
     bool destroyedShown = false;
 
@@ -92,12 +126,82 @@ protected:
     }
 
     void scriptEverything(Rng& rng) {
-        for (const std::string* unit : {&ids.IntersitialHighId, &ids.IntersitialLowId, &ids.appOpenId}) {
+        for (const std::string* unit : {&ids.IntersitialHighId, &ids.IntersitialLowId, &ids.appOpenId,
+                                        &ids.RewardedVideo, &ids.RewardedInt}) {
             script(*unit, randomBehaviour(rng));
+        }
+        for (const BannerUnits& slot : bannerSlots()) {
+            script(ids.*slot.medium, randomBehaviour(rng));
+            script(ids.*slot.low, randomBehaviour(rng));
         }
         for (const std::string* unit : {&ids.Pelora_Interstitial_ID, &ids.Pelora_RewardedVideo}) {
             scriptPelora(*unit, randomBehaviour(rng));
         }
+    }
+
+    // The banner slots: their units, tier flags, loaded flag and views.
+    struct BannerUnits {
+        std::string ADMobID::*medium;
+        std::string ADMobID::*low;
+        bool* mediumTier;
+        bool* lowTier;
+        bool* loaded;
+        std::shared_ptr<sdk::BannerView> AdmobAdsManager::*mediumView;
+        std::shared_ptr<sdk::BannerView> AdmobAdsManager::*lowView;
+    };
+    static const std::vector<BannerUnits>& bannerSlots() {
+        using M = AdmobAdsManager;
+        static const std::vector<BannerUnits> slots{
+            {&ADMobID::SmallBanner_L_Medium_Ecpm, &ADMobID::Small_banners_L_Low_Ecpm,
+             &M::FirstBanner_Medium_Ecpm, &M::FirstBanner_Low_Ecpm, &M::isSmallBannerLoadedFirst,
+             &M::SmallBanner_L_Medium_Ecpm, &M::SmallBanner_L_Low_ECPM},
+            {&ADMobID::SmallBanner_R_Medium_Ecpm, &ADMobID::Small_banners_R_Low_Ecpm,
+             &M::SecondBanner_Medium_Ecpm, &M::SecondBanner_Low_Ecpm, &M::isSmallBannerLoadedSecond,
+             &M::SmallBanner_R_Medium_Ecpm, &M::SmallBanner_R_Low_ECPM},
+            {&ADMobID::Loading_Banner_L_Medium_Ecpm, &ADMobID::Loading_banners_L_Low_Ecpm,
+             &M::LoadingLeftBanner_Medium_Ecpm, &M::LoadingLeftBanner_Low_Ecpm, &M::isLoadingBannerLoadedLeft,
+             &M::LoadingBanner_L_Medium_Ecpm, &M::LoadingBanner_L_Low_ECPM},
+            {&ADMobID::Loading_Banner_R_Medium_Ecpm, &ADMobID::Loading_banners_R_Low_Ecpm,
+             &M::LoadingRightBanner_Medium_Ecpm, &M::LoadingRightBanner_Low_Ecpm,
+             &M::isLoadingBannerLoadedRight, &M::LoadingBanner_R_Medium_Ecpm, &M::LoadingBanner_R_Low_ECPM},
+            {&ADMobID::MediumBanner_Medium_Ecpm, &ADMobID::MediumBanner_Low_Ecpm,
+             &M::MediumBanner_Medium_Ecpm, &M::MediumBanner_Low_Ecpm, &M::isMediumBannerLoaded,
+             &M::MediumBannerMediumEcpm, &M::MediumBannerLowEcpm},
+            {&ADMobID::MediumBanner2_Medium_Ecpm, &ADMobID::MediumBanner2_Low_Ecpm,
+             &M::MediumBanner2_Medium_Ecpm, &M::MediumBanner2_Low_Ecpm, &M::isMediumBanner2Loaded,
+             &M::MediumBanner2MediumEcpm, &M::MediumBanner2LowEcpm},
+        };
+        return slots;
+    }
+    bool slotLoadedFor(const std::string& unit) const {
+        for (const BannerUnits& slot : bannerSlots())
+            if (ids.*slot.medium == unit || ids.*slot.low == unit) return *slot.loaded;
+        return false;
+    }
+
+    // The reward, banner and rewarded-source rules; an empty text when they hold.
+    std::string brokenRewardsOrBanners(AdmobAdsManager* manager, const Watch& watch) {
+        if (!watch.reloadedLoaded.empty()) return watch.reloadedLoaded;
+        if (AdmobAdsManager::RewardVideo_High_Ecpm && AdmobAdsManager::PeloraRewarded)
+            return "both rewarded video sources set";
+        if (DataController* store = DataController::instance()) {
+            const int added = store->coins() - kStartCoins;
+            if (added != AdsCall::kRewardCoins * watch.rewardsOwed())
+                return std::to_string(added) + " coins added for " + std::to_string(watch.rewardsOwed()) +
+                       " rewards";
+            if (engine::Preferences::GetInt(prefkeys::kCoins, kStartCoins) != store->coins())
+                return "the coins were not written through";
+        }
+        int owned = 0;
+        for (const BannerUnits& slot : bannerSlots()) {
+            if (int(*slot.mediumTier) + int(*slot.lowTier) != 1) return "a banner slot with both or no tier";
+            if (manager != nullptr && manager->isAlive())
+                owned += int(manager->*slot.mediumView != nullptr) + int(manager->*slot.lowView != nullptr);
+        }
+        const auto live = sdk::Networks::admob().banners().size();
+        if (live != static_cast<std::size_t>(owned))
+            return std::to_string(live) + " live banner views, " + std::to_string(owned) + " owned";
+        return {};
     }
 
     int outstanding(const char* network, const std::string& load, const std::string& loaded,
@@ -119,10 +223,13 @@ protected:
         if (watch.destroyedShown) return "a destroyed or unknown ad was shown";
         for (const std::string& line : errorLines()) {
             if (!line.starts_with("interstitial ad failed to load an ad with error : ") &&
-                !line.starts_with("app open ad failed to load an ad with error : ")) {
+                !line.starts_with("app open ad failed to load an ad with error : ") &&
+                !line.starts_with("Rewarded ad failed to load an ad with error : ") &&
+                !line.starts_with("rewarded interstitial ad failed to load an ad with error : ")) {
                 return "unexpected error line: " + line;
             }
         }
+        if (auto p = brokenRewardsOrBanners(manager, watch); !p.empty()) return p;
         if (manager == nullptr || !manager->isAlive()) return {};
         if (AdmobAdsManager::Int_Pelora.subscriberCount() > 1) {
             return "fallback subscriptions: " + std::to_string(AdmobAdsManager::Int_Pelora.subscriberCount());
@@ -191,7 +298,15 @@ protected:
                     break;
             }
         };
-        const bool otherThread = std::bernoulli_distribution(0.5)(rng);
+        // The reward oracle follows an echo of the rewarded unit when it is
+        // delivered, so those stay on the main thread.
+        const bool otherThread = unit != ids.Pelora_RewardedVideo && std::bernoulli_distribution(0.5)(rng);
+        if (unit == ids.Pelora_RewardedVideo && (which == 2 || which == 3 || which == 4)) {
+            sdk::LedgerEntry echo;
+            echo.operation = which == 2 ? "showfailure" : "showcomplete";
+            echo.detail = which == 3 ? "COMPLETED" : "SKIPPED";
+            watch_->peloraRewardedEnded(echo);
+        }
         if (otherThread) {
             std::thread other(deliver);
             other.join();
@@ -201,8 +316,22 @@ protected:
         return " " + std::to_string(which) + " " + unit + (otherThread ? " from another thread" : "");
     }
 
+    // The steps taken and the ledger, for a failure's report.
+    static std::string story(const std::vector<std::string>& history) {
+        std::ostringstream text;
+        for (std::size_t h = 0; h < history.size(); ++h) text << "  step " << h << ": " << history[h] << "\n";
+        text << "ledger:\n";
+        for (const auto& e : sdk::Networks::ledger()) {
+            text << "  " << e.time << (e.type == sdk::LedgerEntry::Type::Call ? " call " : " callback ")
+                 << e.network << " " << e.operation << " " << e.unit << " " << e.detail << "\n";
+        }
+        return text.str();
+    }
+
     void runSession(std::uint64_t seed) {
         Rng rng(seed);
+        granted.clear();
+        forfeited.clear();
         scriptEverything(rng);
         if (std::bernoulli_distribution(0.1)(rng))
             sdk::Networks::admob().setInitBehaviour({sdk::InitOutcome::Never, 0});
@@ -220,14 +349,23 @@ protected:
             if (std::this_thread::get_id() != mainThread) ++offMainThreadLines;
         });
 
-        AdmobAdsManager* manager = &createManager();
+        // The save data and the facade live apart from the manager, so a
+        // reward still finds them when the manager is destroyed.
+        AdmobAdsManager* manager = &createManager([](AdmobAdsManager&) {
+            auto& store = engine::GameObject::Create("Store");
+            store.AddComponent<DataController>();
+            store.AddComponent<AdsCall>();
+        });
         watch.manager = manager;
+        watch.peloraRewardedUnit = ids.Pelora_RewardedVideo;
+        watch.loadedSlotOf = [this](const std::string& unit) { return slotLoadedFor(unit); };
+        watch_ = &watch;
         const int steps = std::uniform_int_distribution<int>(40, 160)(rng);
         std::string last = "start";
         std::vector<std::string> history;
         for (int i = 0; i < steps; ++i) {
             AdmobAdsManager* live = AdmobAdsManager::Instance.get();
-            const int move = std::uniform_int_distribution<int>(0, 19)(rng);
+            const int move = std::uniform_int_distribution<int>(0, 29)(rng);
             switch (move) {
                 case 0:
                 case 1:
@@ -290,6 +428,86 @@ protected:
                         engine::Object::Destroy(&live->gameObject());
                     }
                     break;
+                case 14:
+                case 15:
+                    last = "ShowRewardedVideo";
+                    if (live) live->ShowRewardedVideo();
+                    break;
+                case 16:
+                    last = "LoadRewardedVideo and LoadRewardedInterstitial";
+                    if (live) {
+                        live->LoadRewardedVideo();
+                        live->LoadRewardedInterstitial();
+                    }
+                    break;
+                case 17:
+                    last = "ShowRewardedInterstitialAd";
+                    if (live) live->ShowRewardedInterstitialAd();
+                    break;
+                case 18: {
+                    last = "reward shown ad";
+                    const std::uint64_t show = sdk::detail::SimulationCore::get().screen.showNumber;
+                    // The reward of an ad destroyed on screen never reaches the game.
+                    if (sdk::Networks::rewardShownAd() && !forfeited.contains(show)) {
+                        granted.insert("show " + std::to_string(show));
+                        last += " (show " + std::to_string(show) + ")";
+                    }
+                    break;
+                }
+                case 19:
+                    last = "the last reward told again";
+                    sdk::Networks::repeatLastReward();
+                    break;
+                case 20: {
+                    last = "destroy the rewarded ad on screen";
+                    sdk::detail::SimulationCore& core = sdk::detail::SimulationCore::get();
+                    sdk::detail::SimulationCore::Lock lock(core.mutex);
+                    // Rewarded ads only: the other kinds have rules of their own about what they hold.
+                    if (core.screen.ad && core.screen.rewarded) {
+                        core.screen.ad->Destroy();
+                        granted.erase("show " + std::to_string(core.screen.showNumber));
+                        forfeited.insert(core.screen.showNumber);
+                        last += " (show " + std::to_string(core.screen.showNumber) + ")";
+                    }
+                    break;
+                }
+                case 21:
+                case 22: {
+                    const int which = std::uniform_int_distribution<int>(0, 5)(rng);
+                    last = "banner call " + std::to_string(which);
+                    if (!live) break;
+                    switch (which) {
+                        case 0:
+                            live->ShowLeftRightBanners();
+                            break;
+                        case 1:
+                            live->ShowLeftRightLoadingBanners();
+                            break;
+                        case 2:
+                            live->ShowLargeBanner();
+                            break;
+                        case 3:
+                            live->ShowLargeBanner2();
+                            break;
+                        case 4:
+                            live->HideLeftRightBanners();
+                            live->HideMediumBannerEvent();
+                            break;
+                        default:
+                            live->bannerCounterIntervals = std::uniform_int_distribution<int>(-1, 3)(rng);
+                            break;
+                    }
+                    break;
+                }
+                case 23: {
+                    const BannerUnits& slot = bannerSlots()[std::uniform_int_distribution<std::size_t>(
+                        0, bannerSlots().size() - 1)(rng)];
+                    const std::string& unit =
+                        std::bernoulli_distribution(0.5)(rng) ? ids.*slot.medium : ids.*slot.low;
+                    last = "refresh " + unit;
+                    sdk::Networks::admob().refreshBanners(unit);
+                    break;
+                }
                 default: {
                     last = "time passes";
                     const int frames = std::uniform_int_distribution<int>(1, 90)(rng);
@@ -301,25 +519,32 @@ protected:
             const std::string problem = broken(AdmobAdsManager::Instance.get(), watch);
             history.push_back(last);
             if (!problem.empty()) {
-                std::ostringstream story;
-                for (std::size_t h = 0; h < history.size(); ++h)
-                    story << "  step " << h << ": " << history[h] << "\n";
-                story << "ledger:\n";
-                for (const auto& e : sdk::Networks::ledger()) {
-                    story << "  " << e.time
-                          << (e.type == sdk::LedgerEntry::Type::Call ? " call " : " callback ") << e.network
-                          << " " << e.operation << " " << e.unit << " " << e.detail << "\n";
-                }
                 ADD_FAILURE() << "after step " << i << " (" << last << "): " << problem << "\n"
-                              << story.str();
+                              << story(history);
                 break;
             }
+        }
+        // Every reward the player earned on an ad left alive reaches the game
+        // once the ads are closed.
+        if (!HasFailure()) {
+            while (sdk::Networks::closeShownAd()) step();
+            step(120);
+            for (const std::string& show : granted) {
+                if (!watch.rewardedShows.contains(show))
+                    ADD_FAILURE() << "the reward of " << show << " was lost\n" << story(history);
+            }
+            const std::string problem = broken(AdmobAdsManager::Instance.get(), watch);
+            if (!problem.empty()) ADD_FAILURE() << "after the last close: " << problem;
         }
         engine::Logger::removeListener(logListener);
         sdk::Networks::removeObserver(&watch);
     }
 
     std::atomic<int> offMainThreadLines{0};
+    Watch* watch_ = nullptr;
+    std::set<std::string> granted;           // rewarded shows whose reward the player earned
+    std::set<std::uint64_t> forfeited;       // rewarded shows the test destroyed on screen
+    static constexpr int kStartCoins = 100;  // a fresh save
 };
 
 TEST_F(AdsPropertyTest, RandomSessionsKeepTheManagerConsistent) {

@@ -1,34 +1,42 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdTestSupport.h"
+#include "scenes/AdCurtain.h"
 
 namespace stampede::test {
 namespace {
 
 class HandlerTest : public AdsFixture {};
 
-TEST_F(HandlerTest, ShowIntRaisesTheCurtainAsksForTheInterstitialAndGoesOn) {
-    for (bool withCurtain : {true, false}) {
-        SCOPED_TRACE(withCurtain ? "with a curtain" : "without a curtain");
-        TearDown();
-        SetUp();
-        engine::GameObject* curtain = nullptr;
-        AdmobAdsManager& manager = createManager([&](AdmobAdsManager& m) {
-            if (!withCurtain) return;
-            curtain = &engine::GameObject::Create("LoadingCurtain");
-            curtain->SetActive(false);
-            m.Loading = curtain;
-        });
-        ASSERT_TRUE(runUntil([&] { return manager.IsInterstitialAdReady(); }));
-        int followUps = 0;
-        Handler& handler = manager;
-        handler.ShowInt([&] { ++followUps; }, true);
-        EXPECT_EQ(followUps, 1);
-        if (curtain != nullptr) {
-            EXPECT_TRUE(curtain->activeSelf());
-        }
-        EXPECT_EQ(sdk::Networks::shownAd(), "admob:interstitial:" + ids.IntersitialHighId);
-    }
+TEST_F(HandlerTest, ShowIntShowsTheInterstitialBehindTheCurtainAndGoesOnAfterIt) {
+    AdmobAdsManager& manager = createManager();
+    engine::GameObject* curtain = nullptr;
+    ASSERT_TRUE(runUntil([&] { return manager.IsInterstitialAdReady(); }));
+    loadScene("Mainmenu", [&](engine::Scene&) { curtain = &buildAdCurtain(); });
+    int followUps = 0;
+    Handler& handler = manager;
+    handler.ShowInt([&] { ++followUps; }, true);
+    EXPECT_TRUE(curtain->activeSelf());
+    ASSERT_TRUE(runUntil([] { return sdk::Networks::shownAd().has_value(); }, 1.0));
+    EXPECT_EQ(sdk::Networks::shownAd(), "admob:interstitial:" + ids.IntersitialHighId);
+    // The game stands still behind the ad: the curtain waits with it.
+    advance(2.0);
+    EXPECT_EQ(followUps, 0);
+    EXPECT_TRUE(curtain->activeSelf());
+    sdk::Networks::closeShownAd();
+    advance(0.2);
+    EXPECT_EQ(followUps, 1);
+    EXPECT_FALSE(curtain->activeSelf());
+}
+
+TEST_F(HandlerTest, ShowIntWithoutACurtainAsksForNothing) {
+    AdmobAdsManager& manager = createManager();
+    ASSERT_TRUE(runUntil([&] { return manager.IsInterstitialAdReady(); }));
+    int followUps = 0;
+    manager.ShowInt([&] { ++followUps; }, false);
+    advance(1.0);
+    EXPECT_EQ(followUps, 0);
+    EXPECT_FALSE(sdk::Networks::shownAd().has_value());
 }
 
 TEST_F(HandlerTest, GiveRewardOnlyWritesItsLine) {

@@ -1,0 +1,27 @@
+#include "scenes/AdCurtain.h"
+
+#include "ads/AdmobAdsManager.h"
+#include "ads/LoadingAds.h"
+#include "scenes/SceneKit.h"
+
+namespace stampede {
+
+engine::GameObject& buildAdCurtain() {
+    using namespace scenekit;
+    // Above the screens and their overlays, below the scene loading overlay.
+    constexpr int kCurtainSortingOrder = 900;
+    auto& curtain = canvas("AdCurtain", {.sortingOrder = kCurtainSortingOrder, .blocksInputBelow = true});
+    auto& root = curtain.gameObject();
+    image("Background", root, fill(), colors::kNight);
+    text("LoadingText", root, at(0.5f, 0.5f, {0.0f, 0.0f}, {800.0f, 120.0f}), "Loading...", 64);
+    // Inactive before the sequence is added, so it starts only when raised.
+    root.SetActive(false);
+    auto& sequence = root.AddComponent<LoadingAds>();
+    if (AdmobAdsManager* manager = AdmobAdsManager::instance()) {
+        sequence.handler = manager;
+        manager->Loading = &root;
+    }
+    return root;
+}
+
+}  // namespace stampede
