@@ -10,13 +10,17 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "app/ScenarioRunner.h"
+#include "app/Script.h"
 #include "app/Session.h"
 #include "core/ApplicationController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/PathFollower.h"
 #include "engine/physics/Rigidbody.h"
@@ -48,8 +52,11 @@ double millisecondsSince(Clock::time_point start) {
 // A session in the gameplay scene on the last level, autopilot on; the
 // milliseconds the load took.
 double enterLargestLevel(scenario::GameSession& session) {
-    session.start();
-    session.tick(kFrame);
+    // No ad network answers, so no full-screen ad stops the frame loop.
+    const auto noAds =
+        scenario::parseScript("ads admob init never\nads pelora init fail\nframes 1\n", "bench.txt");
+    std::ostringstream out, err;
+    scenario::ScenarioRunner(session, noAds.script, scenario::RunnerOptions{}, out, err).run();
     ApplicationController::SelectedLevel = levels::levelCount() - 1;
     const auto start = Clock::now();
     engine::SceneManager::LoadScene("Gameplay");
@@ -81,6 +88,9 @@ void BM_LargestLevel(benchmark::State& state) {
         const double wall = play(session, kSeconds);
         state.SetIterationTime(wall);
         state.counters["x_real_time"] = kSeconds / wall;
+        state.counters["game_seconds"] = engine::Time::time();
+        if (auto* counter = engine::FindObjectOfType<EnemyCounter>())
+            state.counters["people_left"] = counter->me;
     }
     state.counters["peak_rss_mb"] = peakResidentMegabytes();
     engine::Logger::setStderrEnabled(true);
