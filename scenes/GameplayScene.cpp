@@ -29,8 +29,10 @@
 //   LoadingOverlay/LoadingText             Text "Loading..."
 //   AdCurtain                              Canvas, LoadingAds (inactive); the ad manager's curtain
 //   InterstitialTimer                      Canvas (hidden), InterstitialCounterAd (off); Count Text
-//   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped)
-//   (every button also carries a ButtonSound asking the gameplay sound controller)
+//   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped),
+//                                          GameplaySound/Hit AudioSource (the bull's hit, in sfx_Audio)
+//   (every button also carries a ButtonSound asking the gameplay sound controller;
+//   GameManager's AutopilotButtons presses Next or Restart when the autopilot is on)
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +41,8 @@
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
+#include "engine/audio/AudioSource.h"
+#include "gameplay/Autopilot.h"
 #include "gameplay/MyGamePlay.h"
 #include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
@@ -49,6 +53,7 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/Sounds.h"
+#include "ui/AutopilotButtons.h"
 #include "ui/GameOverController.h"
 #include "ui/GameWinController.h"
 #include "ui/InGameController.h"
@@ -136,11 +141,22 @@ void buildGameplayScene(engine::Scene& scene) {
         overlay("LevelCompleteOverlay", kResultSortingOrder, "Level Complete", kLevelCompleteButtons, game);
     winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
 
+    // With the autopilot on, a won level goes on to the next and a lost one is played again.
+    auto& pilot = manager.AddComponent<AutopilotButtons>();
+    pilot.engaged = [] { return Autopilot::enabled; };
+    pilot.rules = {{winCanvas.gameObject().find("NextButton")->GetComponent<engine::Button>(), {}},
+                   {gameOverCanvas.gameObject().find("RestartButton")->GetComponent<engine::Button>(), {}}};
+
     buildLoadingOverlay(kLoadingTimeToLoad);
     buildAdCurtain();
     // Timed interstitials during play are off in this game.
     buildInterstitialTimer(kInterstitialGapSeconds, false);
-    buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
+    auto& sound = buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound",
+                                                                               sounds::gameplayMusic());
+    // The thud of the bull hitting someone, at the effect volume; the level's people play it.
+    auto& hit = engine::GameObject::Create("Hit", &sound.gameObject()).AddComponent<engine::AudioSource>();
+    hit.clip = sounds::hits().front();
+    sound.sfx_Audio.emplace_back(&hit);
     addClickSounds(scene, true);
 }
 

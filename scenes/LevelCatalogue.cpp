@@ -269,8 +269,9 @@ int levelCount() { return static_cast<int>(catalogue().size()); }
 int levelsPerMode(int /*mode*/) { return levelCount(); }
 
 const std::vector<SkinInfo>& skins() {
-    static const std::vector<SkinInfo> list{{"Classic", 0},   {"Midnight", 500}, {"Holstein", 800},
-                                            {"Golden", 1200}, {"Tiger", 1500},   {"Candy", 2000}};
+    // Prices rise with the look; the first costs little more than a new player's coins.
+    static const std::vector<SkinInfo> list{{"Classic", 0},  {"Midnight", 150}, {"Holstein", 300},
+                                            {"Golden", 500}, {"Tiger", 800},    {"Candy", 1200}};
     return list;
 }
 

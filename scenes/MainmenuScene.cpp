@@ -9,7 +9,8 @@
 //                                        InventoryController, SettingsController, ExitController,
 //                                        ShopController, WornSkin
 //   MenuSound                            MenuSoundController; MenuSound/Music AudioSource (looped)
-//   PreviewCamera                        the inventory's preview camera (MainMenuController.MyCamera)
+//   PreviewPivot                         CameraRotation; PreviewPivot/PreviewCamera Camera, the inventory's
+//                                        preview camera (MainMenuController.MyCamera)
 //   HomePanel                            panel 0: Title, PlayButton, SettingsButton, InventoryButton,
 //                                        ShopButton, RateUsButton, FreeCoinsButton, BackButton
 //   ModePanel                            panel 1: Mode0Button, Mode1Button, PlayButton, BackButton
@@ -29,6 +30,7 @@
 //                                        LaterButton
 //   LoadingOverlay                       Canvas (hidden), LoadingController
 //   AdCurtain                            Canvas, LoadingAds (inactive); the ad manager's curtain
+// With the autopilot on, MenuManager's AutopilotButtons plays the menu on its own.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -37,17 +39,24 @@
 #include "audio/MenuSoundController.h"
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
+#include "core/PreferenceKeys.h"
+#include "engine/Preferences.h"
 #include "engine/Registry.h"
+#include "engine/graphics/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Scrollbar.h"
+#include "gameplay/Autopilot.h"
+#include "gameplay/CameraRotation.h"
 #include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
+#include "scenes/LevelCatalogue.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/Sounds.h"
 #include "scenes/WornSkin.h"
+#include "ui/AutopilotButtons.h"
 #include "ui/ExitController.h"
 #include "ui/InventoryController.h"
 #include "ui/InventoryHandler.h"
@@ -67,11 +76,6 @@ using namespace scenekit;
 
 // ---- configured values
 constexpr int kLoadingTimeToLoad = 2;
-// Levels of each game mode, and the bull's skins.
-constexpr int kLevelsPerMode = 10;
-constexpr int kSkinCount = 6;
-// Slot 0 is free; the rest rise with the look.
-constexpr std::array<std::int32_t, kSkinCount> kSkinPrices{0, 150, 300, 500, 800, 1200};
 const std::vector<const char*> kModeNames{"Classic", "Stampede Rush"};
 constexpr std::array<std::int32_t, 4> kShopOffers{500, 1200, 2500, 6000};
 // What LevelMenuController.CustomLevelUnlocking unlocks; no control of the menu calls it.
@@ -88,7 +92,7 @@ constexpr float kTitleY = 0.22f;
 constexpr glm::vec2 kWideButton{520.0f, 120.0f};
 constexpr glm::vec2 kSmallButton{260.0f, 110.0f};
 
-std::string skinSprite(int slot) { return "skin_" + std::to_string(slot); }
+std::string skinSprite(std::size_t slot) { return "skin_" + std::to_string(slot); }
 
 // Calls a no-argument operation of `target` whenever the bar moves.
 void callOnChange(engine::Scrollbar& bar, engine::Component& target, std::string operation) {
@@ -180,10 +184,13 @@ engine::Canvas& buildLevels(Controllers& c) {
     auto& root = panelCanvas.gameObject();
     c.levels.LevelSelectionBGAnimator = root.child("Background")->GetComponent<engine::Image>();
     auto& grid = panel("Levels", root, {{0.15f, 0.3f}, {0.85f, 0.76f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    // One button for each level of the gameplay scene, in rows of five.
     constexpr int kColumns = 5;
-    for (int level = 0; level < kLevelsPerMode; ++level) {
+    const int count = levels::levelCount();
+    const int rows = (count + kColumns - 1) / kColumns;
+    for (int level = 0; level < count; ++level) {
         const float x = (static_cast<float>(level % kColumns) + 0.5f) / kColumns;
-        const float y = level < kColumns ? 0.25f : 0.75f;
+        const float y = (static_cast<float>(level / kColumns) + 0.5f) / static_cast<float>(rows);
         auto& levelButton = button("Level" + std::to_string(level), grid,
                                    at(x, y, {0.0f, 0.0f}, {200.0f, 200.0f}), std::to_string(level + 1));
         levelButton.onClick.bind(c.levels, "OnClickSelectLevel", {static_cast<std::int32_t>(level)});
@@ -212,15 +219,17 @@ engine::Canvas& buildInventory(Controllers& c) {
                           {0.55f, 0.5f, 0.45f, 1.0f}, skinSprite(0));
     c.inventory.ItemSprite = &preview;
     auto& slots = panel("Slots", root, {{0.1f, 0.68f}, {0.9f, 0.82f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
-    for (int slot = 0; slot < kSkinCount; ++slot) {
-        const float x = (static_cast<float>(slot) + 0.5f) / kSkinCount;
+    // One slot for each of the bull's skins; slot 0 is free.
+    const auto& skins = levels::skins();
+    for (std::size_t slot = 0; slot < skins.size(); ++slot) {
+        const float x = (static_cast<float>(slot) + 0.5f) / static_cast<float>(skins.size());
         auto& slotButton =
             button("Slot" + std::to_string(slot), slots, at(x, 0.5f, {0.0f, 0.0f}, {170.0f, 150.0f}), "");
         slotButton.gameObject().GetComponent<engine::Image>()->sprite = skinSprite(slot);
         slotButton.onClick.bind(c.inventory, "SelectInventoryItem", {static_cast<std::int32_t>(slot)});
         auto& highlight = image("Highlight", slotButton.gameObject(), fill(), {1.0f, 0.85f, 0.2f, 0.45f});
         auto& lock = image("Lock", slotButton.gameObject(), fill(), colors::kDim, "lock");
-        const std::int32_t price = kSkinPrices[static_cast<std::size_t>(slot)];
+        const std::int32_t price = skins[slot].price;
         text("Price", slotButton.gameObject(), at(0.5f, 0.88f, {0.0f, 0.0f}, {170.0f, 40.0f}),
              price == 0 ? "Free" : std::to_string(price), 30);
         c.inventory.InventoryItems.push_back({&highlight.gameObject(), &lock.gameObject(), price});
@@ -350,6 +359,54 @@ void buildMenuSound() {
     sound.menuMusicSource = sound.audioMusic;
 }
 
+engine::Button& buttonOf(engine::Canvas& panel, const std::string& path) {
+    return *panel.gameObject().find(path)->GetComponent<engine::Button>();
+}
+
+// Every level of `mode` has been won: the key of the level after the last exists.
+bool modeFinished(std::int32_t mode) {
+    return engine::Preferences::HasKey(prefkeys::levelUnlocked(mode, levels::levelsPerMode(mode)));
+}
+
+// The autopilot's way through the menu: into the next level, the next
+// mode once a mode's last level is won, and out of any other panel.
+void buildAutopilot(engine::GameObject& manager, Controllers& c) {
+    const auto modes = static_cast<std::int32_t>(kModeNames.size());
+    auto nextMode = [modes]() -> std::int32_t {
+        const std::int32_t current = DataController::lastSelectedGameMode();
+        for (std::int32_t step = 1; step < modes; ++step) {
+            const std::int32_t mode = (current + step) % modes;
+            if (!modeFinished(mode)) return mode;
+        }
+        return current;  // every mode finished: keep playing this one
+    };
+    auto switchMode = [nextMode] { return nextMode() != DataController::lastSelectedGameMode(); };
+    auto switchWhenFinished = [switchMode] {
+        return modeFinished(DataController::lastSelectedGameMode()) && switchMode();
+    };
+
+    auto& pilot = manager.AddComponent<AutopilotButtons>();
+    pilot.engaged = [] { return Autopilot::enabled; };
+    auto& panels = c.menu.panels;
+    using P = MainMenuController;
+    pilot.rules = {
+        {&buttonOf(*panels[P::kInsufficientCoins], "OkButton"), {}},
+        {&buttonOf(*panels[P::kExitConfirmation], "NoButton"), {}},
+        {&buttonOf(*panels[P::kSettings], "SaveButton"), {}},
+        {&buttonOf(*panels[P::kShop], "BackButton"), {}},
+        {&buttonOf(*panels[P::kInventory], "PlayButton"), {}},
+        {&buttonOf(*panels[P::kLevelSelection], "BackButton"), switchWhenFinished},
+        {&buttonOf(*panels[P::kLevelSelection], "PlayButton"), {}},
+    };
+    for (std::int32_t mode = 0; mode < modes; ++mode) {
+        pilot.rules.push_back(
+            {&buttonOf(*panels[P::kModeSelection], "Mode" + std::to_string(mode) + "Button"),
+             [switchWhenFinished, nextMode, mode] { return switchWhenFinished() && nextMode() == mode; }});
+    }
+    pilot.rules.push_back({&buttonOf(*panels[P::kModeSelection], "PlayButton"), {}});
+    pilot.rules.push_back({&buttonOf(*panels[P::kHome], "PlayButton"), {}});
+}
+
 }  // namespace
 
 void buildMainmenuScene(engine::Scene& scene) {
@@ -368,8 +425,14 @@ void buildMainmenuScene(engine::Scene& scene) {
 
     buildMenuSound();
 
-    // Runs only while the inventory shows its preview.
-    auto& camera = engine::GameObject::Create("PreviewCamera").AddComponent<engine::Behaviour>();
+    // The inventory's preview camera, on a pivot the player turns by dragging;
+    // it runs only while the inventory is the visible panel.
+    auto& pivot = engine::GameObject::Create("PreviewPivot");
+    pivot.AddComponent<CameraRotation>();
+    auto& cameraObject = engine::GameObject::Create("PreviewCamera", &pivot);
+    cameraObject.transform().localPosition = {0.0f, 1.5f, -5.0f};
+    auto& camera = cameraObject.AddComponent<engine::graphics::Camera>();
+    camera.depth = 1.0f;
     camera.setEnabled(false);
     c.menu.MyCamera = &camera;
 
@@ -383,6 +446,7 @@ void buildMainmenuScene(engine::Scene& scene) {
     buildRateUsPopup(*home.gameObject().child("RateUsButton"), c.home);
 
     buildLoadingOverlay(kLoadingTimeToLoad);
+    buildAutopilot(manager, c);
     buildAdCurtain();
     addClickSounds(scene, false);
 }

@@ -11,7 +11,7 @@ inline constexpr int kSampleRate = 22050;
 
 // Short soft clicks, a few variants so repeated presses do not sound alike.
 const std::vector<engine::AudioClipPtr>& buttonClicks();
-// Thuds for the bull hitting someone.
+// Thuds for the bull hitting someone, a few variants.
 const std::vector<engine::AudioClipPtr>& hits();
 // Looping music: calm for the menu, brisker for a level.
 const std::vector<engine::AudioClipPtr>& menuMusic();

@@ -55,7 +55,7 @@ void MainMenuController::RemoveLastPanelFormStack() {
 
 void MainMenuController::peekInventoryPanel(bool _true) {
     if (!_true) return;
-    engine::Behaviour* camera = MyCamera.get();
+    engine::graphics::Camera* camera = MyCamera.get();
     if (camera == nullptr) return;
     const engine::Canvas* inventory = panelAt(kInventory);
     camera->setEnabled(!panelsStack.empty() && inventory != nullptr && panelsStack.back().get() == inventory);

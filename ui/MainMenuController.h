@@ -4,6 +4,7 @@
 
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "engine/graphics/Camera.h"
 #include "engine/ui/Canvas.h"
 
 namespace stampede {
@@ -30,7 +31,7 @@ public:
     // The open panels, bottom first; the visible one is the last.
     std::vector<engine::Ref<engine::Canvas>> panelsStack;
     // Runs only while the inventory is the visible panel (its 3D preview).
-    engine::Ref<engine::Behaviour> MyCamera;
+    engine::Ref<engine::graphics::Camera> MyCamera;
 
     void AddPanelToStackAndLoad(int panelIndex);
     void RemoveLastPanelFormStack();

@@ -148,9 +148,8 @@ void PhysicsWorld::kindChanged(Rigidbody& body) {
         glm::vec3(0.0f);
     orderDirty_ = true;
     if (body.id_ == kNoBody) return;
-    // The body is where its transform says, whichever side now leads.
-    body.written_ = worldPose(body.transform());
-    backend_->setPose(body.id_, body.written_);
+    // Where the transform has the body now, the next step takes from it;
+    // until then the backend keeps the poses it knows the speed from.
     backend_->setKind(body.id_, body.kind());
     for (Collider* trigger : body.triggers_) {
         if (trigger->entry_ != kNoBody) backend_->setKind(trigger->entry_, body.kind());

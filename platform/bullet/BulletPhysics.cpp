@@ -39,7 +39,12 @@ struct Entry {
     bool trigger = false;
     bool rotationFrozen = false;
     std::uint32_t group = 0;
+    // Out of Bullet's world while nothing that could touch it is near.
+    bool parked = false;
+    int quietSteps = 0;
 };
+
+bool parkable(const Entry& entry) { return entry.kind == BodyKind::Kinematic && !entry.trigger; }
 
 // Which pairs the broadphase hands on: a dynamic body meets everything; a
 // trigger meets whatever is not static when it is static itself; a body's
@@ -126,7 +131,7 @@ public:
             if (joint) world_.removeConstraint(joint.get());
         }
         for (auto& entry : entries_) {
-            if (entry.body) world_.removeRigidBody(entry.body.get());
+            if (entry.body && !entry.parked) world_.removeRigidBody(entry.body.get());
         }
     }
 
@@ -201,7 +206,10 @@ public:
             body.setCcdMotionThreshold(thinnest * 2.0f);
             body.setCcdSweptSphereRadius(thinnest * 0.8f);
         }
-        world_.addRigidBody(&body);
+        // A kinematic solid only ever meets dynamic bodies and triggers; it
+        // joins the world when one comes near (see wakeNearby).
+        entry.parked = parkable(entry);
+        if (!entry.parked) world_.addRigidBody(&body);
         settleActivation(entry);
         return id;
     }
@@ -217,7 +225,7 @@ public:
                 joint.reset();
             }
         }
-        world_.removeRigidBody(entry.body.get());
+        if (!entry.parked) world_.removeRigidBody(entry.body.get());
         entry = Entry{};
         free_.push_back(id);
     }
@@ -226,7 +234,18 @@ public:
         Entry& entry = entries_.at(id);
         if (entry.kind == kind) return;
         btRigidBody& body = *entry.body;
-        world_.removeRigidBody(&body);
+        if (entry.parked) {
+            // Bullet never saw it move: its speed comes from its last two poses.
+            btVector3 linear, angular;
+            btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(),
+                                               body.getWorldTransform(), lastStep_, linear, angular);
+            body.setLinearVelocity(linear);
+            body.setAngularVelocity(angular);
+        } else {
+            world_.removeRigidBody(&body);
+        }
+        entry.parked = false;
+        entry.quietSteps = 0;
         entry.kind = kind;
         if (simulatedAsDynamic(entry)) {
             body.setMassProps(entry.mass, entry.inertia);
@@ -276,6 +295,10 @@ public:
         Entry& entry = entries_.at(id);
         const btTransform transform = toBt(pose) * shift(entry.centerOfMass);
         btRigidBody& body = *entry.body;
+        const btTransform& now = body.getWorldTransform();
+        const bool moved =
+            now.getOrigin() != transform.getOrigin() || !(now.getRotation() == transform.getRotation());
+        if (entry.parked && moved) body.setInterpolationWorldTransform(now);
         body.setWorldTransform(transform);
         // A kinematic body keeps its last pose as "before", so the step
         // knows how fast it moved.
@@ -382,6 +405,8 @@ public:
     void setGravity(const glm::vec3& gravity) override { world_.setGravity(toBt(gravity)); }
 
     void step(float seconds) override {
+        if (seconds > 0.0f) lastStep_ = seconds;
+        wakeNearby(seconds);
         world_.stepSimulation(seconds, 0);
         collect();
     }
@@ -401,6 +426,100 @@ private:
         entry.shape->calculateLocalInertia(mass, inertia);
         return inertia;
     }
+
+    // Cells of 2 m that something dynamic or a trigger reaches this step,
+    // in an open-addressing table reused from step to step.
+    static constexpr float kCell = 2.0f;
+    static constexpr std::size_t kMostCells = 1 << 14;
+
+    static std::uint64_t cellKey(int x, int y, int z) {
+        const auto part = [](int v) {
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) & 0x1fffffu);
+        };
+        return (part(x) << 42) | (part(y) << 21) | part(z);
+    }
+
+    bool markCell(std::uint64_t key) {
+        std::size_t slot =
+            static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 50) & (cells_.size() - 1);
+        for (std::size_t probe = 0; probe < cells_.size(); ++probe) {
+            auto& [stamp, stored] = cells_[slot];
+            if (stamp != generation_) {
+                stamp = generation_;
+                stored = key;
+                return ++marked_ < cells_.size() / 2;
+            }
+            if (stored == key) return true;
+            slot = (slot + 1) & (cells_.size() - 1);
+        }
+        return false;
+    }
+
+    bool cellMarked(std::uint64_t key) const {
+        std::size_t slot =
+            static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 50) & (cells_.size() - 1);
+        for (std::size_t probe = 0; probe < cells_.size(); ++probe) {
+            const auto& [stamp, stored] = cells_[slot];
+            if (stamp != generation_) return false;
+            if (stored == key) return true;
+            slot = (slot + 1) & (cells_.size() - 1);
+        }
+        return false;
+    }
+
+    static int cellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
+
+    // Brings parked kinematic solids into the world when a dynamic body or a
+    // trigger comes within reach, and parks those nothing has neared for a
+    // second. A walking crowd then costs Bullet nothing but where its
+    // bodies touch something.
+    void wakeNearby(float seconds) {
+        if (cells_.empty()) cells_.resize(kMostCells);
+        ++generation_;
+        marked_ = 0;
+        bool everything = false;
+        for (const Entry& entry : entries_) {
+            if (!entry.body || entry.parked || (entry.kind != BodyKind::Dynamic && !entry.trigger)) continue;
+            if (!entry.trigger && entry.body->getActivationState() == ISLAND_SLEEPING) continue;
+            btVector3 low, high;
+            entry.shape->getAabb(entry.body->getWorldTransform(), low, high);
+            const btVector3 reach =
+                btVector3(1, 1, 1) * (1.0f + 2.0f * seconds * entry.body->getLinearVelocity().length());
+            low -= reach;
+            high += reach;
+            const int x0 = cellOf(low.x()), x1 = cellOf(high.x());
+            const int y0 = cellOf(low.y()), y1 = cellOf(high.y());
+            const int z0 = cellOf(low.z()), z1 = cellOf(high.z());
+            const long long span = static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1);
+            if (span > 4096) {
+                everything = true;  // a huge trigger: nothing may sleep out of the world
+                break;
+            }
+            for (int x = x0; x <= x1 && !everything; ++x)
+                for (int y = y0; y <= y1 && !everything; ++y)
+                    for (int z = z0; z <= z1 && !everything; ++z) everything = !markCell(cellKey(x, y, z));
+            if (everything) break;
+        }
+        for (Entry& entry : entries_) {
+            if (!entry.body || !parkable(entry)) continue;
+            const btVector3& at = entry.body->getWorldTransform().getOrigin();
+            const bool near =
+                everything || cellMarked(cellKey(cellOf(at.x()), cellOf(at.y()), cellOf(at.z())));
+            if (near) {
+                entry.quietSteps = 0;
+                if (entry.parked) {
+                    entry.parked = false;
+                    entry.body->setInterpolationWorldTransform(entry.body->getWorldTransform());
+                    world_.addRigidBody(entry.body.get());
+                    settleActivation(entry);
+                }
+            } else if (!entry.parked && ++entry.quietSteps > kQuietSteps) {
+                world_.removeRigidBody(entry.body.get());
+                entry.parked = true;
+            }
+        }
+    }
+    static constexpr int kQuietSteps = 50;
 
     void settleActivation(Entry& entry) {
         btRigidBody& body = *entry.body;
@@ -447,6 +566,10 @@ private:
     std::vector<JointId> freeJoints_;
     std::vector<Overlap> overlaps_;
     int contacts_ = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> cells_;  // (generation, key)
+    std::uint64_t generation_ = 0;
+    std::size_t marked_ = 0;
+    float lastStep_ = 0.02f;
 };
 
 }  // namespace

@@ -43,20 +43,22 @@ public:
         if (std::this_thread::get_id() != main_) offMainThread = true;
         if (entry.network == "pelora" && entry.operation == "show" && entry.unit == peloraRewardedUnit)
             peloraRewardedShowOut = true;
-        if (manager == nullptr || !manager->isAlive()) return;
+        // Held weakly: the session may destroy the manager.
+        AdmobAdsManager* held = manager.get();
+        if (held == nullptr) return;
         if (entry.operation == "banner.create" && loadedSlotOf && loadedSlotOf(entry.unit))
             reloadedLoaded = "a new view for the loaded slot of " + entry.unit;
-        if (entry.operation == "rewarded.load" && manager->IsRewardedAdReady())
+        if (entry.operation == "rewarded.load" && held->IsRewardedAdReady())
             reloadedLoaded = "a rewarded video request while one is ready";
-        if (entry.operation == "rewardedinterstitial.load" && manager->IsRewardedInterstitialAdReady())
+        if (entry.operation == "rewardedinterstitial.load" && held->IsRewardedInterstitialAdReady())
             reloadedLoaded = "a rewarded interstitial request while one is ready";
         if (entry.operation == "appopen.show") {
-            const auto& ad = manager->appOpenAd();
+            const auto& ad = held->appOpenAd();
             if (ad == nullptr || sdk::detail::stateOf(*ad).destroyed) destroyedShown = true;
         }
         if (entry.operation == "interstitial.show") {
             bool live = false;
-            for (const auto& ad : {manager->Interstitial_High_Ecpm, manager->Interstitial_Low_Ecpm}) {
+            for (const auto& ad : {held->Interstitial_High_Ecpm, held->Interstitial_Low_Ecpm}) {
                 if (ad != nullptr && ad->GetAdUnitID() == entry.unit && !sdk::detail::stateOf(*ad).destroyed)
                     live = true;
             }
@@ -82,7 +84,7 @@ public:
     }
     int rewardsOwed() const { return static_cast<int>(rewardedShows.size()) + peloraRewardsOwed; }
 
-    AdmobAdsManager* manager = nullptr;
+    engine::Ref<AdmobAdsManager> manager;
     std::string peloraRewardedUnit;
     std::function<bool(const std::string& unit)> loadedSlotOf;
     std::set<std::string> rewardedShows;

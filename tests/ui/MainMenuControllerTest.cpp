@@ -5,6 +5,7 @@
 
 #include "core/DataController.h"
 #include "engine/GameObject.h"
+#include "engine/graphics/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "scenes/RecordingAdManager.h"
 #include "support/EngineFixture.h"
@@ -27,7 +28,7 @@ protected:
                     engine::GameObject::Create("P" + std::to_string(k)).AddComponent<engine::Canvas>();
                 menu->panels.emplace_back(&panel);
             }
-            camera = &engine::GameObject::Create("Camera").AddComponent<engine::Behaviour>();
+            camera = &engine::GameObject::Create("Camera").AddComponent<engine::graphics::Camera>();
             menu->MyCamera = camera;
             if (withAds) ads = &test::addRecordingAdManager();
         });
@@ -49,7 +50,7 @@ protected:
     }
 
     MainMenuController* menu = nullptr;
-    engine::Behaviour* camera = nullptr;
+    engine::graphics::Camera* camera = nullptr;
     test::RecordingAdManager* ads = nullptr;
 };
 

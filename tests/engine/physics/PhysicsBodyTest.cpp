@@ -150,6 +150,26 @@ TEST_F(PhysicsBodyTest, ALimbSwitchesBetweenKinematicAndDynamicInFlight) {
     EXPECT_NEAR(limb->transform().position().y, 0.5f, 0.05f);
 }
 
+// Kinematic bodies far from anything that moves are left out of the step;
+// one must still stop a fast body thrown at it from afar, and a trigger
+// must still find it.
+TEST_F(PhysicsBodyTest, AFarKinematicBodyStillStopsWhatIsThrownAtIt) {
+    Rigidbody* wall = nullptr;
+    Rigidbody* ball = nullptr;
+    loadScene("Throw", [&](engine::Scene&) {
+        wall = &makeBody("Wall", {0.0f, 0.0f, 30.0f});
+        wall->setIsKinematic(true);
+        wall->gameObject().AddComponent<BoxCollider>().setSize({10.0f, 10.0f, 1.0f});
+        ball = &makeBody("Ball", {0.0f, 0.0f, 0.0f});
+        ball->setUseGravity(false);
+    });
+    advance(2.0, kFixed);  // long enough for the wall to be set aside
+    ball->setVelocity({0.0f, 0.0f, 25.0f});
+    advance(2.0, kFixed);
+    EXPECT_LT(ball->transform().position().z, 30.0f);
+    EXPECT_LT(ball->velocity().z, 1.0f);
+}
+
 TEST_F(PhysicsBodyTest, FreezeRotationKeepsABodyUpright) {
     Rigidbody* frozen = nullptr;
     Rigidbody* loose = nullptr;
