@@ -5,7 +5,10 @@
 //   GameManager                            GameController, DataController, ApplicationController
 //   GameplayCanvas                         Canvas, InGameController
 //   GameplayCanvas/Hud/LevelTitle          Text "Level : N"
-//   GamePlay                               MyGamePlay
+//   GamePlay                               MyGamePlay (Player: Bull; Levels: Level0..Level9)
+//   Level0 .. Level9, Bull, MainCamera...  the 3D world, see scenes/GameplayWorld.h
+//   GameplayCanvas/Hud/EnemyRemaining      Text: the people left (EnemyCounter)
+//   GameplayCanvas/Hud/GateDirection       Text, GateIndicator: where the exit gate is
 //   GameplayCanvas/Hud/PauseButton         Button -> MyGamePlay.PauseButton
 //   PauseOverlay                           Canvas (hidden), PauseController
 //   PauseOverlay/Title                     Text "Paused"
@@ -43,6 +46,7 @@
 #include "gameplay/MyGamePlay.h"
 #include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
+#include "scenes/GameplayWorld.h"
 #include "scenes/InterstitialTimer.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
@@ -122,6 +126,9 @@ void buildGameplayScene(engine::Scene& scene) {
     button("PauseButton", hud, at(0.95f, 0.08f, {0.0f, 0.0f}, {140.0f, 140.0f}), "II")
         .onClick.bind(gamePlay, "PauseButton");
     hudCanvas.gameObject().AddComponent<InGameController>().LevelText = &levelTitle;
+    auto& remaining = text("EnemyRemaining", hud, at(0.08f, 0.08f, {0.0f, 0.0f}, {240.0f, 120.0f}), "", 72);
+    auto& gateDirection = text("GateDirection", hud, at(0.5f, 0.14f, {0.0f, 0.0f}, {600.0f, 80.0f}), "", 48);
+    buildGameplayWorld(gamePlay, remaining, gateDirection);
 
     auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);
     pauseCanvas.gameObject().AddComponent<PauseController>().containerGO = &pauseCanvas;

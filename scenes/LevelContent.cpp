@@ -1,0 +1,385 @@
+#include "scenes/LevelContent.h"
+
+#include <array>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Registry.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Primitives.h"
+#include "engine/physics/Collider.h"
+#include "gameplay/EnemyCounter.h"
+#include "gameplay/GameFail.h"
+#include "gameplay/GateIndicator.h"
+#include "gameplay/LevelObstacles.h"
+#include "gameplay/RagDollController.h"
+#include "gameplay/RagdollController1.h"
+#include "gameplay/Rotateobject.h"
+#include "gameplay/TestScript.h"
+#include "scenes/LevelCatalogue.h"
+#include "scenes/LevelGeometry.h"
+#include "scenes/PersonRig.h"
+#include "scenes/Sounds.h"
+
+namespace stampede {
+namespace {
+
+using engine::GameObject;
+using engine::graphics::Material;
+using engine::graphics::Mesh;
+using levels::BlockKind;
+using levels::LevelPlan;
+using levels::SpinnerKind;
+
+// A hit leaves the people a little further off than the defaults would.
+constexpr float kImpactForce = 30.0f;
+constexpr float kGateHeight = 3.5f;
+constexpr float kFenceHeight = 1.0f;
+
+std::shared_ptr<Material> paint(const std::string& name, glm::vec4 colour) {
+    static std::map<std::string, std::shared_ptr<Material>> cache;
+    auto& slot = cache[name];
+    if (!slot) slot = std::make_shared<Material>(name, colour);
+    return slot;
+}
+
+std::shared_ptr<Material> blockMaterial(BlockKind kind) {
+    switch (kind) {
+        case BlockKind::Building:
+            return paint("Building", {0.78f, 0.72f, 0.62f, 1.0f});
+        case BlockKind::Wall:
+            return paint("Stone", {0.6f, 0.6f, 0.62f, 1.0f});
+        case BlockKind::Fence:
+            return paint("Fence", {0.55f, 0.38f, 0.22f, 1.0f});
+        case BlockKind::Barn:
+            return paint("Barn", {0.7f, 0.15f, 0.12f, 1.0f});
+        case BlockKind::HayBale:
+            return paint("Hay", {0.9f, 0.8f, 0.35f, 1.0f});
+        case BlockKind::Stall:
+            return paint("Stall", {0.2f, 0.55f, 0.75f, 1.0f});
+        case BlockKind::Crate:
+            return paint("Crate", {0.65f, 0.48f, 0.28f, 1.0f});
+        case BlockKind::Container:
+            return paint("Container", {0.2f, 0.45f, 0.3f, 1.0f});
+        case BlockKind::Tree:
+            return paint("Tree", {0.15f, 0.42f, 0.18f, 1.0f});
+        case BlockKind::Bench:
+            return paint("Bench", {0.45f, 0.3f, 0.2f, 1.0f});
+        case BlockKind::Stand:
+            return paint("Stand", {0.5f, 0.5f, 0.55f, 1.0f});
+    }
+    return paint("Building", {0.78f, 0.72f, 0.62f, 1.0f});
+}
+
+const std::shared_ptr<Mesh>& unitBox() {
+    static const auto mesh = engine::graphics::makeBox(glm::vec3(1.0f));
+    return mesh;
+}
+
+GameObject& shape(const std::string& name, GameObject& parent, const std::shared_ptr<Mesh>& mesh,
+                  std::shared_ptr<Material> material, glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
+    GameObject& object = GameObject::Create(name, &parent);
+    object.transform().localPosition = position;
+    object.transform().localScale = scale;
+    object.AddComponent<engine::graphics::MeshFilter>().mesh = mesh;
+    object.AddComponent<engine::graphics::MeshRenderer>().sharedMaterial = std::move(material);
+    return object;
+}
+
+// A static solid box: a mesh and a collider of the same size.
+GameObject& solid(const std::string& name, GameObject& parent, std::shared_ptr<Material> material,
+                  glm::vec3 center, glm::vec3 size) {
+    GameObject& object = shape(name, parent, unitBox(), std::move(material), center, size);
+    object.AddComponent<engine::physics::BoxCollider>();
+    return object;
+}
+
+void buildGround(const LevelPlan& plan, GameObject& level) {
+    GameObject& ground = GameObject::Create("Ground", &level);
+    const glm::vec2 size = plan.halfSize * 2.0f;
+    shape("Surface", ground, engine::graphics::makePlane(size.x, size.y, 4),
+          paint(plan.theme + "Ground", plan.groundColor), glm::vec3(0.0f));
+    auto& floor = ground.AddComponent<engine::physics::BoxCollider>();
+    floor.setSize({size.x + 4.0f, 1.0f, size.y + 4.0f});
+    floor.setCenter({0.0f, -0.5f, 0.0f});
+    // A low wall all round keeps anything thrown inside the level.
+    const auto edge = paint("Edge", {0.35f, 0.33f, 0.3f, 1.0f});
+    const glm::vec2 h = plan.halfSize;
+    solid("EdgeNorth", ground, edge, {0.0f, kFenceHeight / 2, h.y + 0.25f},
+          {size.x + 1.0f, kFenceHeight, 0.5f});
+    solid("EdgeSouth", ground, edge, {0.0f, kFenceHeight / 2, -h.y - 0.25f},
+          {size.x + 1.0f, kFenceHeight, 0.5f});
+    solid("EdgeEast", ground, edge, {h.x + 0.25f, kFenceHeight / 2, 0.0f},
+          {0.5f, kFenceHeight, size.y + 1.0f});
+    solid("EdgeWest", ground, edge, {-h.x - 0.25f, kFenceHeight / 2, 0.0f},
+          {0.5f, kFenceHeight, size.y + 1.0f});
+}
+
+void buildBlocks(const LevelPlan& plan, GameObject& level) {
+    GameObject& blocks = GameObject::Create("Blocks", &level);
+    for (std::size_t i = 0; i < plan.blocks.size(); ++i) {
+        const levels::Block& b = plan.blocks[i];
+        solid("Block" + std::to_string(i), blocks, blockMaterial(b.kind),
+              {b.center.x, b.height / 2, b.center.y}, {b.half.x * 2, b.height, b.half.y * 2});
+    }
+}
+
+// A turning piece of decor: a fixed base and a part that Rotateobject spins.
+void buildSpinner(const levels::Spinner& s, GameObject& parent, std::size_t index) {
+    GameObject& root = GameObject::Create("Spinner" + std::to_string(index), &parent);
+    root.transform().localPosition = {s.position.x, 0.0f, s.position.y};
+    GameObject& turning = GameObject::Create("Turning", &root);
+    auto& spin = turning.AddComponent<Rotateobject>();
+    spin.speed = s.speed;
+    const auto& box = unitBox();
+    switch (s.kind) {
+        case SpinnerKind::Windmill:
+            shape("Tower", root, box, paint("Tower", {0.9f, 0.9f, 0.85f, 1.0f}), {0, 3, 0}, {1.2f, 6, 1.2f});
+            turning.transform().localPosition = {0, 6.2f, 0.7f};
+            shape("BladeA", turning, box, paint("Blade", {0.8f, 0.3f, 0.2f, 1.0f}), {0, 0, 0},
+                  {6, 0.5f, 0.1f});
+            shape("BladeB", turning, box, paint("Blade", {0.8f, 0.3f, 0.2f, 1.0f}), {0, 0, 0},
+                  {0.5f, 0.1f, 6});
+            break;
+        case SpinnerKind::Fountain:
+            turning.transform().localPosition = {0, 1.6f, 0};
+            for (int k = 0; k < 4; ++k) {
+                const float a = glm::radians(90.0f * static_cast<float>(k));
+                shape("Jet" + std::to_string(k), turning, box, paint("Water", {0.5f, 0.75f, 0.95f, 1.0f}),
+                      {std::sin(a) * 1.2f, 0.3f, std::cos(a) * 1.2f}, {0.25f, 1.2f, 0.25f});
+            }
+            break;
+        case SpinnerKind::Sign:
+            shape("Post", root, box, paint("Post", {0.3f, 0.3f, 0.3f, 1.0f}), {0, 2, 0}, {0.2f, 4, 0.2f});
+            turning.transform().localPosition = {0, 4.4f, 0};
+            shape("Board", turning, box, paint("Board", {0.95f, 0.8f, 0.1f, 1.0f}), {0, 0, 0},
+                  {2.5f, 1, 0.15f});
+            break;
+        case SpinnerKind::Carousel:
+            turning.transform().localPosition = {0, 1.0f, 0};
+            shape("Roof", turning, box, paint("Canopy", {0.9f, 0.2f, 0.4f, 1.0f}), {0, 2.6f, 0},
+                  {5, 0.3f, 5});
+            for (int k = 0; k < 4; ++k) {
+                const float a = glm::radians(90.0f * static_cast<float>(k) + 45.0f);
+                shape("Horse" + std::to_string(k), turning, box, paint("Horse", {0.95f, 0.95f, 0.9f, 1.0f}),
+                      {std::sin(a) * 2.0f, 0.8f, std::cos(a) * 2.0f}, {0.4f, 0.8f, 1.0f});
+            }
+            break;
+        case SpinnerKind::Fan:
+            shape("Mast", root, box, paint("Post", {0.3f, 0.3f, 0.3f, 1.0f}), {0, 2.5f, 0}, {0.3f, 5, 0.3f});
+            turning.transform().localPosition = {0, 5.2f, 0};
+            shape("Vane", turning, box, paint("Vane", {0.85f, 0.85f, 0.9f, 1.0f}), {0, 0, 0},
+                  {3, 0.1f, 0.4f});
+            break;
+    }
+}
+
+// The three things a hit may leave behind: a puff of dust, a ring of
+// stars and the person's hat. Each clears itself away.
+const std::vector<ObjectTemplatePtr>& hitDecorations() {
+    static const std::vector<ObjectTemplatePtr> templates = [] {
+        const auto& box = unitBox();
+        auto dust = std::make_shared<ObjectTemplate>(ObjectTemplate{
+            "DustPuff", [](GameObject& parent) -> GameObject& {
+                GameObject& puff = GameObject::Create("DustPuff", &parent);
+                for (int k = 0; k < 3; ++k) {
+                    shape("Cloud" + std::to_string(k), puff, unitBox(),
+                          paint("Dust", {0.8f, 0.75f, 0.65f, 1.0f}),
+                          {0.3f * static_cast<float>(k - 1), 0.3f, 0.2f * static_cast<float>(k % 2)},
+                          glm::vec3(0.45f));
+                }
+                engine::Object::Destroy(&puff, 1.2f);
+                return puff;
+            }});
+        auto stars = std::make_shared<ObjectTemplate>(
+            ObjectTemplate{"Stars", [](GameObject& parent) -> GameObject& {
+                               GameObject& ring = GameObject::Create("Stars", &parent);
+                               GameObject& turning = GameObject::Create("Turning", &ring);
+                               turning.transform().localPosition = {0, 2.0f, 0};
+                               turning.AddComponent<Rotateobject>().speed = 360.0f;
+                               for (int k = 0; k < 3; ++k) {
+                                   const float a = glm::radians(120.0f * static_cast<float>(k));
+                                   shape("Star" + std::to_string(k), turning, unitBox(),
+                                         paint("Star", {1.0f, 0.9f, 0.1f, 1.0f}),
+                                         {std::sin(a) * 0.4f, 0, std::cos(a) * 0.4f}, glm::vec3(0.15f));
+                               }
+                               engine::Object::Destroy(&ring, 2.0f);
+                               return ring;
+                           }});
+        auto hat = std::make_shared<ObjectTemplate>(
+            ObjectTemplate{"Hat", [](GameObject& parent) -> GameObject& {
+                               GameObject& top = GameObject::Create("Hat", &parent);
+                               shape("Brim", top, unitBox(), paint("Hat", {0.15f, 0.15f, 0.2f, 1.0f}),
+                                     {0, 1.95f, 0}, {0.5f, 0.04f, 0.5f});
+                               shape("Crown", top, unitBox(), paint("Hat", {0.15f, 0.15f, 0.2f, 1.0f}),
+                                     {0, 2.1f, 0}, {0.3f, 0.28f, 0.3f});
+                               return top;
+                           }});
+        (void)box;
+        return std::vector<ObjectTemplatePtr>{dust, stars, hat};
+    }();
+    return templates;
+}
+
+const std::shared_ptr<Mesh>& arrowMesh() {
+    static const std::shared_ptr<Mesh> mesh = [] {
+        auto arrow = std::make_shared<Mesh>();
+        arrow->name = "Arrow";
+        // A diamond: a box stood on its corner.
+        const auto box = engine::graphics::makeBox(glm::vec3(0.3f));
+        glm::mat4 m(1.0f);
+        m = glm::rotate(m, glm::radians(45.0f), glm::vec3(0, 0, 1));
+        m = glm::rotate(m, glm::radians(35.0f), glm::vec3(1, 0, 0));
+        arrow->append(*box, m);
+        return arrow;
+    }();
+    return mesh;
+}
+
+// Everything a person of the level carries besides the rig itself.
+void dressPerson(GameObject& person, bool runner, std::size_t index) {
+    GameObject& arrow = GameObject::Create("Arrow", &person);
+    arrow.transform().localPosition = {0.0f, 2.4f, 0.0f};
+    arrow.AddComponent<engine::graphics::MeshFilter>().mesh = arrowMesh();
+    arrow.AddComponent<engine::graphics::MeshRenderer>().sharedMaterial =
+        runner ? paint("RunnerArrow", {1.0f, 0.15f, 0.1f, 1.0f}) : paint("Arrow", {1.0f, 0.85f, 0.1f, 1.0f});
+    arrow.AddComponent<Rotateobject>().speed = 120.0f;
+
+    auto& sound = person.AddComponent<engine::AudioSource>();
+    const auto& hits = sounds::hits();
+    if (!hits.empty()) sound.clip = hits[index % hits.size()];
+
+    auto& reaction = person.AddComponent<TestScript>();
+    reaction.impactForce = kImpactForce;
+    reaction.prefabToInstantiate = hitDecorations();
+    reaction.parentTransform = &person;
+    reaction.Human = person.GetComponent<engine::animation::Animator>();
+    reaction.Arrow = &arrow;
+    reaction.HitSound = &sound;
+}
+
+// A walker's path starts at the next corner after its place on the loop,
+// so it never cuts across to the loop's first corner.
+person::Spec walkerSpec(const levels::Walk& walk, int k) {
+    person::Spec spec;
+    float left = levels::startDistance(walk, k);
+    const std::size_t n = walk.loop.size();
+    std::size_t leg = 0;
+    for (; leg < n; ++leg) {
+        const glm::vec2 a = walk.loop[leg];
+        const glm::vec2 b = walk.loop[(leg + 1) % n];
+        const float length = glm::length(b - a);
+        if (left <= length || leg + 1 == n) {
+            const glm::vec2 at = length > 0.0f ? a + (b - a) * glm::min(left / length, 1.0f) : a;
+            spec.position = {at.x, 0.0f, at.y};
+            spec.yaw = glm::degrees(std::atan2(b.x - a.x, b.y - a.y));
+            break;
+        }
+        left -= length;
+    }
+    for (std::size_t i = 1; i <= n; ++i) {
+        const glm::vec2 corner = walk.loop[(leg + i) % n];
+        spec.path.push_back({corner.x, 0.0f, corner.y});
+    }
+    spec.speed = walk.speed;
+    return spec;
+}
+
+void buildPeople(const LevelPlan& plan, GameObject& level, const engine::Ref<engine::Text>& label) {
+    GameObject& people = GameObject::Create("People", &level);
+    std::size_t index = 0;
+    for (const levels::Walk& walk : plan.walks) {
+        for (int k = 0; k < walk.people; ++k) {
+            person::Spec spec = walkerSpec(walk, k);
+            spec.name = "Person" + std::to_string(index);
+            GameObject& person = person::build(spec, &people);
+            person.setTag("People");
+            dressPerson(person, false, index++);
+        }
+    }
+    const auto runnerShirt = paint("RunnerShirt", {0.9f, 0.15f, 0.15f, 1.0f});
+    for (glm::vec2 from : plan.runners) {
+        person::Spec spec;
+        spec.name = "Runner" + std::to_string(index);
+        const auto route = levels::runnerRoute(plan, from);
+        spec.position = {from.x, 0.0f, from.y};
+        for (std::size_t i = 1; i < route.size(); ++i) spec.path.push_back({route[i].x, 0.0f, route[i].y});
+        if (route.size() > 1) spec.yaw = glm::degrees(std::atan2(route[1].x - from.x, route[1].y - from.y));
+        spec.loop = false;
+        spec.speed = plan.runnerSpeed;
+        spec.look.shirt = runnerShirt;
+        GameObject& runner = person::build(spec, &people);
+        runner.setTag("Man");
+        dressPerson(runner, true, index++);
+    }
+    people.AddComponent<EnemyCounter>().EnemyRemaining = label;
+}
+
+void buildGate(const LevelPlan& plan, GameObject& level) {
+    if (!plan.gate) return;
+    GameObject& gate = GameObject::Create(GateIndicator::kGateName, &level);
+    gate.transform().localPosition = {plan.gate->x, 0.0f, plan.gate->y};
+    const auto green = paint("Gate", {0.1f, 0.8f, 0.3f, 1.0f});
+    shape("PostL", gate, unitBox(), green, {-2.0f, kGateHeight / 2, 0}, {0.3f, kGateHeight, 0.3f});
+    shape("PostR", gate, unitBox(), green, {2.0f, kGateHeight / 2, 0}, {0.3f, kGateHeight, 0.3f});
+    shape("Lintel", gate, unitBox(), green, {0, kGateHeight, 0}, {4.3f, 0.4f, 0.3f});
+    auto& volume = gate.AddComponent<engine::physics::BoxCollider>();
+    volume.setIsTrigger(true);
+    volume.setSize({4.0f, kGateHeight, 4.0f});
+    volume.setCenter({0.0f, kGateHeight / 2, 0.0f});
+    gate.AddComponent<GameFail>();
+}
+
+// Visitors who walk through a push volume for the fun of it; they are not
+// part of the count.
+void buildPushVolumes(const LevelPlan& plan, GameObject& level) {
+    for (std::size_t i = 0; i < plan.pushVolumes.size(); ++i) {
+        const levels::PushVolume& v = plan.pushVolumes[i];
+        GameObject& machine = GameObject::Create("WindMachine" + std::to_string(i), &level);
+        machine.transform().localPosition = {v.center.x, 0.0f, v.center.y};
+        shape("Pad", machine, unitBox(), paint("Pad", {0.6f, 0.2f, 0.8f, 1.0f}), {0, 0.05f, 0},
+              {v.half.x * 2, 0.1f, v.half.y * 2});
+        auto& volume = machine.AddComponent<engine::physics::BoxCollider>();
+        volume.setIsTrigger(true);
+        volume.setSize({v.half.x * 2, 3.0f, v.half.y * 2});
+        volume.setCenter({0.0f, 1.5f, 0.0f});
+        machine.AddComponent<RagDollController>();
+
+        GameObject& visitors = GameObject::Create("Visitors" + std::to_string(i), &level);
+        levels::Walk loop{
+            {v.center + glm::vec2(-v.half.x - 3, 0), v.center + glm::vec2(v.half.x + 3, 0)}, 3, 1.2f, 3.0f};
+        for (int k = 0; k < loop.people; ++k) {
+            person::Spec spec = walkerSpec(loop, k);
+            spec.name = "Visitor" + std::to_string(k);
+            GameObject& visitor = person::build(spec, &visitors);
+            visitor.setTag("People");
+            visitor.AddComponent<RagdollController1>();
+        }
+    }
+}
+
+}  // namespace
+
+void LevelContent::Awake() {
+    const LevelPlan& p = levels::catalogue().at(plan);
+    GameObject& level = gameObject();
+    levels::fillObstacles(p, level.AddComponent<LevelObstacles>());
+    buildGround(p, level);
+    buildBlocks(p, level);
+    GameObject& decor = GameObject::Create("Decor", &level);
+    for (std::size_t i = 0; i < p.spinners.size(); ++i) buildSpinner(p.spinners[i], decor, i);
+    buildGate(p, level);
+    buildPushVolumes(p, level);
+    buildPeople(p, level, remainingLabel);
+}
+
+ENGINE_REGISTER(LevelContent) { cls.base<engine::Behaviour>(); }
+
+}  // namespace stampede
