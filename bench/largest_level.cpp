@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
-#include "app/Session.h"
 #include "core/ApplicationController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
