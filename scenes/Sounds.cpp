@@ -33,12 +33,24 @@ void addNote(std::vector<float>& out, float startSeconds, float seconds, float h
     const auto first = static_cast<std::size_t>(startSeconds * static_cast<float>(kSampleRate));
     const auto count = static_cast<std::size_t>(seconds * static_cast<float>(kSampleRate));
     constexpr float kAttack = 0.01f;
+    // The phase turns and the decay falls by a fixed factor each sample, so a
+    // whole track costs a few multiplications a sample instead of four
+    // transcendental calls: the gameplay music is made while its scene loads.
+    const double step = static_cast<double>(kTwoPi) * static_cast<double>(hz) / kSampleRate;
+    const double turnCos = std::cos(step);
+    const double turnSin = std::sin(step);
+    const double fall = std::exp(-static_cast<double>(decay) / kSampleRate);
+    double c = 1.0, s = 0.0, decayed = 1.0;
     for (std::size_t k = 0; k < count && first + k < out.size(); ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(kSampleRate);
-        const float envelope = std::min(1.0f, t / kAttack) * std::exp(-t * decay);
-        const float phase = kTwoPi * hz * t;
-        const float tone = std::sin(phase) + 0.3f * std::sin(2.0f * phase) + 0.1f * std::sin(3.0f * phase);
-        out[first + k] += gain * envelope * tone;
+        const double envelope = static_cast<double>(std::min(1.0f, t / kAttack)) * decayed;
+        // sin(2p) = 2 sin p cos p, sin(3p) = 3 sin p - 4 sin^3 p
+        const double tone = s + 0.3 * 2.0 * s * c + 0.1 * (3.0 * s - 4.0 * s * s * s);
+        out[first + k] += static_cast<float>(static_cast<double>(gain) * envelope * tone);
+        const double nextCos = c * turnCos - s * turnSin;
+        s = s * turnCos + c * turnSin;
+        c = nextCos;
+        decayed *= fall;
     }
 }
 
