@@ -119,12 +119,12 @@ void BM_CrowdOf200Frame(benchmark::State& state) {
         sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
         sun.AddComponent<engine::graphics::Light>();
         for (int i = 0; i < 200; ++i) {
-            stampede::person::Spec spec;
-            spec.name = "Person" + std::to_string(i);
+            stampede::person::Blueprint blueprint;
+            blueprint.name = "Person" + std::to_string(i);
             const auto column = static_cast<float>(i % 20), row = static_cast<float>(i / 20);
-            spec.position = {column * 2.0f - 19.0f, 0.0f, row * 3.0f};
-            spec.path = {spec.position, spec.position + glm::vec3(0.0f, 0.0f, 2.0f)};
-            stampede::person::build(spec);
+            blueprint.position = {column * 2.0f - 19.0f, 0.0f, row * 3.0f};
+            blueprint.path = {blueprint.position, blueprint.position + glm::vec3(0.0f, 0.0f, 2.0f)};
+            stampede::person::build(blueprint);
         }
     });
     runtime.loadFirstScene("Crowd");

@@ -107,11 +107,11 @@ void padCrowd(int total, int falling) {
     for (int i = present; i < total; ++i) {
         const float x = -36.0f + static_cast<float>(i % 12) * 6.0f;
         const float z = -38.0f + static_cast<float>(i / 12) * 0.9f;
-        person::Spec spec;
-        spec.name = "Extra" + std::to_string(i);
-        spec.position = {x, 0.0f, z};
-        spec.path = {{x + 4.0f, 0.0f, z}, {x, 0.0f, z}};
-        person::build(spec, people);
+        person::Blueprint blueprint;
+        blueprint.name = "Extra" + std::to_string(i);
+        blueprint.position = {x, 0.0f, z};
+        blueprint.path = {{x + 4.0f, 0.0f, z}, {x, 0.0f, z}};
+        person::build(blueprint, people);
     }
     int knocked = 0;
     for (const auto& child : people->children()) {

@@ -112,17 +112,17 @@ struct Crowd {
         for (int i = 0; i < kWalkers; ++i) {
             const glm::vec3 at(static_cast<float>(i % 20) * 4.0f - 40.0f, 0.0f,
                                static_cast<float>(i / 20) * 4.0f);
-            person::Spec spec;
-            spec.position = at;
-            spec.path = {at, at + glm::vec3(3, 0, 0), at + glm::vec3(3, 0, 3), at + glm::vec3(0, 0, 3)};
-            walkers.push_back(&person::build(spec));
+            person::Blueprint blueprint;
+            blueprint.position = at;
+            blueprint.path = {at, at + glm::vec3(3, 0, 0), at + glm::vec3(3, 0, 3), at + glm::vec3(0, 0, 3)};
+            walkers.push_back(&person::build(blueprint));
         }
         for (int i = 0; i < kFallers; ++i) {
-            person::Spec spec;
-            spec.position = {static_cast<float>(i % 10) * 3.0f - 15.0f, 0.0f,
-                             -10.0f - static_cast<float>(i / 10) * 4.0f};
-            spec.path = {spec.position, spec.position + glm::vec3(0, 0, -5)};
-            fallers.push_back(&person::build(spec));
+            person::Blueprint blueprint;
+            blueprint.position = {static_cast<float>(i % 10) * 3.0f - 15.0f, 0.0f,
+                                  -10.0f - static_cast<float>(i / 10) * 4.0f};
+            blueprint.path = {blueprint.position, blueprint.position + glm::vec3(0, 0, -5)};
+            fallers.push_back(&person::build(blueprint));
         }
     }
 };

@@ -267,8 +267,8 @@ void dressPerson(GameObject& person, bool runner, std::size_t index) {
 
 // A walker's path starts at the next corner after its place on the loop,
 // so it never cuts across to the loop's first corner.
-person::Spec walkerSpec(const levels::Walk& walk, int k) {
-    person::Spec spec;
+person::Blueprint walkerBlueprint(const levels::Walk& walk, int k) {
+    person::Blueprint blueprint;
     float left = levels::startDistance(walk, k);
     const std::size_t n = walk.loop.size();
     std::size_t leg = 0;
@@ -278,18 +278,18 @@ person::Spec walkerSpec(const levels::Walk& walk, int k) {
         const float length = glm::length(b - a);
         if (left <= length || leg + 1 == n) {
             const glm::vec2 at = length > 0.0f ? a + (b - a) * glm::min(left / length, 1.0f) : a;
-            spec.position = {at.x, 0.0f, at.y};
-            spec.yaw = glm::degrees(std::atan2(b.x - a.x, b.y - a.y));
+            blueprint.position = {at.x, 0.0f, at.y};
+            blueprint.yaw = glm::degrees(std::atan2(b.x - a.x, b.y - a.y));
             break;
         }
         left -= length;
     }
     for (std::size_t i = 1; i <= n; ++i) {
         const glm::vec2 corner = walk.loop[(leg + i) % n];
-        spec.path.push_back({corner.x, 0.0f, corner.y});
+        blueprint.path.push_back({corner.x, 0.0f, corner.y});
     }
-    spec.speed = walk.speed;
-    return spec;
+    blueprint.speed = walk.speed;
+    return blueprint;
 }
 
 void buildPeople(const LevelPlan& plan, GameObject& level, const engine::Ref<engine::Text>& label) {
@@ -297,25 +297,27 @@ void buildPeople(const LevelPlan& plan, GameObject& level, const engine::Ref<eng
     std::size_t index = 0;
     for (const levels::Walk& walk : plan.walks) {
         for (int k = 0; k < walk.people; ++k) {
-            person::Spec spec = walkerSpec(walk, k);
-            spec.name = "Person" + std::to_string(index);
-            GameObject& person = person::build(spec, &people);
+            person::Blueprint blueprint = walkerBlueprint(walk, k);
+            blueprint.name = "Person" + std::to_string(index);
+            GameObject& person = person::build(blueprint, &people);
             person.setTag("People");
             dressPerson(person, false, index++);
         }
     }
     const auto runnerShirt = paint("RunnerShirt", {0.9f, 0.15f, 0.15f, 1.0f});
     for (glm::vec2 from : plan.runners) {
-        person::Spec spec;
-        spec.name = "Runner" + std::to_string(index);
+        person::Blueprint blueprint;
+        blueprint.name = "Runner" + std::to_string(index);
         const auto route = levels::runnerRoute(plan, from);
-        spec.position = {from.x, 0.0f, from.y};
-        for (std::size_t i = 1; i < route.size(); ++i) spec.path.push_back({route[i].x, 0.0f, route[i].y});
-        if (route.size() > 1) spec.yaw = glm::degrees(std::atan2(route[1].x - from.x, route[1].y - from.y));
-        spec.loop = false;
-        spec.speed = plan.runnerSpeed;
-        spec.look.shirt = runnerShirt;
-        GameObject& runner = person::build(spec, &people);
+        blueprint.position = {from.x, 0.0f, from.y};
+        for (std::size_t i = 1; i < route.size(); ++i)
+            blueprint.path.push_back({route[i].x, 0.0f, route[i].y});
+        if (route.size() > 1)
+            blueprint.yaw = glm::degrees(std::atan2(route[1].x - from.x, route[1].y - from.y));
+        blueprint.loop = false;
+        blueprint.speed = plan.runnerSpeed;
+        blueprint.look.shirt = runnerShirt;
+        GameObject& runner = person::build(blueprint, &people);
         runner.setTag("Man");
         dressPerson(runner, true, index++);
     }
@@ -356,9 +358,9 @@ void buildPushVolumes(const LevelPlan& plan, GameObject& level) {
         levels::Walk loop{
             {v.center + glm::vec2(-v.half.x - 3, 0), v.center + glm::vec2(v.half.x + 3, 0)}, 3, 1.2f, 3.0f};
         for (int k = 0; k < loop.people; ++k) {
-            person::Spec spec = walkerSpec(loop, k);
-            spec.name = "Visitor" + std::to_string(k);
-            GameObject& visitor = person::build(spec, &visitors);
+            person::Blueprint blueprint = walkerBlueprint(loop, k);
+            blueprint.name = "Visitor" + std::to_string(k);
+            GameObject& visitor = person::build(blueprint, &visitors);
             visitor.setTag("People");
             visitor.AddComponent<RagdollController1>();
         }

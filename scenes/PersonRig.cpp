@@ -191,10 +191,10 @@ physics::Rigidbody& addBody(GameObject& object, float mass) {
 
 }  // namespace
 
-GameObject& build(const Spec& spec, GameObject* parent) {
-    GameObject& root = GameObject::Create(spec.name, parent);
-    root.transform().localPosition = spec.position;
-    root.transform().setLocalEulerAngles({0.0f, spec.yaw, 0.0f});
+GameObject& build(const Blueprint& blueprint, GameObject* parent) {
+    GameObject& root = GameObject::Create(blueprint.name, parent);
+    root.transform().localPosition = blueprint.position;
+    root.transform().setLocalEulerAngles({0.0f, blueprint.yaw, 0.0f});
 
     // The root's body carries the box the bull hits. Once the person falls
     // the parts do the falling: the root floats, weighs as much as the whole
@@ -209,7 +209,7 @@ GameObject& build(const Spec& spec, GameObject* parent) {
     box.setSize({0.55f, 1.8f, 0.35f});
     box.setCenter({0.0f, 0.9f, 0.0f});
 
-    const auto& meshes = meshesFor(spec.look.detail);
+    const auto& meshes = meshesFor(blueprint.look.detail);
     for (std::size_t i = 0; i < kParts.size(); ++i) {
         const Part& part = kParts[i];
         for (const char* side :
@@ -224,7 +224,7 @@ GameObject& build(const Spec& spec, GameObject* parent) {
             addCollider(object, part);
             object.AddComponent<engine::graphics::MeshFilter>().mesh = meshes[i];
             object.AddComponent<engine::graphics::MeshRenderer>().sharedMaterial =
-                materialFor(part.cloth, spec.look);
+                materialFor(part.cloth, blueprint.look);
             if (part.joint != JointKind::None)
                 addJoint(object, part, *above->GetComponent<physics::Rigidbody>());
         }
@@ -233,10 +233,10 @@ GameObject& build(const Spec& spec, GameObject* parent) {
     auto& animator = root.AddComponent<engine::animation::Animator>();
     animator.addState(kWalkState, walkCycle());
     auto& walker = root.AddComponent<engine::animation::PathFollower>();
-    walker.speed = spec.speed;
-    walker.loop = spec.loop;
-    walker.setWaypoints(spec.path);
-    if (spec.path.empty()) animator.setEnabled(false);
+    walker.speed = blueprint.speed;
+    walker.loop = blueprint.loop;
+    walker.setWaypoints(blueprint.path);
+    if (blueprint.path.empty()) animator.setEnabled(false);
     return root;
 }
 

@@ -55,7 +55,7 @@ struct Look {
     engine::graphics::Detail detail = engine::graphics::Detail::Low;
 };
 
-struct Spec {
+struct Blueprint {
     std::string name = "Person";
     glm::vec3 position{0.0f};  // the feet, on the ground
     float yaw = 0.0f;          // degrees; 0 faces +Z
@@ -67,7 +67,7 @@ struct Spec {
 };
 
 // Builds a person below `parent` (a root of the scene being built when null).
-engine::GameObject& build(const Spec& spec, engine::GameObject* parent = nullptr);
+engine::GameObject& build(const Blueprint& blueprint, engine::GameObject* parent = nullptr);
 
 // Every rigid body of the rig, the root's first.
 std::vector<engine::physics::Rigidbody*> bodies(const engine::GameObject& person);

@@ -35,12 +35,12 @@ void buildProvingGroundScene(engine::Scene&) {
     sun.AddComponent<engine::graphics::Light>();
 
     engine::GameObject& people = engine::GameObject::Create("People");
-    person::Spec walker;
+    person::Blueprint walker;
     walker.name = "Walker";
     walker.path = {{-4, 0, 0}, {4, 0, 0}, {4, 0, 6}, {-4, 0, 6}};
     walker.position = walker.path.front();
     person::build(walker, &people);
-    person::Spec stroller;
+    person::Blueprint stroller;
     stroller.name = "Stroller";
     stroller.path = {{0, 0, -3}, {0, 0, 9}};
     stroller.position = stroller.path.front();

@@ -77,9 +77,9 @@ protected:
         loadLevel([&, hornTag, withParent] {
             makeGround();
             GameObject& people = GameObject::Create("People");
-            person::Spec spec;
-            spec.path = {{0.0f, 0.0f, 10.0f}, {10.0f, 0.0f, 10.0f}};
-            person = &person::build(spec, &people);
+            person::Blueprint blueprint;
+            blueprint.path = {{0.0f, 0.0f, 10.0f}, {10.0f, 0.0f, 10.0f}};
+            person = &person::build(blueprint, &people);
             arrow = &GameObject::Create("Arrow", person);
             arrow->transform().localPosition = {0.0f, 2.4f, 0.0f};
             auto& arrowBody = arrow->AddComponent<Rigidbody>();
@@ -259,12 +259,12 @@ TEST(NormalizeTest, VectorsNoLongerThanTheThresholdHaveNoDirection) {
 class TriggerVolumeTest : public test::LevelFixture {
 protected:
     GameObject& walker(const std::string& name, float x, const std::string& tag) {
-        person::Spec spec;
-        spec.name = name;
-        spec.position = {x, 0.0f, -6.0f};
-        spec.path = {{x, 0.0f, 20.0f}};
-        spec.speed = 0.0f;
-        GameObject& p = person::build(spec);
+        person::Blueprint blueprint;
+        blueprint.name = name;
+        blueprint.position = {x, 0.0f, -6.0f};
+        blueprint.path = {{x, 0.0f, 20.0f}};
+        blueprint.speed = 0.0f;
+        GameObject& p = person::build(blueprint);
         p.setTag(tag);
         p.AddComponent<RagdollController1>();
         return p;

@@ -72,10 +72,10 @@ TEST_F(PersonRigTest, WalkCycleSwingsTheLimbsAlongThePath) {
     GameObject* root = nullptr;
     loadScene("Walk", [&](engine::Scene&) {
         buildGround();
-        person::Spec spec;
-        spec.path = {{0, 0, 0}, {0, 0, 20}};
-        spec.loop = false;
-        root = &person::build(spec);
+        person::Blueprint blueprint;
+        blueprint.path = {{0, 0, 0}, {0, 0, 20}};
+        blueprint.loop = false;
+        root = &person::build(blueprint);
     });
     GameObject& left = *root->find(person::kUpperLegL);
     GameObject& right = *root->find(person::kUpperLegR);
@@ -99,9 +99,9 @@ TEST_F(PersonRigTest, KnockedOverItFallsAsARagdollAndSettlesOnTheGround) {
     GameObject* root = nullptr;
     loadScene("Fall", [&](engine::Scene&) {
         buildGround();
-        person::Spec spec;
-        spec.path = {{0, 0, 0}, {0, 0, 50}};
-        root = &person::build(spec);
+        person::Blueprint blueprint;
+        blueprint.path = {{0, 0, 0}, {0, 0, 50}};
+        root = &person::build(blueprint);
     });
     advance(0.5, kFixed);
     const glm::vec3 start = root->find(person::kPelvis)->transform().position();
@@ -140,10 +140,10 @@ TEST_F(PersonRigTest, TheSameFallGivesTheSamePosesEveryFrame) {
         runtime.registerScene("Fall", [&](engine::Scene&) {
             buildGround();
             for (int i = 0; i < 3; ++i) {
-                person::Spec spec;
-                spec.position = {static_cast<float>(i) * 0.6f, 0.0f, 0.0f};
-                spec.path = {spec.position, spec.position + glm::vec3(0, 0, 10)};
-                people[i] = &person::build(spec);
+                person::Blueprint blueprint;
+                blueprint.position = {static_cast<float>(i) * 0.6f, 0.0f, 0.0f};
+                blueprint.path = {blueprint.position, blueprint.position + glm::vec3(0, 0, 10)};
+                people[i] = &person::build(blueprint);
             }
         });
         runtime.loadFirstScene("Fall");
