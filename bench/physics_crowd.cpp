@@ -220,6 +220,7 @@ struct RawRun {
 
     explicit RawRun(const Crowd& crowd) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        world.getSolverInfo().m_numIterations = 6;  // as the game's world, so both do the same work
         auto groundShape = std::make_unique<btBoxShape>(btVector3(200, 0.5f, 200));
         btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, groundShape.get());
         groundInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));

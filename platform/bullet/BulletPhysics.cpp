@@ -124,6 +124,9 @@ public:
         gDbvtMargin = 0.2f;
         world_.getPairCache()->setOverlapFilterCallback(&filter_);
         world_.setGravity(btVector3(0, -9.81f, 0));
+        // Ragdolls of loosely limited joints settle as well with six solver
+        // passes as with Bullet's ten, and the solver is most of a crowd's step.
+        world_.getSolverInfo().m_numIterations = 6;
     }
 
     ~BulletPhysics() override {
