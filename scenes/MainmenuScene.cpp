@@ -9,16 +9,19 @@
 //                                        InventoryController, SettingsController, ExitController,
 //                                        ShopController, WornSkin
 //   MenuSound                            MenuSoundController; MenuSound/Music AudioSource (looped)
+//   PreviewStage                         the inventory's 3D preview: Plinth, Bull (BullModel, disabled
+//                                        BullTextureController, SkinPreview)
 //   PreviewPivot                         CameraRotation; PreviewPivot/PreviewCamera Camera, the inventory's
-//                                        preview camera (MainMenuController.MyCamera)
+//                                        preview camera (MainMenuController.MyCamera); PreviewLight Light
 //   HomePanel                            panel 0: Title, PlayButton, SettingsButton, InventoryButton,
 //                                        ShopButton, RateUsButton, FreeCoinsButton, BackButton
 //   ModePanel                            panel 1: Mode0Button, Mode1Button, PlayButton, BackButton
 //   LevelPanel                           panel 2: Background, Levels/Level0..Level9 (each with Lock),
 //                                        LevelScrollbar, PlayButton, BackButton
-//   InventoryPanel                       panel 3 (InventoryHandler): Preview, Slots/Slot0..Slot5 (each with
-//                                        Highlight, Lock, Price), BuyButton (with PriceText), CancelButton,
-//                                        PlayButton, BackButton
+//   InventoryPanel                       panel 3 (InventoryHandler): Background/Top, Bottom, Left, Right
+//                                        around the Preview window (clear, Frame0..Frame7), Title,
+//                                        Slots/Slot0..Slot5 (each with Highlight, Lock, Price), BuyButton
+//                                        (with PriceText), CancelButton, PlayButton, BackButton
 //   SettingsPanel                        panel 4: SfxScrollbar, MusicScrollbar, SaveButton
 //   ExitPanel                            panel 5: Question, YesButton, NoButton
 //   ShopPanel                            panel 6: Offers/Coins500.., ShopScrollbar, LeftButton, RightButton,
@@ -33,6 +36,7 @@
 // With the autopilot on, MenuManager's AutopilotButtons plays the menu on its own.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,16 +47,24 @@
 #include "engine/Preferences.h"
 #include "engine/Registry.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Primitives.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Scrollbar.h"
 #include "gameplay/Autopilot.h"
+#include "gameplay/BullTextureController.h"
 #include "gameplay/CameraRotation.h"
 #include "scenes/AdCurtain.h"
+#include "scenes/BullModel.h"
 #include "scenes/ClickSounds.h"
 #include "scenes/LevelCatalogue.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/SkinPreview.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/Sounds.h"
 #include "scenes/WornSkin.h"
@@ -91,6 +103,20 @@ constexpr int kCurtainOrder = 100;
 constexpr float kTitleY = 0.22f;
 constexpr glm::vec2 kWideButton{520.0f, 120.0f};
 constexpr glm::vec2 kSmallButton{260.0f, 110.0f};
+
+// The inventory's window onto the 3D preview, as anchors of the screen.
+constexpr glm::vec2 kPreviewWindowMin{0.27f, 0.29f};
+constexpr glm::vec2 kPreviewWindowMax{0.73f, 0.645f};
+constexpr glm::vec4 kPreviewFrameColor{0.3f, 0.32f, 0.42f, 1.0f};
+constexpr glm::vec4 kPreviewSky{0.2f, 0.28f, 0.42f, 1.0f};
+// The preview stage, in metres: a plinth with its top at y = 0 and the
+// camera above it on its -Z side, far enough for the bull to fit the window.
+constexpr float kPlinthRadius = 2.0f;
+constexpr float kPlinthHeight = 0.3f;
+constexpr float kBullYaw = 215.0f;
+constexpr glm::vec3 kCameraPosition{0.0f, 3.0f, -8.5f};
+constexpr glm::vec3 kCameraTarget{0.0f, 0.3f, 0.0f};
+constexpr float kLightSideDegrees = 25.0f;
 
 std::string skinSprite(std::size_t slot) { return "skin_" + std::to_string(slot); }
 
@@ -212,12 +238,33 @@ engine::Canvas& buildLevels(Controllers& c) {
 }
 
 engine::Canvas& buildInventory(Controllers& c) {
-    auto& panelCanvas = menuPanel("InventoryPanel", "Skins");
+    // The background leaves a window where the preview camera's bull shows
+    // through; anchored on both axes, so window and hole match on any screen.
+    auto& panelCanvas = canvas("InventoryPanel", {});
     auto& root = panelCanvas.gameObject();
+    const glm::vec2 low = kPreviewWindowMin, high = kPreviewWindowMax;
+    auto& background = panel("Background", root, fill());
+    image("Top", background, {{0.0f, 0.0f}, {1.0f, low.y}, {}, {}}, colors::kNight);
+    image("Bottom", background, {{0.0f, high.y}, {1.0f, 1.0f}, {}, {}}, colors::kNight);
+    image("Left", background, {{0.0f, low.y}, {low.x, high.y}, {}, {}}, colors::kNight);
+    image("Right", background, {{high.x, low.y}, {1.0f, high.y}, {}, {}}, colors::kNight);
+    text("Title", root, at(0.5f, kTitleY, {0.0f, 0.0f}, {1200.0f, 140.0f}), "Skins", 96);
     root.AddComponent<InventoryHandler>();
-    auto& preview = image("Preview", root, at(0.5f, 0.46f, {0.0f, 0.0f}, {560.0f, 340.0f}),
-                          {0.55f, 0.5f, 0.45f, 1.0f}, skinSprite(0));
+    // Clear, so the 3D bull is what the player sees; still the slot's sprite holder.
+    auto& preview = image("Preview", root, {low, high, {}, {}}, {1.0f, 1.0f, 1.0f, 0.0f}, skinSprite(0));
     c.inventory.ItemSprite = &preview;
+    // A thin frame just outside the window: four edges and the four corner squares between them.
+    constexpr float kFrame = 6.0f, kOut = kFrame / 2;
+    const Place frame[] = {{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -kOut}, {0.0f, kFrame}},
+                           {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, kOut}, {0.0f, kFrame}},
+                           {{0.0f, 0.0f}, {0.0f, 1.0f}, {-kOut, 0.0f}, {kFrame, 0.0f}},
+                           {{1.0f, 0.0f}, {1.0f, 1.0f}, {kOut, 0.0f}, {kFrame, 0.0f}},
+                           at(0.0f, 0.0f, {-kOut, -kOut}, {kFrame, kFrame}),
+                           at(1.0f, 0.0f, {kOut, -kOut}, {kFrame, kFrame}),
+                           at(0.0f, 1.0f, {-kOut, kOut}, {kFrame, kFrame}),
+                           at(1.0f, 1.0f, {kOut, kOut}, {kFrame, kFrame})};
+    for (std::size_t piece = 0; piece < std::size(frame); ++piece)
+        image("Frame" + std::to_string(piece), preview.gameObject(), frame[piece], kPreviewFrameColor);
     auto& slots = panel("Slots", root, {{0.1f, 0.68f}, {0.9f, 0.82f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
     // One slot for each of the bull's skins; slot 0 is free.
     const auto& skins = levels::skins();
@@ -407,6 +454,46 @@ void buildAutopilot(engine::GameObject& manager, Controllers& c) {
     pilot.rules.push_back({&buttonOf(*panels[P::kHome], "PlayButton"), {}});
 }
 
+// The inventory's 3D preview: a bull on a plinth at the origin, and the
+// camera on a pivot the player turns by dragging, lit from the camera's side
+// so the bull reads from every angle. The camera runs only while the
+// inventory is the visible panel.
+void buildPreview(Controllers& c) {
+    auto& stage = engine::GameObject::Create("PreviewStage");
+    auto& plinth = engine::GameObject::Create("Plinth", &stage);
+    plinth.transform().localPosition = {0.0f, -kPlinthHeight / 2, 0.0f};
+    plinth.AddComponent<engine::graphics::MeshFilter>().mesh =
+        engine::graphics::makeCylinder(kPlinthRadius, kPlinthHeight, engine::graphics::Detail::High);
+    plinth.AddComponent<engine::graphics::MeshRenderer>().sharedMaterial =
+        std::make_shared<engine::graphics::Material>("Plinth", glm::vec4(0.62f, 0.55f, 0.45f, 1.0f));
+
+    auto& previewBull = bull::buildBull("Bull", &stage);
+    // Three-quarter view of the bull's head from where the camera starts.
+    previewBull.transform().setLocalEulerAngles({0.0f, kBullYaw, 0.0f});
+    // The preview wears the looked-at skin, not the stored one: the
+    // controller only lends its material and skin list.
+    previewBull.GetComponent<BullTextureController>()->setEnabled(false);
+    previewBull.AddComponent<SkinPreview>().Inventory = &c.inventory;
+
+    auto& pivot = engine::GameObject::Create("PreviewPivot");
+    pivot.AddComponent<CameraRotation>();
+    auto& cameraObject = engine::GameObject::Create("PreviewCamera", &pivot);
+    cameraObject.transform().localPosition = kCameraPosition;
+    // The look point sits below the bull's middle, so the bull stands in the
+    // window, which is a little above the screen's centre.
+    cameraObject.transform().LookAt(kCameraTarget);
+    auto& camera = cameraObject.AddComponent<engine::graphics::Camera>();
+    camera.depth = 1.0f;
+    camera.backgroundColor = kPreviewSky;
+    camera.setEnabled(false);
+    c.menu.MyCamera = &camera;
+    auto& light = engine::GameObject::Create("PreviewLight", &pivot);
+    light.transform().localPosition = kCameraPosition;
+    light.transform().LookAt({0.0f, 0.0f, 0.0f});
+    light.transform().Rotate({0.0f, 1.0f, 0.0f}, kLightSideDegrees, engine::Space::World);
+    light.AddComponent<engine::graphics::Light>();
+}
+
 }  // namespace
 
 void buildMainmenuScene(engine::Scene& scene) {
@@ -425,16 +512,7 @@ void buildMainmenuScene(engine::Scene& scene) {
 
     buildMenuSound();
 
-    // The inventory's preview camera, on a pivot the player turns by dragging;
-    // it runs only while the inventory is the visible panel.
-    auto& pivot = engine::GameObject::Create("PreviewPivot");
-    pivot.AddComponent<CameraRotation>();
-    auto& cameraObject = engine::GameObject::Create("PreviewCamera", &pivot);
-    cameraObject.transform().localPosition = {0.0f, 1.5f, -5.0f};
-    auto& camera = cameraObject.AddComponent<engine::graphics::Camera>();
-    camera.depth = 1.0f;
-    camera.setEnabled(false);
-    c.menu.MyCamera = &camera;
+    buildPreview(c);
 
     auto& home = buildHome(c);
     auto& shop = buildShop(c);

@@ -7,11 +7,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "app/DesktopFrame.h"
 #include "app/GameSession.h"
 #include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/graphics/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -186,6 +190,38 @@ TEST_F(DesktopRenderTest, AButtonLooksDifferentHoveredPressedAndDisabled) {
     EXPECT_GT(hovered.r + hovered.g + hovered.b, normal.r + normal.g + normal.b);
     EXPECT_LT(pressed.r + pressed.g + pressed.b, normal.r + normal.g + normal.b);
     EXPECT_LT(disabled.r + disabled.g + disabled.b, pressed.r + pressed.g + pressed.b);
+}
+
+TEST_F(DesktopRenderTest, TheInventoryShowsTheBullThroughItsPreviewWindowOnly) {
+    playUntil(12.0);
+    ASSERT_FALSE(stampede::sdk::Networks::shownAd());
+    engine::GameObject* open = engine::SceneManager::findObject("HomePanel/InventoryButton");
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->GetComponent<engine::Button>()->Press(), std::nullopt);
+    playUntil(12.5);
+    const Pixels inventory = draw();
+    EXPECT_EQ(errors_.str(), "");
+    const UiElement* window = nullptr;
+    for (const UiElement& element : frame_->ui()) {
+        if (element.object->path() == "InventoryPanel/Preview") window = &element;
+    }
+    ASSERT_NE(window, nullptr);
+    const auto* camera = engine::graphics::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const auto& r = window->rect;
+    // Inside the window's corner the camera's sky shows, and the bull fills
+    // part of the middle; the panel's background holds everywhere else.
+    EXPECT_TRUE(near(rgbAt(inventory, r.x + 8, r.y + 8), camera->backgroundColor));
+    int notSky = 0;
+    for (float x = r.x + r.width * 0.4f; x < r.x + r.width * 0.6f; x += 4.0f) {
+        notSky += near(rgbAt(inventory, x, r.y + r.height * 0.5f), camera->backgroundColor) ? 0 : 1;
+    }
+    EXPECT_GT(notSky, 5);
+    for (const auto& [x, y] :
+         {std::pair{r.x - 20, r.y + r.height / 2}, std::pair{r.x + r.width + 20, r.y + 8},
+          std::pair{r.x + r.width / 2, r.y + r.height + 20}}) {
+        EXPECT_TRUE(near(rgbAt(inventory, x, y), {0.05f, 0.06f, 0.1f, 1.0f})) << x << "," << y;
+    }
 }
 
 TEST_F(DesktopRenderTest, AFullScreenTestAdCoversTheGameWithItsCloseButton) {
