@@ -42,6 +42,27 @@ Script parse(const std::string& source) {
     return std::move(result.script);
 }
 
+// Draws the loaded scene and its UI once (the first frame uploads what the
+// screen needs), then times every further frame and reports its counts.
+void measureFrames(benchmark::State& state) {
+    std::ostringstream frameErrors;
+    stampede::app::DesktopFrame frame(frameErrors);
+    const platform::sdl::UiPointer pointer;
+    frame.collect(kSize);
+    frame.draw(kSize, pointer);  // the first frame uploads what the screen needs
+    glFinish();
+    platform::sdl::RenderStats last;
+    for (auto _ : state) {
+        frame.collect(kSize);
+        frame.draw(kSize, pointer);
+        glFinish();
+        last = platform::sdl::renderStats();
+    }
+    state.counters["draw_calls"] = last.drawCalls;
+    state.counters["triangles"] = static_cast<double>(last.triangles);
+    state.counters["texture_uploads"] = last.textureUploads;
+}
+
 void drawFrames(benchmark::State& state, const std::string& script, bool gameplay) {
     engine::Logger::setStderrEnabled(false);
     auto opened = platform::sdl::Window::open(platform::sdl::WindowOptions::offscreenOf(kSize.x, kSize.y));
@@ -62,22 +83,7 @@ void drawFrames(benchmark::State& state, const std::string& script, bool gamepla
         state.SkipWithError(("reaching the screen failed: " + err.str()).c_str());
         return;
     }
-    std::ostringstream frameErrors;
-    stampede::app::DesktopFrame frame(frameErrors);
-    const platform::sdl::UiPointer pointer;
-    frame.collect(kSize);
-    frame.draw(kSize, pointer);  // the first frame uploads what the screen needs
-    glFinish();
-    platform::sdl::RenderStats last;
-    for (auto _ : state) {
-        frame.collect(kSize);
-        frame.draw(kSize, pointer);
-        glFinish();
-        last = platform::sdl::renderStats();
-    }
-    state.counters["draw_calls"] = last.drawCalls;
-    state.counters["triangles"] = static_cast<double>(last.triangles);
-    state.counters["texture_uploads"] = last.textureUploads;
+    measureFrames(state);
 }
 
 void BM_MainMenuFrame(benchmark::State& state) {
@@ -129,22 +135,7 @@ void BM_CrowdOf200Frame(benchmark::State& state) {
     });
     runtime.loadFirstScene("Crowd");
     for (int i = 0; i < 30; ++i) runtime.tick(1.0 / 60.0);  // walking, mid-stride
-    std::ostringstream frameErrors;
-    stampede::app::DesktopFrame frame(frameErrors);
-    const platform::sdl::UiPointer pointer;
-    frame.collect(kSize);
-    frame.draw(kSize, pointer);
-    glFinish();
-    platform::sdl::RenderStats last;
-    for (auto _ : state) {
-        frame.collect(kSize);
-        frame.draw(kSize, pointer);
-        glFinish();
-        last = platform::sdl::renderStats();
-    }
-    state.counters["draw_calls"] = last.drawCalls;
-    state.counters["triangles"] = static_cast<double>(last.triangles);
-    state.counters["texture_uploads"] = last.textureUploads;
+    measureFrames(state);
 }
 BENCHMARK(BM_CrowdOf200Frame)->Unit(benchmark::kMillisecond);
 

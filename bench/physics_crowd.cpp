@@ -27,8 +27,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/PathFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -89,17 +87,6 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr float kFixed = 0.02f;
 constexpr double kSimulated = 3.0;  // seconds per measured run: a fall and its settling
 
-void knockOver(GameObject& root) {
-    root.GetComponent<engine::animation::PathFollower>()->setEnabled(false);
-    root.GetComponent<engine::animation::Animator>()->setEnabled(false);
-    root.GetComponent<engine::physics::BoxCollider>()->setEnabled(false);
-    const glm::vec3 forward = root.transform().forward();
-    for (Rigidbody* body : person::bodies(root)) {
-        body->setIsKinematic(false);
-        body->AddForce(forward * 10.0f, engine::physics::ForceMode::Impulse);
-    }
-}
-
 // The level: a ground, walkers on square loops in a grid, fallers beside them.
 struct Crowd {
     std::vector<GameObject*> walkers;
@@ -139,7 +126,7 @@ struct EngineRun {
         runtime->registerScene("Crowd", [this](engine::Scene&) { crowd.build(); });
         runtime->loadFirstScene("Crowd");
         runtime->tick(kFrame);
-        for (GameObject* faller : crowd.fallers) knockOver(*faller);
+        for (GameObject* faller : crowd.fallers) person::knockOver(*faller, 10.0f);
     }
 
     Spent simulate(double seconds) {

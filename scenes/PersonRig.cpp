@@ -261,4 +261,15 @@ std::size_t triangleCount(Detail detail) {
     return total;
 }
 
+void knockOver(GameObject& person, float impulse) {
+    person.GetComponent<engine::animation::PathFollower>()->setEnabled(false);
+    person.GetComponent<engine::animation::Animator>()->setEnabled(false);
+    person.GetComponent<engine::physics::BoxCollider>()->setEnabled(false);
+    const glm::vec3 forward = person.transform().forward();
+    for (engine::physics::Rigidbody* body : bodies(person)) {
+        body->setIsKinematic(false);
+        body->AddForce(forward * impulse, engine::physics::ForceMode::Impulse);
+    }
+}
+
 }  // namespace stampede::person

@@ -75,4 +75,9 @@ std::vector<engine::physics::Rigidbody*> bodies(const engine::GameObject& person
 // Triangles the rig's meshes draw at a detail level.
 std::size_t triangleCount(engine::graphics::Detail detail);
 
+// What a hit does to the rig, without the game's reaction steps: stop walking
+// and animating, drop the hit box, free every body and push each along the
+// person's forward. For proving the rig in tests and benchmarks.
+void knockOver(engine::GameObject& person, float impulse);
+
 }  // namespace stampede::person

@@ -2,8 +2,6 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/PathFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -23,19 +21,6 @@ void buildGround() {
     GameObject& ground = GameObject::Create("Ground");
     ground.transform().localPosition = {0.0f, -0.5f, 0.0f};
     ground.AddComponent<engine::physics::BoxCollider>().setSize({200.0f, 1.0f, 200.0f});
-}
-
-// What the hit reaction does to a person: stop walking and animating, drop
-// the hit box, free every body and push each along the person's forward.
-void knockOver(GameObject& root, float impulse) {
-    root.GetComponent<engine::animation::PathFollower>()->setEnabled(false);
-    root.GetComponent<engine::animation::Animator>()->setEnabled(false);
-    root.GetComponent<engine::physics::BoxCollider>()->setEnabled(false);
-    const glm::vec3 forward = root.transform().forward();
-    for (Rigidbody* body : person::bodies(root)) {
-        body->setIsKinematic(false);
-        body->AddForce(forward * impulse, engine::physics::ForceMode::Impulse);
-    }
 }
 
 std::vector<glm::vec3> partPositions(const GameObject& root) {
@@ -105,7 +90,7 @@ TEST_F(PersonRigTest, KnockedOverItFallsAsARagdollAndSettlesOnTheGround) {
     });
     advance(0.5, kFixed);
     const glm::vec3 start = root->find(person::kPelvis)->transform().position();
-    knockOver(*root, 10.0f);
+    person::knockOver(*root, 10.0f);
     float fastest = 0.0f;
     for (int i = 0; i < 250; ++i) {  // five seconds
         step(1, kFixed);
@@ -150,7 +135,7 @@ TEST_F(PersonRigTest, TheSameFallGivesTheSamePosesEveryFrame) {
         std::vector<std::vector<glm::vec3>> frames;
         for (int frame = 0; frame < 200; ++frame) {
             if (frame == 20) {
-                for (GameObject* p : people) knockOver(*p, 10.0f + static_cast<float>(frame % 3));
+                for (GameObject* p : people) person::knockOver(*p, 10.0f + static_cast<float>(frame % 3));
             }
             runtime.tick(1.0 / 60.0);
             std::vector<glm::vec3> poses;
