@@ -1,35 +1,19 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
 #include <string>
+
+#include "platform/headless/TemporaryDirectory.h"
 
 namespace stampede_test {
 
-// A fresh directory per test, removed with everything in it afterwards.
-class TempDirectory {
+// A fresh directory per test, removed with everything in it afterwards: the
+// runner's own temporary directory, with a shorthand for paths inside it.
+class TempDirectory : public platform::headless::TemporaryDirectory {
 public:
-    TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stampede-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed for " + pattern);
-        }
-        path_ = pattern;
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
+    TempDirectory() : TemporaryDirectory("stampede-test") {}
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
+    std::filesystem::path operator/(const std::string& name) const { return path() / name; }
 };
 
 }  // namespace stampede_test
