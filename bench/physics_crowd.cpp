@@ -142,8 +142,10 @@ btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 
 // The same bodies, shapes, masses and joints, made straight in Bullet from a
-// built (not yet simulated) crowd; the walkers are moved along their first
-// side with their limbs swinging, as the animation would.
+// built crowd, under the same rules as the game's world: a walker's parts
+// touch nothing (only its root's box is in the world, moved along its first
+// side as the path follower would), and a ragdoll's parts never meet each
+// other.
 struct RawRun {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -156,7 +158,6 @@ struct RawRun {
     struct Walking {
         btRigidBody* body;
         btTransform rest;
-        float phase;
     };
     std::vector<Walking> walking;
     double time = 0.0;
@@ -165,7 +166,8 @@ struct RawRun {
         // One shape, placed at its centre, as the engine's backend does.
         btVector3 offset(0, 0, 0);
         float thinnest = 0.05f;
-        if (const auto* box = object.GetComponent<engine::physics::BoxCollider>()) {
+        const auto* box = object.GetComponent<engine::physics::BoxCollider>();
+        if (box != nullptr && box->enabled()) {
             shapes.push_back(std::make_unique<btBoxShape>(bt(box->size() * 0.5f)));
             thinnest = std::min({box->size().x, box->size().y, box->size().z}) * 0.5f;
             offset = bt(box->center());
@@ -216,18 +218,15 @@ struct RawRun {
         world.addRigidBody(bodies.back().get(), 4, 1);
 
         for (const GameObject* walker : crowd.walkers) {
-            float phase = 0.0f;
-            for (const Rigidbody* source : person::bodies(*walker)) {
-                btRigidBody* body = add(source->gameObject(), *source, false);
-                walking.push_back({body, body->getWorldTransform(), phase});
-                phase += 0.5f;
-            }
+            btRigidBody* body = add(*walker, *walker->GetComponent<Rigidbody>(), false);
+            walking.push_back({body, body->getWorldTransform()});
         }
         for (const GameObject* faller : crowd.fallers) {
             std::vector<std::pair<const Rigidbody*, btRigidBody*>> made;
             for (const Rigidbody* source : person::bodies(*faller)) {
                 btRigidBody* body = add(source->gameObject(), *source, true);
                 body->applyCentralImpulse(bt(faller->transform().forward() * 10.0f));
+                for (const auto& [other, otherBody] : made) body->setIgnoreCollisionCheck(otherBody, true);
                 made.push_back({source, body});
             }
             for (const auto& [source, body] : made) {
@@ -248,12 +247,8 @@ struct RawRun {
                     hinge->setLimit(-2.0f, 0.0f);
                     constraint = std::move(hinge);
                 } else {
-                    auto cone =
-                        std::make_unique<btGeneric6DofSpring2Constraint>(*body, *other, inA, inB, RO_XYZ);
-                    cone->setLinearLowerLimit(btVector3(0, 0, 0));
-                    cone->setLinearUpperLimit(btVector3(0, 0, 0));
-                    cone->setAngularLowerLimit(btVector3(-0.5f, -1.0f, -0.5f));
-                    cone->setAngularUpperLimit(btVector3(0.5f, 1.0f, 0.5f));
+                    auto cone = std::make_unique<btConeTwistConstraint>(*body, *other, inA, inB);
+                    cone->setLimit(0.5f, 1.0f, 0.5f);
                     constraint = std::move(cone);
                 }
                 world.addConstraint(constraint.get(), true);
@@ -274,13 +269,10 @@ struct RawRun {
     void run(double seconds) {
         for (double t = 0.0; t < seconds - 1e-9; t += kFixed) {
             time += kFixed;
-            const float swing = 0.4f * static_cast<float>(std::sin(6.2831853 * time));
             const btVector3 along(static_cast<float>(time) * 1.4f, 0, 0);
             for (Walking& w : walking) {
                 btTransform pose = w.rest;
                 pose.setOrigin(pose.getOrigin() + along);
-                pose.setRotation(pose.getRotation() *
-                                 btQuaternion(btVector3(1, 0, 0), swing * (w.phase - 2.5f) * 0.1f));
                 w.body->setWorldTransform(pose);
             }
             world.stepSimulation(kFixed, 0);

@@ -183,6 +183,10 @@ physics::Rigidbody& addBody(GameObject& object, float mass) {
     auto& body = object.AddComponent<physics::Rigidbody>();
     body.setMass(mass);
     body.setIsKinematic(true);
+    // A walking person's parts pass through everything, as walkers pass
+    // through each other; the root's box is what the bull hits. Knocked
+    // over, the parts collide again.
+    body.setCollidesWhileKinematic(false);
     // Limbs tumbling in the air slow down like cloth-covered bodies do.
     body.setDrag(0.05f);
     body.setAngularDrag(0.6f);

@@ -25,7 +25,8 @@ class Rigidbody;
 //     ├ UpperLegL ─ LowerLegL
 //     └ UpperLegR ─ LowerLegR
 //
-// While walking every body is kinematic and the walk cycle poses the parts.
+// While walking every body is kinematic and the walk cycle poses the parts,
+// which touch nothing until they are freed (only the root's box does).
 // To knock the person over, stop the path follower and the animator, switch
 // off the root's box collider and make every body dynamic: the parts then
 // fall as a ragdoll, held together by joints with limits. The root's body

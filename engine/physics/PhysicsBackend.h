@@ -45,6 +45,8 @@ struct BodyDesc {
     Pose pose;
     bool useGravity = true;
     bool freezeRotation = false;
+    // Off: a kinematic solid touches nothing until it is made dynamic.
+    bool collidesWhileKinematic = true;
     float linearDamping = 0.0f;  // fraction of speed lost per second, 0..1
     float angularDamping = 0.05f;
     std::span<const ShapeDesc> shapes;
@@ -90,6 +92,7 @@ public:
     virtual void setMass(BodyId body, float mass) = 0;
     virtual void setGravityEnabled(BodyId body, bool enabled) = 0;
     virtual void setFreezeRotation(BodyId body, bool frozen) = 0;
+    virtual void setCollidesWhileKinematic(BodyId body, bool collides) = 0;
     virtual void setDamping(BodyId body, float linear, float angular) = 0;
 
     // Kinematic bodies move there during the next step; others jump there.

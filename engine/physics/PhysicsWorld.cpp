@@ -31,29 +31,6 @@ float dampingOf(float drag) { return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.
 
 }  // namespace
 
-Pose worldPose(const Transform& transform) {
-    // Composed from the root down with quaternions: thousands of bodies are
-    // read every step, and this is a fraction of the matrix product's cost.
-    // (Skew from a rotated parent's uneven scale has no meaning for a body.)
-    constexpr int kDeepest = 32;
-    const Transform* chain[kDeepest];
-    int depth = 0;
-    for (const GameObject* node = &transform.gameObject(); node != nullptr; node = node->parent()) {
-        if (depth == kDeepest) return {transform.position(), transform.rotation()};
-        chain[depth++] = &node->transform();
-    }
-    Pose pose;
-    glm::vec3 scale(1.0f);
-    while (depth > 0) {
-        const Transform& t = *chain[--depth];
-        pose.position += pose.rotation * (scale * t.localPosition);
-        pose.rotation = pose.rotation * t.localRotation;
-        scale *= t.localScale;
-    }
-    pose.rotation = glm::normalize(pose.rotation);
-    return pose;
-}
-
 PhysicsWorld::PhysicsWorld(std::unique_ptr<PhysicsBackend> backend) : backend_(std::move(backend)) {
     if (backend_) backend_->setGravity(gravity_);
 }
@@ -140,6 +117,7 @@ void PhysicsWorld::settingsChanged(Rigidbody& body) {
     backend_->setMass(body.id_, body.mass_);
     backend_->setGravityEnabled(body.id_, body.useGravity_);
     backend_->setFreezeRotation(body.id_, body.freezeRotation_);
+    backend_->setCollidesWhileKinematic(body.id_, body.collidesWhileKinematic_);
     backend_->setDamping(body.id_, dampingOf(body.drag_), dampingOf(body.angularDrag_));
 }
 
@@ -324,6 +302,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& body) {
     desc.pose = pose;
     desc.useGravity = body.useGravity_;
     desc.freezeRotation = body.freezeRotation_;
+    desc.collidesWhileKinematic = body.collidesWhileKinematic_;
     desc.linearDamping = dampingOf(body.drag_);
     desc.angularDamping = dampingOf(body.angularDrag_);
     desc.shapes = shapeScratch_;
@@ -409,9 +388,10 @@ void PhysicsWorld::step(float seconds) {
 }
 
 void PhysicsWorld::syncIn(float seconds) {
+    poses_.begin();
     for (Rigidbody* body : bodies_) {
         if (body->id_ == kNoBody) continue;
-        const Pose pose = worldPose(body->transform());
+        const Pose pose = poses_.of(body->transform());
         if (body->isKinematic_) {
             backend_->setPose(body->id_, pose);
             body->written_ = pose;
@@ -432,7 +412,7 @@ void PhysicsWorld::syncIn(float seconds) {
     }
     for (Collider* collider : colliders_) {
         if (collider->entry_ == kNoBody) continue;
-        const Pose pose = worldPose(collider->transform());
+        const Pose pose = poses_.of(collider->transform());
         if (!samePose(pose, collider->written_)) {
             backend_->setPose(collider->entry_, pose);
             collider->written_ = pose;

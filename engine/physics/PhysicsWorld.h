@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/WorldPoses.h"
 
 namespace engine {
 class GameObject;
@@ -114,9 +115,7 @@ private:
     std::vector<Pair> previous_;
     std::vector<TriggerContact> begun_;
     std::vector<ShapeDesc> shapeScratch_;
+    WorldPoses poses_;
 };
-
-// The world pose of a transform, without its scale.
-Pose worldPose(const Transform& transform);
 
 }  // namespace engine::physics

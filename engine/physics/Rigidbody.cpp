@@ -48,6 +48,11 @@ void Rigidbody::setUseGravity(bool use) {
     if (registered_) Runtime::current().physics().settingsChanged(*this);
 }
 
+void Rigidbody::setCollidesWhileKinematic(bool collides) {
+    collidesWhileKinematic_ = collides;
+    if (registered_) Runtime::current().physics().settingsChanged(*this);
+}
+
 void Rigidbody::setFreezeRotation(bool frozen) {
     freezeRotation_ = frozen;
     if (registered_) Runtime::current().physics().settingsChanged(*this);
@@ -135,6 +140,7 @@ ENGINE_REGISTER(Rigidbody) {
     cls.property("mass", &Rigidbody::mass);
     cls.property("useGravity", &Rigidbody::useGravity);
     cls.property("freezeRotation", &Rigidbody::freezeRotation);
+    cls.property("collidesWhileKinematic", &Rigidbody::collidesWhileKinematic);
     cls.operation("WakeUp", &Rigidbody::WakeUp);
     cls.operation("Sleep", &Rigidbody::Sleep);
 }

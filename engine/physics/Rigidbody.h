@@ -35,6 +35,11 @@ public:
     void setIsKinematic(bool kinematic);
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool use);
+    // Off: while kinematic the body's colliders touch nothing, as a frozen
+    // ragdoll part being animated needs; made dynamic it collides as usual.
+    // Its triggers still report.
+    bool collidesWhileKinematic() const { return collidesWhileKinematic_; }
+    void setCollidesWhileKinematic(bool collides);
     // Keeps physics from turning the body; scripts still can.
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool frozen);
@@ -72,6 +77,7 @@ private:
     bool isKinematic_ = false;
     bool useGravity_ = true;
     bool freezeRotation_ = false;
+    bool collidesWhileKinematic_ = true;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     glm::vec3 velocity_{0.0f};  // while outside the step

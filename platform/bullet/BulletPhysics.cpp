@@ -38,13 +38,20 @@ struct Entry {
     BodyKind kind = BodyKind::Static;
     bool trigger = false;
     bool rotationFrozen = false;
+    bool collidesWhileKinematic = true;
     std::uint32_t group = 0;
-    // Out of Bullet's world while nothing that could touch it is near.
+    // Out of Bullet's world while nothing that could touch it is near; its
+    // last two poses wait here, as setting Bullet's transform costs more
+    // than the whole crowd's other work.
     bool parked = false;
     int quietSteps = 0;
+    Pose parkedBefore;
+    Pose parkedNow;
 };
 
 bool parkable(const Entry& entry) { return entry.kind == BodyKind::Kinematic && !entry.trigger; }
+// Out of the world for as long as it stays kinematic, whatever comes near.
+bool keptOut(const Entry& entry) { return parkable(entry) && !entry.collidesWhileKinematic; }
 
 // Which pairs the broadphase hands on: a dynamic body meets everything; a
 // trigger meets whatever is not static when it is static itself; a body's
@@ -115,18 +122,63 @@ int collisionFlagsFor(const Entry& entry) {
 
 bool simulatedAsDynamic(const Entry& entry) { return entry.kind == BodyKind::Dynamic && !entry.trigger; }
 
+// Solid bodies held together by joints, directly or through others, never
+// meet: a ragdoll's resting limbs touch each other all the time, and those
+// contacts would fight the joints and cost most of a fallen crowd's step.
+class ChainDispatcher final : public btCollisionDispatcher {
+public:
+    ChainDispatcher(btCollisionConfiguration* configuration, const std::vector<Entry>& entries,
+                    const std::vector<BodyId>& chains)
+        : btCollisionDispatcher(configuration), entries_(entries), chains_(chains) {
+        setNearCallback(&nearCallback);
+    }
+
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override {
+        const auto a = static_cast<std::size_t>(body0->getUserIndex());
+        const auto b = static_cast<std::size_t>(body1->getUserIndex());
+        if (a < chains_.size() && b < chains_.size() && chains_[a] == chains_[b] && !entries_[a].trigger &&
+            !entries_[b].trigger)
+            return false;
+        return btCollisionDispatcher::needsCollision(body0, body1);
+    }
+
+private:
+    // The broadphase pairs bodies whose boxes come within its slack; only
+    // those whose own boxes touch get contact work. A pair
+    // that has drifted apart drops its contact cache as well: Bullet wakes a
+    // sleeping body whenever a kinematic one has a cache with it, so a
+    // walker passing a fallen person would otherwise keep them awake.
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        const btBroadphaseProxy& a = *pair.m_pProxy0;
+        const btBroadphaseProxy& b = *pair.m_pProxy1;
+        if (!TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax)) {
+            if (pair.m_algorithm != nullptr) {
+                pair.m_algorithm->~btCollisionAlgorithm();
+                dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+                pair.m_algorithm = nullptr;
+            }
+            return;
+        }
+        defaultNearCallback(pair, dispatcher, info);
+    }
+
+    const std::vector<Entry>& entries_;
+    const std::vector<BodyId>& chains_;  // by body: the first body of its jointed chain
+};
+
 class BulletPhysics final : public engine::physics::PhysicsBackend {
 public:
     BulletPhysics() {
-        // Proxies get 20 cm of slack before the broadphase moves them again:
-        // a crowd's swinging limbs then re-enter the tree every few steps
-        // instead of every step. (A setting of the whole library.)
-        gDbvtMargin = 0.2f;
         world_.getPairCache()->setOverlapFilterCallback(&filter_);
         world_.setGravity(btVector3(0, -9.81f, 0));
         // Ragdolls of loosely limited joints settle as well with six solver
         // passes as with Bullet's ten, and the solver is most of a crowd's step.
         world_.getSolverInfo().m_numIterations = 6;
+        // A body slower than Bullet's thresholds for half a second sleeps
+        // (Bullet waits two): a knocked-over person lies still at once and
+        // then costs nothing. (A setting of the whole library.)
+        gDeactivationTime = 0.5f;
     }
 
     ~BulletPhysics() override {
@@ -202,6 +254,7 @@ public:
         body.setCollisionFlags(collisionFlagsFor(entry));
         if (!desc.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         entry.rotationFrozen = desc.freezeRotation;
+        entry.collidesWhileKinematic = desc.collidesWhileKinematic;
         if (desc.freezeRotation) body.setAngularFactor(0.0f);
         if (!desc.trigger && !desc.shapes.empty()) {
             // A body moving more than its own thickness in a step is swept,
@@ -212,6 +265,7 @@ public:
         // A kinematic solid only ever meets dynamic bodies and triggers; it
         // joins the world when one comes near (see wakeNearby).
         entry.parked = parkable(entry);
+        entry.parkedBefore = entry.parkedNow = desc.pose;
         if (!entry.parked) world_.addRigidBody(&body);
         settleActivation(entry);
         return id;
@@ -231,6 +285,7 @@ public:
         if (!entry.parked) world_.removeRigidBody(entry.body.get());
         entry = Entry{};
         free_.push_back(id);
+        chainsDirty_ = true;
     }
 
     void setKind(BodyId id, BodyKind kind) override {
@@ -239,6 +294,7 @@ public:
         btRigidBody& body = *entry.body;
         if (entry.parked) {
             // Bullet never saw it move: its speed comes from its last two poses.
+            takeParkedPoses(entry);
             btVector3 linear, angular;
             btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(),
                                                body.getWorldTransform(), lastStep_, linear, angular);
@@ -290,18 +346,24 @@ public:
         if (frozen) body.setAngularVelocity(btVector3(0, 0, 0));
     }
 
+    void setCollidesWhileKinematic(BodyId id, bool collides) override {
+        // Takes effect at the next step, where wakeNearby parks or unparks.
+        entries_.at(id).collidesWhileKinematic = collides;
+    }
+
     void setDamping(BodyId id, float linear, float angular) override {
         entries_.at(id).body->setDamping(linear, angular);
     }
 
     void setPose(BodyId id, const Pose& pose) override {
         Entry& entry = entries_.at(id);
+        if (entry.parked) {
+            entry.parkedBefore = entry.parkedNow;
+            entry.parkedNow = pose;
+            return;
+        }
         const btTransform transform = toBt(pose) * shift(entry.centerOfMass);
         btRigidBody& body = *entry.body;
-        const btTransform& now = body.getWorldTransform();
-        const bool moved =
-            now.getOrigin() != transform.getOrigin() || !(now.getRotation() == transform.getRotation());
-        if (entry.parked && moved) body.setInterpolationWorldTransform(now);
         body.setWorldTransform(transform);
         // A kinematic body keeps its last pose as "before", so the step
         // knows how fast it moved.
@@ -311,6 +373,7 @@ public:
 
     Pose pose(BodyId id) const override {
         const Entry& entry = entries_.at(id);
+        if (entry.parked) return entry.parkedNow;
         const btTransform transform = entry.body->getWorldTransform() * shift(-entry.centerOfMass);
         return {toGlm(transform.getOrigin()), glm::normalize(toGlm(transform.getRotation()))};
     }
@@ -372,14 +435,14 @@ public:
             hinge->setLimit(desc.lowerTwist, desc.upperTwist, 0.9f, 0.3f, 1.0f);
             constraint = std::move(hinge);
         } else {
-            auto cone =
-                std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB, RO_XYZ);
-            cone->setLinearLowerLimit(btVector3(0, 0, 0));
-            cone->setLinearUpperLimit(btVector3(0, 0, 0));
-            // The middle axis of the rotation order cannot pass a quarter turn.
-            const float swing1 = std::min(desc.swing1, SIMD_HALF_PI * 0.95f);
-            cone->setAngularLowerLimit(btVector3(desc.lowerTwist, -swing1, -desc.swing2));
-            cone->setAngularUpperLimit(btVector3(desc.upperTwist, swing1, desc.swing2));
+            // Bullet's cone-twist, the joint its own ragdolls use: fewer rows
+            // for the solver than a six-way joint. Its twist range is centred,
+            // so frame A is turned to the middle of ours.
+            const float middle = 0.5f * (desc.lowerTwist + desc.upperTwist);
+            const btTransform centred = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), -middle));
+            auto cone = std::make_unique<btConeTwistConstraint>(bodyA, bodyB, centred, frameB);
+            // Its first swing turns about z, its second about y.
+            cone->setLimit(desc.swing2, desc.swing1, 0.5f * (desc.upperTwist - desc.lowerTwist));
             constraint = std::move(cone);
         }
         world_.addConstraint(constraint.get(), true);
@@ -393,6 +456,7 @@ public:
             joints_.push_back(std::move(constraint));
         }
         bodyA.activate(true);
+        chainsDirty_ = true;
         return id;
     }
 
@@ -401,6 +465,7 @@ public:
         if (joints_[id]) {
             world_.removeConstraint(joints_[id].get());
             joints_[id].reset();
+            chainsDirty_ = true;
         }
         freeJoints_.push_back(id);
     }
@@ -410,6 +475,7 @@ public:
     void step(float seconds) override {
         if (seconds > 0.0f) lastStep_ = seconds;
         wakeNearby(seconds);
+        if (chainsDirty_) findChains();
         world_.stepSimulation(seconds, 0);
         collect();
     }
@@ -483,7 +549,8 @@ private:
         bool everything = false;
         for (const Entry& entry : entries_) {
             if (!entry.body || entry.parked || (entry.kind != BodyKind::Dynamic && !entry.trigger)) continue;
-            if (!entry.trigger && entry.body->getActivationState() == ISLAND_SLEEPING) continue;
+            // A sleeping body counts too: a kinematic one walking into it
+            // must be in the world to wake it.
             btVector3 low, high;
             entry.shape->getAabb(entry.body->getWorldTransform(), low, high);
             const btVector3 reach =
@@ -505,24 +572,64 @@ private:
         }
         for (Entry& entry : entries_) {
             if (!entry.body || !parkable(entry)) continue;
-            const btVector3& at = entry.body->getWorldTransform().getOrigin();
-            const bool near =
-                everything || cellMarked(cellKey(cellOf(at.x()), cellOf(at.y()), cellOf(at.z())));
+            const glm::vec3 at =
+                entry.parked ? entry.parkedNow.position : toGlm(entry.body->getWorldTransform().getOrigin());
+            const bool near = !keptOut(entry) &&
+                              (everything || cellMarked(cellKey(cellOf(at.x), cellOf(at.y), cellOf(at.z))));
             if (near) {
                 entry.quietSteps = 0;
                 if (entry.parked) {
+                    takeParkedPoses(entry);
                     entry.parked = false;
-                    entry.body->setInterpolationWorldTransform(entry.body->getWorldTransform());
                     world_.addRigidBody(entry.body.get());
                     settleActivation(entry);
                 }
-            } else if (!entry.parked && ++entry.quietSteps > kQuietSteps) {
+            } else if (!entry.parked && (keptOut(entry) || ++entry.quietSteps > kQuietSteps)) {
                 world_.removeRigidBody(entry.body.get());
+                entry.parkedBefore = entry.parkedNow = pose(static_cast<BodyId>(&entry - entries_.data()));
                 entry.parked = true;
             }
         }
     }
     static constexpr int kQuietSteps = 50;
+
+    // Hands a parked body's last two poses to Bullet, which reads its speed
+    // from them.
+    static void takeParkedPoses(Entry& entry) {
+        entry.body->setInterpolationWorldTransform(toBt(entry.parkedBefore) * shift(entry.centerOfMass));
+        entry.body->setWorldTransform(toBt(entry.parkedNow) * shift(entry.centerOfMass));
+    }
+
+    // Which jointed chain each body is in, by union-find over the joints.
+    // A body whose chain changed forgets the contacts it had, so parts that
+    // were touching before they were joined stop pushing each other.
+    void findChains() {
+        chainsDirty_ = false;
+        previousChains_.assign(chains_.begin(), chains_.end());
+        chains_.resize(entries_.size());
+        for (std::size_t i = 0; i < chains_.size(); ++i) chains_[i] = static_cast<BodyId>(i);
+        const auto root = [this](BodyId id) {
+            while (chains_[id] != id) id = chains_[id] = chains_[chains_[id]];
+            return id;
+        };
+        for (const auto& joint : joints_) {
+            if (!joint) continue;
+            const int a = joint->getRigidBodyA().getUserIndex();
+            const int b = joint->getRigidBodyB().getUserIndex();
+            if (a < 0 || b < 0) continue;  // held to the world
+            const BodyId ra = root(static_cast<BodyId>(a));
+            const BodyId rb = root(static_cast<BodyId>(b));
+            if (ra != rb) chains_[std::max(ra, rb)] = std::min(ra, rb);
+        }
+        for (std::size_t i = 0; i < chains_.size(); ++i) {
+            chains_[i] = root(static_cast<BodyId>(i));
+            const bool changed = i >= previousChains_.size() || previousChains_[i] != chains_[i];
+            btRigidBody* body = entries_[i].body.get();
+            if (changed && body != nullptr && body->getBroadphaseHandle() != nullptr)
+                broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(),
+                                                                           &dispatcher_);
+        }
+    }
 
     void settleActivation(Entry& entry) {
         btRigidBody& body = *entry.body;
@@ -558,11 +665,14 @@ private:
     }
 
     btDefaultCollisionConfiguration configuration_;
-    btCollisionDispatcher dispatcher_{&configuration_};
+    std::vector<Entry> entries_;
+    std::vector<BodyId> chains_;
+    std::vector<BodyId> previousChains_;
+    bool chainsDirty_ = false;
+    ChainDispatcher dispatcher_{&configuration_, entries_, chains_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
-    std::vector<Entry> entries_;
     PairFilter filter_{entries_};
     std::vector<BodyId> free_;
     std::vector<std::unique_ptr<btTypedConstraint>> joints_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -110,6 +111,8 @@ TEST_F(PhysicsBodyTest, DynamicBodiesFallAndKinematicOnesFollowTheirTransform) {
     EXPECT_NEAR(ball->transform().position().y, 5.0f - 0.5f * 9.81f * 0.25f, 0.1f);
     advance(2.0, kFixed);
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);  // resting on the ground
+    // Still that long, the target sleeps; the pusher must wake it.
+    ASSERT_TRUE(target->IsSleeping());
 
     for (int i = 0; i < 100; ++i) {
         pusher->transform().localPosition.z += 0.05f;
@@ -208,6 +211,113 @@ TEST_F(PhysicsBodyTest, AHingeHoldsABodyOnItsCircleWithinItsLimits) {
     }
     // Starting level, it may fall only 60 degrees: down to 5 - sin(60).
     EXPECT_GT(lowest, 5.0f - std::sin(glm::radians(60.0f)) - 0.05f);
+}
+
+// A kinematic body set not to collide while kinematic moves through a
+// resting ball without touching it; made dynamic it lands on the ground
+// instead of falling through.
+TEST_F(PhysicsBodyTest, AKinematicBodyThatDoesNotCollideTouchesNothingUntilItIsFreed) {
+    Rigidbody* ghost = nullptr;
+    Rigidbody* ball = nullptr;
+    loadScene("Ghost", [&](engine::Scene&) {
+        makeGround();
+        ball = &makeBody("Ball", {0.0f, 0.5f, 0.0f});
+        ghost = &makeBody("Ghost", {0.0f, 0.5f, -3.0f});
+        ghost->setIsKinematic(true);
+        ghost->setCollidesWhileKinematic(false);
+    });
+    for (int i = 0; i < 120; ++i) {
+        ghost->transform().localPosition.z += 0.05f;
+        step(1, kFixed);
+    }
+    EXPECT_NEAR(ball->transform().position().z, 0.0f, 1e-3f) << "passed through, not pushed";
+
+    ghost->transform().localPosition = {5.0f, 3.0f, 0.0f};
+    ghost->setIsKinematic(false);
+    advance(2.0, kFixed);
+    EXPECT_NEAR(ghost->transform().position().y, 0.5f, 0.05f) << "lands on the ground once freed";
+}
+
+// Bodies held together by joints, directly or through others, never push
+// each other however they overlap; the same three unjoined are pushed apart.
+TEST_F(PhysicsBodyTest, JointedBodiesOverlapWithoutPushingEachOther) {
+    const glm::vec3 places[3] = {{0.0f, 5.0f, 0.0f}, {0.6f, 5.0f, 0.0f}, {0.3f, 5.0f, 0.4f}};
+    Rigidbody* chain[3] = {};
+    Rigidbody* loose[3] = {};
+    loadScene("Chains", [&](engine::Scene&) {
+        for (int i = 0; i < 3; ++i) {
+            chain[i] = &makeBody("Chained", places[i]);
+            loose[i] = &makeBody("Loose", places[i] + glm::vec3(10.0f, 0.0f, 0.0f));
+            chain[i]->setUseGravity(false);
+            loose[i]->setUseGravity(false);
+        }
+        // First to second to third; the first and the third overlap too.
+        for (int i = 1; i < 3; ++i) {
+            auto& joint = chain[i]->gameObject().AddComponent<engine::physics::CharacterJoint>();
+            joint.setConnectedBody(chain[i - 1]);
+        }
+    });
+    advance(1.0, kFixed);
+    const auto firstToThird = [](Rigidbody* bodies[3]) {
+        return glm::length(bodies[2]->transform().position() - bodies[0]->transform().position());
+    };
+    EXPECT_NEAR(firstToThird(chain), 0.5f, 0.01f);
+    EXPECT_GT(firstToThird(loose), 0.9f);
+}
+
+// A body hung from the world on a character joint swings and twists only as
+// far as each limit allows: a narrow swing about one axis, a wide one about
+// the other, and an uneven twist range about the limb, each way.
+TEST_F(PhysicsBodyTest, ACharacterJointKeepsEachSwingAndTheTwistWithinItsOwnLimit) {
+    const struct {
+        const char* what;
+        glm::vec3 velocity;
+        float spin;   // about world y, against the limb's axis (down)
+        float most;   // degrees it may reach
+        float least;  // degrees it must reach (the limit is not a tighter one)
+    } cases[] = {
+        {"swing about x, limited to 20", {0.0f, 0.0f, 3.0f}, 0.0f, 20.0f, 15.0f},
+        {"swing about z, limited to 60", {3.0f, 0.0f, 0.0f}, 0.0f, 60.0f, 40.0f},
+        {"twist to the low limit, 5", {0.0f, 0.0f, 0.0f}, 4.0f, 5.0f, 3.0f},
+        {"twist to the high limit, 45", {0.0f, 0.0f, 0.0f}, -6.0f, 45.0f, 35.0f},
+    };
+    std::vector<Rigidbody*> bobs;
+    loadScene("Shoulders", [&](engine::Scene&) {
+        float x = 0.0f;
+        for (const auto& c : cases) {
+            Rigidbody& bob = makeBody(c.what, {x, 4.0f, 0.0f});
+            auto& joint = bob.gameObject().AddComponent<engine::physics::CharacterJoint>();
+            joint.setAnchor({0.0f, 1.0f, 0.0f});  // the pivot 1 m above
+            joint.setAxis({0.0f, -1.0f, 0.0f});   // twist along the hanging limb
+            joint.setSwingAxis({1.0f, 0.0f, 0.0f});
+            joint.setLimits(-5.0f, 45.0f, 20.0f, 60.0f);
+            bobs.push_back(&bob);
+            x += 5.0f;
+        }
+    });
+    step(1, kFixed);
+    for (std::size_t i = 0; i < bobs.size(); ++i) {
+        bobs[i]->setVelocity(cases[i].velocity);
+        bobs[i]->setAngularVelocity({0.0f, cases[i].spin, 0.0f});
+    }
+    std::vector<float> reached(bobs.size(), 0.0f);
+    for (int frame = 0; frame < 60; ++frame) {
+        step(1, kFixed);
+        for (std::size_t i = 0; i < bobs.size(); ++i) {
+            const glm::vec3 pivot(5.0f * static_cast<float>(i), 5.0f, 0.0f);
+            const glm::vec3 hanging = glm::normalize(bobs[i]->transform().position() - pivot);
+            const float swing = glm::degrees(std::acos(std::clamp(-hanging.y, -1.0f, 1.0f)));
+            const glm::quat q = bobs[i]->transform().rotation();
+            const float twist = glm::degrees(2.0f * std::atan2(q.w < 0.0f ? -q.y : q.y, std::abs(q.w)));
+            const float turned = cases[i].spin > 0.0f ? twist : -twist;
+            reached[i] = std::max(reached[i], cases[i].spin == 0.0f ? swing : turned);
+        }
+    }
+    for (std::size_t i = 0; i < bobs.size(); ++i) {
+        // Limits give a few degrees before they hold.
+        EXPECT_LT(reached[i], cases[i].most + 5.0f) << cases[i].what;
+        EXPECT_GE(reached[i], cases[i].least) << cases[i].what;
+    }
 }
 
 // Bad values are refused with one clear line each and the world goes on.
