@@ -19,6 +19,7 @@
 #include "engine/Subscription.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/graphics/SpriteLibrary.h"
 #include "engine/physics/PhysicsBackend.h"
 
 namespace engine {
@@ -83,6 +84,7 @@ public:
     AudioOutput& audio() { return *audio_; }
     Scheduler& scheduler() { return scheduler_; }
     physics::PhysicsWorld& physics() { return *physics_; }
+    graphics::SpriteLibrary& sprites() { return sprites_; }
     bool isPaused() const { return application_.paused; }
     // Paused and not on the way back: a tick runs no frame.
     bool isFrozen() const { return application_.paused && application_.wantPaused; }
@@ -128,6 +130,7 @@ private:
     std::unique_ptr<PreferenceBackend> preferences_;
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<physics::PhysicsWorld> physics_;
+    graphics::SpriteLibrary sprites_;
     InputState input_;
     std::mt19937 random_;
     MainThreadQueue queue_;

@@ -122,12 +122,15 @@ void buildGameplayScene(engine::Scene& scene) {
 
     auto& hudCanvas = canvas("GameplayCanvas", {});
     auto& hud = panel("Hud", hudCanvas.gameObject(), fill());
-    auto& levelTitle = text("LevelTitle", hud, at(0.5f, 0.06f, {0.0f, 0.0f}, {800.0f, 100.0f}), "", 64);
-    button("PauseButton", hud, at(0.95f, 0.08f, {0.0f, 0.0f}, {140.0f, 140.0f}), "II")
+    // The top row sits under the side banners, which cover the screen's top corners.
+    const float row = kTopBannerDepth + 80.0f;
+    auto& levelTitle = text("LevelTitle", hud, at(0.5f, 0.0f, {0.0f, row}, {800.0f, 100.0f}), "", 64);
+    button("PauseButton", hud, at(0.95f, 0.0f, {0.0f, row}, {140.0f, 140.0f}), "II")
         .onClick.bind(gamePlay, "PauseButton");
     hudCanvas.gameObject().AddComponent<InGameController>().LevelText = &levelTitle;
-    auto& remaining = text("EnemyRemaining", hud, at(0.08f, 0.08f, {0.0f, 0.0f}, {240.0f, 120.0f}), "", 72);
-    auto& gateDirection = text("GateDirection", hud, at(0.5f, 0.14f, {0.0f, 0.0f}, {600.0f, 80.0f}), "", 48);
+    auto& remaining = text("EnemyRemaining", hud, at(0.08f, 0.0f, {0.0f, row}, {240.0f, 120.0f}), "", 72);
+    auto& gateDirection =
+        text("GateDirection", hud, at(0.5f, 0.0f, {0.0f, row + 100.0f}, {600.0f, 80.0f}), "", 48);
     buildGameplayWorld(gamePlay, remaining, gateDirection);
 
     auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);

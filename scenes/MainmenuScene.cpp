@@ -67,6 +67,7 @@
 #include "scenes/SkinPreview.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/Sounds.h"
+#include "scenes/UiSprites.h"
 #include "scenes/WornSkin.h"
 #include "ui/AutopilotButtons.h"
 #include "ui/ExitController.h"
@@ -118,7 +119,14 @@ constexpr glm::vec3 kCameraPosition{0.0f, 3.0f, -8.5f};
 constexpr glm::vec3 kCameraTarget{0.0f, 0.3f, 0.0f};
 constexpr float kLightSideDegrees = 25.0f;
 
-std::string skinSprite(std::size_t slot) { return "skin_" + std::to_string(slot); }
+// A locked item's cover: a dim rectangle over all of it with a padlock in
+// the middle; shown and hidden as one object.
+engine::Image& lockCover(engine::GameObject& item, float iconSize) {
+    auto& cover = image("Lock", item, fill(), colors::kDim);
+    image("Padlock", cover.gameObject(), at(0.5f, 0.5f, {0.0f, 0.0f}, {iconSize, iconSize}), glm::vec4(1.0f),
+          sprites::kLock);
+    return cover;
+}
 
 // Calls a no-argument operation of `target` whenever the bar moves.
 void callOnChange(engine::Scrollbar& bar, engine::Component& target, std::string operation) {
@@ -222,7 +230,7 @@ engine::Canvas& buildLevels(Controllers& c) {
         levelButton.onClick.bind(c.levels, "OnClickSelectLevel", {static_cast<std::int32_t>(level)});
         // Locked until the panel's refresh, which every way of opening it runs.
         levelButton.interactable = false;
-        auto& lock = image("Lock", levelButton.gameObject(), fill(), colors::kDim, "lock");
+        auto& lock = lockCover(levelButton.gameObject(), 110.0f);
         c.levels.levelButtons.emplace_back(&levelButton);
         c.levels.lockButtons.emplace_back(&lock.gameObject());
     }
@@ -251,7 +259,7 @@ engine::Canvas& buildInventory(Controllers& c) {
     text("Title", root, at(0.5f, kTitleY, {0.0f, 0.0f}, {1200.0f, 140.0f}), "Skins", 96);
     root.AddComponent<InventoryHandler>();
     // Clear, so the 3D bull is what the player sees; still the slot's sprite holder.
-    auto& preview = image("Preview", root, {low, high, {}, {}}, {1.0f, 1.0f, 1.0f, 0.0f}, skinSprite(0));
+    auto& preview = image("Preview", root, {low, high, {}, {}}, {1.0f, 1.0f, 1.0f, 0.0f}, sprites::skin(0));
     c.inventory.ItemSprite = &preview;
     // A thin frame just outside the window: four edges and the four corner squares between them.
     constexpr float kFrame = 6.0f, kOut = kFrame / 2;
@@ -272,15 +280,18 @@ engine::Canvas& buildInventory(Controllers& c) {
         const float x = (static_cast<float>(slot) + 0.5f) / static_cast<float>(skins.size());
         auto& slotButton =
             button("Slot" + std::to_string(slot), slots, at(x, 0.5f, {0.0f, 0.0f}, {170.0f, 150.0f}), "");
-        slotButton.gameObject().GetComponent<engine::Image>()->sprite = skinSprite(slot);
+        // The skin's own picture, untinted.
+        auto& picture = *slotButton.gameObject().GetComponent<engine::Image>();
+        picture.sprite = sprites::skin(slot);
+        picture.color = glm::vec4(1.0f);
         slotButton.onClick.bind(c.inventory, "SelectInventoryItem", {static_cast<std::int32_t>(slot)});
         auto& highlight = image("Highlight", slotButton.gameObject(), fill(), {1.0f, 0.85f, 0.2f, 0.45f});
-        auto& lock = image("Lock", slotButton.gameObject(), fill(), colors::kDim, "lock");
+        auto& lock = lockCover(slotButton.gameObject(), 72.0f);
         const std::int32_t price = skins[slot].price;
         text("Price", slotButton.gameObject(), at(0.5f, 0.88f, {0.0f, 0.0f}, {170.0f, 40.0f}),
              price == 0 ? "Free" : std::to_string(price), 30);
         c.inventory.InventoryItems.push_back({&highlight.gameObject(), &lock.gameObject(), price});
-        c.inventory.Items.push_back(skinSprite(slot));
+        c.inventory.Items.push_back(sprites::skin(slot));
     }
     auto& buy = button("BuyButton", root, at(0.5f, 0.92f, {-300.0f, 0.0f}, kSmallButton), "Buy");
     buy.onClick.bind(c.inventory, "BuyInventoryItem");
@@ -371,7 +382,7 @@ SharedMenuController& buildCoinBar(engine::Canvas& shopPanel) {
     // Right under the side banners' strip along the top of the screen.
     auto& strip = panel("Strip", root, at(0.87f, kTitleY, {0.0f, 0.0f}, {400.0f, 100.0f}));
     image("Background", strip, fill(), colors::kDim);
-    image("CoinIcon", strip, at(0.12f, 0.5f, {0.0f, 0.0f}, {70.0f, 70.0f}), {1.0f, 0.8f, 0.1f, 1.0f}, "coin");
+    image("CoinIcon", strip, at(0.12f, 0.5f, {0.0f, 0.0f}, {70.0f, 70.0f}), glm::vec4(1.0f), sprites::kCoin);
     auto& coinText = text("CoinText", strip, at(0.5f, 0.5f, {0.0f, 0.0f}, {200.0f, 80.0f}), "", 56);
     auto& shared = root.AddComponent<SharedMenuController>();
     shared._CoinText = &coinText;

@@ -27,6 +27,11 @@ Place fill();
 // A point anchor at (ax, ay) of the parent, offset and sized in reference pixels.
 Place at(float ax, float ay, glm::vec2 offset, glm::vec2 size);
 
+// How far down the side banners reach at the top of the screen, in reference
+// pixels (they scale with the UI); anchored to the top edge, elements start
+// below it.
+inline constexpr float kTopBannerDepth = 140.0f;
+
 namespace colors {
 inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.7f};
 inline constexpr glm::vec4 kNight{0.05f, 0.06f, 0.1f, 1.0f};

@@ -1,6 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include "core/Scenes.h"
+#include "scenes/UiSprites.h"
 
 namespace stampede {
 
@@ -9,6 +10,7 @@ void registerScenes(engine::Runtime& runtime) {
     runtime.registerScene(*sceneName(Scenes::Mainmenu), &buildMainmenuScene);
     runtime.registerScene(*sceneName(Scenes::Gameplay), &buildGameplayScene);
     runtime.registerScene(kProvingGround, &buildProvingGroundScene);
+    sprites::registerAll(runtime.sprites());
 }
 
 }  // namespace stampede

@@ -8,9 +8,9 @@ namespace stampede {
 // The scene the application starts with.
 inline constexpr const char* kFirstScene = "Splash";
 
-// Registers "Splash", "Mainmenu" and "Gameplay" with their builders, and the
-// developers' "ProvingGround"; the app and the scenario runner call it before
-// loading kFirstScene.
+// Registers "Splash", "Mainmenu" and "Gameplay" with their builders, the
+// developers' "ProvingGround", and the sprites their images name; the app and
+// the scenario runner call it before loading kFirstScene.
 void registerScenes(engine::Runtime& runtime);
 
 void buildSplashScene(engine::Scene& scene);

@@ -140,7 +140,6 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &mesh.vertices);
         glDeleteBuffers(1, &mesh.indices);
     }
-    for (auto& [key, texture] : textures_) glDeleteTextures(1, &texture.id);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &shadowBuffer_);
@@ -188,25 +187,6 @@ SceneRenderer::GpuMesh& SceneRenderer::meshFor(const std::shared_ptr<Mesh>& mesh
     return gpu;
 }
 
-unsigned int SceneRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
-    if (!texture) return whiteTexture_;
-    GpuTexture& gpu = textures_[texture.get()];
-    if (gpu.id != 0 && gpu.version == texture->version() && !gpu.source.expired()) return gpu.id;
-    if (gpu.id == 0) glGenTextures(1, &gpu.id);
-    gpu.source = texture;
-    gpu.version = texture->version();
-    glBindTexture(GL_TEXTURE_2D, gpu.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    ++renderStats().textureUploads;
-    return gpu.id;
-}
-
 void SceneRenderer::collect(std::vector<Shadow>& shadows) {
     for (auto& [key, batch] : batches_) batch.instances.clear();
     for (engine::Scene* scene : engine::SceneManager::loadedScenes()) {
@@ -231,7 +211,7 @@ void SceneRenderer::collectObject(const engine::GameObject& object, const glm::m
         const auto& material = renderer->sharedMaterial;
         const std::shared_ptr<Texture> texture = material ? material->mainTexture : nullptr;
         meshFor(filter->mesh);
-        if (texture) textureFor(texture);
+        if (texture) textures_.idFor(texture);
         Batch& batch = batches_[{filter->mesh.get(), texture.get()}];
         batch.mesh = filter->mesh.get();
         batch.texture = texture.get();
@@ -311,7 +291,7 @@ void SceneRenderer::drawBatches(const glm::mat4& viewProjection) {
             reinterpret_cast<const void*>(first * sizeof(Instance) + offsetof(Instance, color)));
         glVertexAttribDivisor(7, 1);
         glBindTexture(GL_TEXTURE_2D,
-                      batch.texture != nullptr ? textures_.at(batch.texture).id : whiteTexture_);
+                      batch.texture != nullptr ? textures_.idOf(batch.texture) : whiteTexture_);
         glUniform1i(texturedUniform, batch.texture != nullptr ? 1 : 0);
         const auto count = static_cast<GLsizei>(batch.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
@@ -354,17 +334,10 @@ void SceneRenderer::forgetExpired() {
         glDeleteBuffers(1, &it->second.indices);
         it = meshes_.erase(it);
     }
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (!it->second.source.expired()) {
-            ++it;
-            continue;
-        }
-        glDeleteTextures(1, &it->second.id);
-        it = textures_.erase(it);
-    }
+    textures_.prune();
     std::erase_if(batches_, [&](const auto& entry) {
         return entry.second.instances.empty() || meshes_.count(entry.first.first) == 0 ||
-               (entry.first.second != nullptr && textures_.count(entry.first.second) == 0);
+               (entry.first.second != nullptr && textures_.idOf(entry.first.second) == 0);
     });
 }
 

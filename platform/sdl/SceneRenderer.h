@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/graphics/Mesh.h"
+#include "platform/sdl/GlTextureCache.h"
 
 namespace engine {
 class GameObject;
@@ -57,11 +58,6 @@ private:
         bool boundsKnown = false;
         engine::graphics::Mesh::Bounds bounds;
     };
-    struct GpuTexture {
-        std::weak_ptr<engine::graphics::Texture> source;
-        std::uint64_t version = 0;
-        unsigned int id = 0;
-    };
     struct Batch {
         const engine::graphics::Mesh* mesh = nullptr;
         const engine::graphics::Texture* texture = nullptr;
@@ -69,7 +65,6 @@ private:
     };
 
     GpuMesh& meshFor(const std::shared_ptr<engine::graphics::Mesh>& mesh);
-    unsigned int textureFor(const std::shared_ptr<engine::graphics::Texture>& texture);
     void collect(std::vector<Shadow>& shadows);
     void collectObject(const engine::GameObject& object, const glm::mat4& parentToWorld, bool inBody,
                        std::vector<Shadow>& shadows);
@@ -85,7 +80,7 @@ private:
     unsigned int shadowArray_ = 0, shadowBuffer_ = 0, shadowQuad_ = 0;
     unsigned int whiteTexture_ = 0;
     std::map<const engine::graphics::Mesh*, GpuMesh> meshes_;
-    std::map<const engine::graphics::Texture*, GpuTexture> textures_;
+    GlTextureCache textures_{GlTextureCache::Edges::Repeat};
     std::map<std::pair<const engine::graphics::Mesh*, const engine::graphics::Texture*>, Batch> batches_;
     std::vector<Instance> uploaded_;
 };

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
@@ -20,12 +23,15 @@ const char* const kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
+layout(location = 3) in float picture;
 uniform vec2 screen;
 out vec2 fragmentUv;
 out vec4 fragmentColor;
+out float fragmentPicture;
 void main() {
     fragmentUv = uv;
     fragmentColor = color;
+    fragmentPicture = picture;
     gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -34,10 +40,13 @@ const char* const kFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 fragmentUv;
 in vec4 fragmentColor;
-uniform sampler2D coverage;
+in float fragmentPicture;
+uniform sampler2D image;
 out vec4 outColor;
 void main() {
-    outColor = vec4(fragmentColor.rgb, fragmentColor.a * texture(coverage, fragmentUv).r);
+    vec4 texel = texture(image, fragmentUv);
+    outColor = fragmentPicture > 0.5 ? fragmentColor * texel
+                                     : vec4(fragmentColor.rgb, fragmentColor.a * texel.r);
 }
 )";
 
@@ -105,6 +114,9 @@ UiRenderer::UiRenderer(GlyphAtlas* atlas)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, picture)));
     glBindVertexArray(0);
     if (atlas_ == nullptr) {
         const unsigned char white = 255;
@@ -128,19 +140,43 @@ void UiRenderer::begin(int windowWidth, int windowHeight) {
     width_ = std::max(windowWidth, 1);
     height_ = std::max(windowHeight, 1);
     vertices_.clear();
+    runs_.clear();
+}
+
+unsigned int UiRenderer::coverageTexture() const {
+    return atlas_ != nullptr ? atlas_->texture() : whiteTexture_;
+}
+
+void UiRenderer::onTexture(unsigned int texture, float picture) {
+    picture_ = picture;
+    if (!runs_.empty() && runs_.back().texture == texture) return;
+    runs_.push_back({texture, vertices_.size(), 0});
 }
 
 void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                       glm::vec4 color) {
     if (color.a <= 0.0f) return;
-    const Vertex a{x0, y0, u0, v0, color.r, color.g, color.b, color.a};
-    const Vertex b{x1, y0, u1, v0, color.r, color.g, color.b, color.a};
-    const Vertex c{x1, y1, u1, v1, color.r, color.g, color.b, color.a};
-    const Vertex d{x0, y1, u0, v1, color.r, color.g, color.b, color.a};
+    const Vertex a{x0, y0, u0, v0, color.r, color.g, color.b, color.a, picture_};
+    const Vertex b{x1, y0, u1, v0, color.r, color.g, color.b, color.a, picture_};
+    const Vertex c{x1, y1, u1, v1, color.r, color.g, color.b, color.a, picture_};
+    const Vertex d{x0, y1, u0, v1, color.r, color.g, color.b, color.a, picture_};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+    runs_.back().count += 6;
+}
+
+void UiRenderer::sprite(const UiRect& r, const engine::graphics::Sprite& sprite, glm::vec4 color) {
+    if (color.a <= 0.0f || !sprite.texture) return;
+    onTexture(sprites_.idFor(sprite.texture), 1.0f);
+    const glm::ivec4 area = sprite.area();
+    const auto w = static_cast<float>(sprite.texture->width());
+    const auto h = static_cast<float>(sprite.texture->height());
+    quad(r.x, r.y, r.x + r.width, r.y + r.height, static_cast<float>(area.x) / w,
+         static_cast<float>(area.y) / h, static_cast<float>(area.x + area.z) / w,
+         static_cast<float>(area.y + area.w) / h, color);
 }
 
 void UiRenderer::rect(const UiRect& r, glm::vec4 color) {
+    onTexture(coverageTexture(), 0.0f);
     const float u = atlas_ != nullptr ? atlas_->whiteU() : 0.5f;
     const float v = atlas_ != nullptr ? atlas_->whiteV() : 0.5f;
     quad(r.x, r.y, r.x + r.width, r.y + r.height, u, v, u, v, color);
@@ -183,6 +219,7 @@ void UiRenderer::text(const UiRect& r, std::string_view utf8, float pixelSize, g
         lines.back().width += wordWidth;
         i = end;
     }
+    onTexture(coverageTexture(), 0.0f);
     const float lineHeight = static_cast<float>(atlas_->lineHeight(pixels));
     float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) / 2.0f;
     for (Line& line : lines) {
@@ -207,17 +244,29 @@ void UiRenderer::text(const UiRect& r, std::string_view utf8, float pixelSize, g
 }
 
 void UiRenderer::widgets(const std::vector<UiElement>& elements, const UiPointer& pointer, float uiScale) {
-    for (const UiElement& element : elements) widget(element, pointer, uiScale);
-    // The current selection, outlined over everything else on its canvas layer.
-    if (engine::Selectable* selected = engine::Selectable::currentSelection()) {
-        for (const UiElement& element : elements) {
-            if (element.object == &selected->gameObject()) {
-                outline(element.rect, std::max(2.0f, 4.0f * uiScale),
-                        kSelectionColor * glm::vec4(1, 1, 1, element.alpha));
-                break;
-            }
+    // The current selection is outlined over itself and its own children
+    // (its label), and under whatever is drawn after them, such as an
+    // overlay that covers its screen.
+    const engine::Selectable* selected = engine::Selectable::currentSelection();
+    const engine::GameObject* selectedObject = selected != nullptr ? &selected->gameObject() : nullptr;
+    const UiElement* outlined = nullptr;
+    const auto drawOutline = [&] {
+        outline(outlined->rect, std::max(2.0f, 4.0f * uiScale),
+                kSelectionColor * glm::vec4(1, 1, 1, outlined->alpha));
+        outlined = nullptr;
+    };
+    const auto inSelection = [&](const engine::GameObject* object) {
+        for (; object != nullptr; object = object->parent()) {
+            if (object == selectedObject) return true;
         }
+        return false;
+    };
+    for (const UiElement& element : elements) {
+        if (outlined != nullptr && !inSelection(element.object)) drawOutline();
+        widget(element, pointer, uiScale);
+        if (element.object == selectedObject) outlined = &element;
     }
+    if (outlined != nullptr) drawOutline();
 }
 
 void UiRenderer::widget(const UiElement& element, const UiPointer& pointer, float uiScale) {
@@ -235,7 +284,21 @@ void UiRenderer::widget(const UiElement& element, const UiPointer& pointer, floa
             }
         }
         color.a *= element.alpha;
-        rect(element.rect, color);
+        const engine::graphics::Sprite* picture = nullptr;
+        if (!element.image->sprite.empty()) {
+            if (engine::Runtime* runtime = engine::Runtime::tryCurrent())
+                picture = runtime->sprites().lookUp(element.image->sprite);
+        }
+        if (picture != nullptr) {
+            sprite(element.rect, *picture, color);
+            // A picture is not lightened by the hover tint; a thin edge shows it.
+            if (ownControl && pointer.hovered() == element.control && pointer.pressed() != element.control &&
+                !element.control->whyNotUsable())
+                outline(element.rect, std::max(1.0f, 2.0f * uiScale),
+                        {1.0f, 1.0f, 1.0f, 0.8f * element.alpha});
+        } else {
+            rect(element.rect, color);
+        }
     }
     if (ownControl) {
         if (const auto* bar = dynamic_cast<const engine::Scrollbar*>(element.control)) {
@@ -274,7 +337,6 @@ void UiRenderer::end() {
     glUseProgram(program_->id());
     glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_ != nullptr ? atlas_->texture() : whiteTexture_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);
@@ -283,12 +345,18 @@ void UiRenderer::end() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    ++renderStats().drawCalls;
+    for (const Run& run : runs_) {
+        if (run.count == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++renderStats().drawCalls;
+    }
     renderStats().triangles += static_cast<long long>(vertices_.size() / 3);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     vertices_.clear();
+    runs_.clear();
+    sprites_.prune();
 }
 
 }  // namespace platform::sdl

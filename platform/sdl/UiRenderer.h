@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "engine/ui/Text.h"
+#include "platform/sdl/GlTextureCache.h"
 #include "platform/sdl/UiSnapshot.h"
+
+namespace engine::graphics {
+struct Sprite;
+}
 
 namespace platform::sdl {
 
@@ -14,9 +19,11 @@ class GlProgram;
 class GlyphAtlas;
 class UiPointer;
 
-// Draws the screen-space UI in one batch per texture: rectangles, text from
-// the glyph atlas, and the engine's widgets with their looks (hover, pressed,
-// disabled, selected). Without a font (atlas null) it draws everything but text.
+// Draws the screen-space UI in painter's order, one draw call for each run of
+// quads on the same texture: rectangles and text from the glyph atlas, sprites
+// from their own textures, and the engine's widgets with their looks (hover,
+// pressed, disabled, selected). Without a font (atlas null) it draws
+// everything but text.
 class UiRenderer {
 public:
     explicit UiRenderer(GlyphAtlas* atlas);
@@ -27,6 +34,8 @@ public:
     void begin(int windowWidth, int windowHeight);
     void rect(const UiRect& rect, glm::vec4 color);
     void outline(const UiRect& rect, float thickness, glm::vec4 color);
+    // The sprite stretched over the rectangle, its pixels times the colour.
+    void sprite(const UiRect& rect, const engine::graphics::Sprite& sprite, glm::vec4 color);
     // Wrapped to the rectangle's width, centred on its height.
     void text(const UiRect& rect, std::string_view utf8, float pixelSize, glm::vec4 color,
               engine::TextAlignment alignment = engine::TextAlignment::Center);
@@ -39,9 +48,18 @@ private:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
+        float picture;  // 1: the texture's colours; 0: its red channel as coverage
+    };
+    // Quads in a row on one texture, drawn in one call.
+    struct Run {
+        unsigned int texture;
+        std::size_t first;
+        std::size_t count;
     };
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               glm::vec4 color);
+    void onTexture(unsigned int texture, float picture);
+    unsigned int coverageTexture() const;
     void widget(const UiElement& element, const UiPointer& pointer, float uiScale);
 
     GlyphAtlas* atlas_;
@@ -52,6 +70,9 @@ private:
     std::size_t bufferCapacity_ = 0;
     unsigned int whiteTexture_ = 0;  // when there is no atlas
     std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+    float picture_ = 0.0f;
+    GlTextureCache sprites_{GlTextureCache::Edges::Clamp};
     int width_ = 1, height_ = 1;
 };
 

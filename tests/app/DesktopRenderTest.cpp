@@ -161,14 +161,41 @@ TEST_F(DesktopRenderTest, TheMainMenuDiffersFromTheSplashAndItsButtonsShowTheirC
     }
 }
 
-TEST_F(DesktopRenderTest, AShownScreenIsDrawnAgainWithoutTextureUploadsInOneDrawCall) {
+// Rectangles and text share one texture; each sprite image can only add the
+// switch to its picture and back.
+TEST_F(DesktopRenderTest, AShownScreenIsDrawnAgainWithoutTextureUploadsInFewDrawCalls) {
     playUntil(12.0);
     draw();
     EXPECT_GT(platform::sdl::renderStats().textureUploads, 0);
     draw();
     draw();
     EXPECT_EQ(platform::sdl::renderStats().textureUploads, 0);
-    EXPECT_EQ(platform::sdl::renderStats().drawCalls, 1);
+    int pictures = 0;
+    for (const UiElement& element : frame_->ui())
+        pictures +=
+            element.image != nullptr && !element.image->sprite.empty() && element.image->color.a > 0.0f;
+    ASSERT_GT(pictures, 0);
+    EXPECT_GE(platform::sdl::renderStats().drawCalls, 2);
+    EXPECT_LE(platform::sdl::renderStats().drawCalls, 2 * pictures + 1);
+}
+
+// The coin beside the coin count is its picture, a round coin: gold in the
+// middle, the bar's background in the corners of its square.
+TEST_F(DesktopRenderTest, ASpriteImageShowsItsPictureNotAPlainRectangle) {
+    playUntil(12.0);
+    const Pixels menu = draw();
+    const UiElement* coin = nullptr;
+    for (const UiElement& element : frame_->ui()) {
+        if (element.image != nullptr && element.image->sprite == "coin") coin = &element;
+    }
+    ASSERT_NE(coin, nullptr);
+    const platform::sdl::UiRect& r = coin->rect;
+    const Rgb middle = rgbAt(menu, r.x + r.width / 2, r.y + r.height / 2);
+    const Rgb corner = rgbAt(menu, r.x + 2, r.y + 2);
+    EXPECT_GT(middle.r, 200);
+    EXPECT_GT(middle.g, 140);
+    EXPECT_LT(middle.b, 90);
+    EXPECT_LT(corner.r, 100) << "the corner of the square is not painted";
 }
 
 TEST_F(DesktopRenderTest, AButtonLooksDifferentHoveredPressedAndDisabled) {
@@ -190,6 +217,65 @@ TEST_F(DesktopRenderTest, AButtonLooksDifferentHoveredPressedAndDisabled) {
     EXPECT_GT(hovered.r + hovered.g + hovered.b, normal.r + normal.g + normal.b);
     EXPECT_LT(pressed.r + pressed.g + pressed.b, normal.r + normal.g + normal.b);
     EXPECT_LT(disabled.r + disabled.g + disabled.b, pressed.r + pressed.g + pressed.b);
+}
+
+// The selected button is outlined, and an overlay drawn after it (the
+// loading screen) covers the outline too.
+TEST_F(DesktopRenderTest, TheSelectionOutlineIsCoveredByWhatIsDrawnOverItsButton) {
+    playUntil(12.0);
+    ASSERT_FALSE(stampede::sdk::Networks::shownAd());
+    engine::GameObject* play = engine::SceneManager::findObject("HomePanel/PlayButton");
+    ASSERT_NE(play, nullptr);
+    auto* button = play->GetComponent<engine::Button>();
+    button->Select();
+    draw();
+    const UiElement* element = nullptr;
+    for (const UiElement& e : frame_->ui()) {
+        if (e.object == play) element = &e;
+    }
+    ASSERT_NE(element, nullptr);
+    const float x = element->rect.x - 2, y = element->rect.y + element->rect.height / 2;
+    const glm::vec4 selection{1.0f, 0.85f, 0.2f, 1.0f};
+    EXPECT_TRUE(near(rgbAt(draw(), x, y), selection, 12)) << "outlined while its screen shows";
+
+    // Play selects the next screen's first control under the loading screen.
+    ASSERT_EQ(button->Press(), std::nullopt);
+    playUntil(12.2);
+    const engine::Selectable* next = engine::Selectable::currentSelection();
+    ASSERT_NE(next, nullptr);
+    const Pixels loading = draw();
+    const UiElement* covered = nullptr;
+    for (const UiElement& e : frame_->ui()) {
+        if (e.object == &next->gameObject()) covered = &e;
+    }
+    ASSERT_NE(covered, nullptr);
+    EXPECT_FALSE(
+        near(rgbAt(loading, covered->rect.x - 2, covered->rect.y + covered->rect.height / 2), selection, 60))
+        << "the loading screen covers the outline of " << next->gameObject().path();
+}
+
+// The side banners cover the top corners of a level too; the counter, the
+// level's name and the pause button sit clear of them.
+TEST_F(DesktopRenderTest, TheLevelsHeadsUpDisplayIsClearOfTheBanners) {
+    playUntil(12.0);
+    engine::SceneManager::LoadScene("Gameplay");
+    playUntil(16.0);
+    draw();
+    const auto banners = stampede::app::TestAdScreen::placedBanners(frame_->scale());
+    ASSERT_FALSE(banners.empty());
+    int checked = 0;
+    for (const UiElement& element : frame_->ui()) {
+        if (element.object->path().rfind("GameplayCanvas/Hud/", 0) != 0) continue;
+        ++checked;
+        for (const auto& banner : banners) {
+            const auto& a = element.rect;
+            const auto& b = banner.rect;
+            const bool overlap =
+                a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+            EXPECT_FALSE(overlap) << element.object->path() << " under " << banner.unit;
+        }
+    }
+    EXPECT_GE(checked, 3);
 }
 
 TEST_F(DesktopRenderTest, TheInventoryShowsTheBullThroughItsPreviewWindowOnly) {
