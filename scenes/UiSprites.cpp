@@ -60,9 +60,9 @@ auto roundedBox(float x0, float y0, float x1, float y1, float corner) {
 std::shared_ptr<Texture> coin() {
     auto texture = std::make_shared<Texture>(kCoin, kSize, kSize, Texture::Pixel(0));
     const float c = kSize / 2.0f;
-    paint(*texture, {176, 112, 16, 255}, circle(c, c, 30.0f));    // the rim
-    paint(*texture, {250, 196, 40, 255}, circle(c, c, 25.0f));    // the face
-    paint(*texture, {214, 150, 24, 255}, ring(c, c, 18.0f, 2.0f));  // the stamped ring
+    paint(*texture, {176, 112, 16, 255}, circle(c, c, 30.0f));                 // the rim
+    paint(*texture, {250, 196, 40, 255}, circle(c, c, 25.0f));                 // the face
+    paint(*texture, {214, 150, 24, 255}, ring(c, c, 18.0f, 2.0f));             // the stamped ring
     paint(*texture, {255, 240, 160, 200}, circle(c - 9.0f, c - 10.0f, 5.0f));  // the shine
     return texture;
 }
@@ -71,9 +71,8 @@ std::shared_ptr<Texture> lock() {
     auto texture = std::make_shared<Texture>(kLock, kSize, kSize, Texture::Pixel(0));
     // The shackle: the upper half of a thick ring, its legs going into the body.
     const auto shackle = ring(32.0f, 26.0f, 13.0f, 3.5f);
-    paint(*texture, {200, 205, 215, 255}, [&](float x, float y) {
-        return y <= 34.0f ? shackle(x, y) : 1.0f;
-    });
+    paint(*texture, {200, 205, 215, 255},
+          [&](float x, float y) { return y <= 34.0f ? shackle(x, y) : 1.0f; });
     paint(*texture, {236, 178, 44, 255}, roundedBox(12.0f, 30.0f, 52.0f, 58.0f, 5.0f));
     paint(*texture, {60, 40, 20, 255}, circle(32.0f, 41.0f, 4.5f));  // the keyhole
     paint(*texture, {60, 40, 20, 255}, roundedBox(30.0f, 42.0f, 34.0f, 51.0f, 1.0f));

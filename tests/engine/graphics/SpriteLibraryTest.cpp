@@ -1,7 +1,6 @@
-#include "engine/graphics/SpriteLibrary.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/graphics/SpriteLibrary.h"
 #include "support/EngineFixture.h"
 
 namespace {
