@@ -163,11 +163,11 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         script = std::move(result.script);
     }
-    if (options.screenshot) return runScreenshot(options, script, out, err);
-    if (!options.headless) return runDesktop(options, out, err);
-
     std::unique_ptr<std::ofstream> traceFile;
     try {
+        // The window and the picture take the saves' lock too.
+        if (options.screenshot) return runScreenshot(options, script, out, err);
+        if (!options.headless) return runDesktop(options, out, err);
         std::unique_ptr<platform::headless::TemporaryDirectory> temporary;
         std::filesystem::path dataDirectory;
         if (options.dataDirectory) {

@@ -275,6 +275,11 @@ TEST(ScenarioRunner, SecondGameOnTheSameSavesStopsWithItsOwnStatus) {
     EXPECT_EQ(second.code, scenario::kAlreadyRunning);
     EXPECT_EQ(second.err, "stampede: already running with " + data.path().string() + "\n");
     EXPECT_FALSE(std::filesystem::exists(platform::SqlitePreferenceBackend::fileIn(data.path())));
+    // The picture path says the same instead of crashing.
+    const ProgramRun picture =
+        runProgram({"--screenshot", (data.path() / "shot.png").string(), "--data-dir", data.path().string()});
+    EXPECT_EQ(picture.code, scenario::kAlreadyRunning);
+    EXPECT_EQ(picture.err, "stampede: already running with " + data.path().string() + "\n");
 
     EXPECT_EQ(earn.run().code, 0);
 }
