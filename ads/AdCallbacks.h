@@ -39,10 +39,7 @@ void onMainThread(const engine::Ref<T>& target, Work&& work) {
 // Whether a request can go out: the device reaches a carrier data network or
 // a local area network.
 inline bool online() {
-    using engine::NetworkReachability;
-    const NetworkReachability reach = engine::Application::internetReachability();
-    return reach == NetworkReachability::ReachableViaCarrierDataNetwork ||
-           reach == NetworkReachability::ReachableViaLocalAreaNetwork;
+    return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
 // A load error for the error log; empty when the SDK gave none.

@@ -234,18 +234,6 @@ private:
     static void setInterstitialSource(InterstitialSource source);
 
     friend void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls);
-    void BindSmallBannerFirstMediumEcpm();
-    void BindSmallBannerSecondMediumEcpm();
-    void BindLoadingBannerFirstMediumEcpm();
-    void BindLoadingBannerSecondMediumEcpm();
-    void BindSmallBannerFirstLowEcpm();
-    void BindSmallBannerSecondLowEcpm();
-    void BindLoadingBannerFirstLowEcpm();
-    void BindLoadingBannerSecondLowEcpm();
-    void BindMediumBannerEvents_M_Ecpm();
-    void BindMediumBannerEvents_L_Ecpm();
-    void BindMediumBanner2Events_M_Ecpm();
-    void BindMediumBanner2Events_L_Ecpm();
 
     // Fallback events of the banner slots: each entry is the slot's own load,
     // raised when its medium unit fails.

@@ -1,8 +1,8 @@
 #include "ads/AdsCall.h"
 
+#include "ads/AdCallbacks.h"
 #include "ads/AdmobAdsManager.h"
 #include "core/DataController.h"
-#include "engine/Application.h"
 #include "engine/Registry.h"
 
 namespace stampede {
@@ -12,7 +12,7 @@ namespace {
 // manager exists; otherwise the request is dropped without a word.
 template <class Request>
 void whenOnline(Request request) {
-    if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) return;
+    if (!detail::online()) return;
     if (AdmobAdsManager* manager = AdmobAdsManager::instance()) request(*manager);
 }
 

@@ -3,18 +3,10 @@
 // after they load.
 #include "ads/AdCallbacks.h"
 #include "ads/AdmobAdsManager.h"
-#include "engine/Application.h"
 #include "engine/Log.h"
 #include "sdk/Admob.h"
 
 namespace stampede {
-namespace {
-
-bool hasAnyConnection() {
-    return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
-}
-
-}  // namespace
 
 void AdmobAdsManager::OnApplicationPause(bool pauseStatus) {
     if (pauseStatus) return;
@@ -28,7 +20,7 @@ void AdmobAdsManager::OnApplicationPause(bool pauseStatus) {
 void AdmobAdsManager::ResetMinimizedByAd() { minimizedByAdShow = false; }
 
 void AdmobAdsManager::RequestAppOpenAd() {
-    if (!adsConfigured() || !hasAnyConnection()) return;
+    if (!adsConfigured() || !detail::online()) return;
     if (_appOpenAd != nullptr) {
         _appOpenAd->Destroy();
         _appOpenAd.reset();
@@ -46,8 +38,7 @@ void AdmobAdsManager::RequestAppOpenAd() {
 void AdmobAdsManager::onAppOpenLoaded(std::uint64_t request, std::shared_ptr<sdk::AppOpenAd> ad,
                                       std::optional<sdk::LoadAdError> error) {
     if (ad == nullptr || error) {
-        engine::Debug::LogError("app open ad failed to load an ad with error : " +
-                                (error ? error->ToString() : ""));
+        engine::Debug::LogError("app open ad failed to load an ad with error : " + detail::errorText(error));
         return;
     }
     if (request != _appOpenRequest) {
@@ -68,7 +59,7 @@ void AdmobAdsManager::AppOpenCallbacks(const std::shared_ptr<sdk::AppOpenAd>& ad
 }
 
 void AdmobAdsManager::ShowAppOpenAdAdmob() {
-    if (!hasAnyConnection() || !_isAdmobInitialized || _appOpenAd == nullptr || !_appOpenAd->CanShowAd())
+    if (!detail::online() || !_isAdmobInitialized || _appOpenAd == nullptr || !_appOpenAd->CanShowAd())
         return;
     minimizedByAdShow = true;
     _appOpenAd->Show();

@@ -204,31 +204,6 @@ void AdmobAdsManager::ShowRightBanner() { Show_Right_SmallBanner(); }
 void AdmobAdsManager::ShowLeftLoadingBanner() { Show_Left_LoadingBanner(); }
 void AdmobAdsManager::ShowRightLoadingBanner() { Show_Right_LoadingBanner(); }
 
-void AdmobAdsManager::BindSmallBannerFirstMediumEcpm() {
-    bindMediumTier(*this, bannerSlot(BannerSlotId::LeftSmall));
-}
-void AdmobAdsManager::BindSmallBannerSecondMediumEcpm() {
-    bindMediumTier(*this, bannerSlot(BannerSlotId::RightSmall));
-}
-void AdmobAdsManager::BindLoadingBannerFirstMediumEcpm() {
-    bindMediumTier(*this, bannerSlot(BannerSlotId::LeftLoading));
-}
-void AdmobAdsManager::BindLoadingBannerSecondMediumEcpm() {
-    bindMediumTier(*this, bannerSlot(BannerSlotId::RightLoading));
-}
-void AdmobAdsManager::BindSmallBannerFirstLowEcpm() {
-    bindLowTier(*this, bannerSlot(BannerSlotId::LeftSmall));
-}
-void AdmobAdsManager::BindSmallBannerSecondLowEcpm() {
-    bindLowTier(*this, bannerSlot(BannerSlotId::RightSmall));
-}
-void AdmobAdsManager::BindLoadingBannerFirstLowEcpm() {
-    bindLowTier(*this, bannerSlot(BannerSlotId::LeftLoading));
-}
-void AdmobAdsManager::BindLoadingBannerSecondLowEcpm() {
-    bindLowTier(*this, bannerSlot(BannerSlotId::RightLoading));
-}
-
 void AdmobAdsManager::ShowLeftRightBanners() {
     if (reloadAttemptDue(_counter, bannerCounterIntervals)) {
         Load_Left_SmallBanner();
@@ -272,19 +247,6 @@ void AdmobAdsManager::ShowMediumBanner2(AdPosition) {
 }
 void AdmobAdsManager::HideMediumBannerEvent() { hideBannerSlot(*this, bannerSlot(BannerSlotId::Medium)); }
 void AdmobAdsManager::HideMediumBanner2Event() { hideBannerSlot(*this, bannerSlot(BannerSlotId::Medium2)); }
-
-void AdmobAdsManager::BindMediumBannerEvents_M_Ecpm() {
-    bindMediumTier(*this, bannerSlot(BannerSlotId::Medium));
-}
-void AdmobAdsManager::BindMediumBannerEvents_L_Ecpm() {
-    bindLowTier(*this, bannerSlot(BannerSlotId::Medium));
-}
-void AdmobAdsManager::BindMediumBanner2Events_M_Ecpm() {
-    bindMediumTier(*this, bannerSlot(BannerSlotId::Medium2));
-}
-void AdmobAdsManager::BindMediumBanner2Events_L_Ecpm() {
-    bindLowTier(*this, bannerSlot(BannerSlotId::Medium2));
-}
 
 void AdmobAdsManager::ShowLargeBanner() {
     if (reloadAttemptDue(_counter3, bannerCounterIntervals)) LoadMediumBanner();

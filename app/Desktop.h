@@ -19,11 +19,11 @@ namespace stampede::app {
 // Exit status 0 when the player quits.
 int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err);
 
-// One frame of the game as a PNG, drawn without a display: after the script
-// when there is one, else after --at seconds of play.
 // Writes the game's icon as a PNG.
 int writeIcon(const std::string& file, std::ostream& out, std::ostream& err);
 
+// One frame of the game as a PNG, drawn without a display: after the script
+// when there is one, else after --at seconds of play.
 int runScreenshot(const CommandLine& options, const std::optional<scenario::Script>& script,
                   std::ostream& out, std::ostream& err);
 

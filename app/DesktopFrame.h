@@ -38,7 +38,6 @@ public:
 
     TestAdScreen& ads() { return ads_; }
     void toggleDebugOverlay() { debugOverlay_ = !debugOverlay_; }
-    bool debugOverlay() const { return debugOverlay_; }
     void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }
 
 private:

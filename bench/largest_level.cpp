@@ -21,9 +21,6 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/PathFollower.h"
-#include "engine/physics/Rigidbody.h"
 #include "gameplay/EnemyCounter.h"
 #include "platform/headless/TemporaryDirectory.h"
 #include "scenes/LevelCatalogue.h"
@@ -99,10 +96,9 @@ void BM_LargestLevel(benchmark::State& state) {
 // Walkers added to the level's people on loops of their own, the first
 // `falling` of them knocked over at once.
 void padCrowd(int total, int falling) {
-    engine::GameObject* people = engine::FindObjectOfType<EnemyCounter>() != nullptr
-                                     ? &engine::FindObjectOfType<EnemyCounter>()->gameObject()
-                                     : nullptr;
-    if (people == nullptr) return;
+    auto* counter = engine::FindObjectOfType<EnemyCounter>();
+    if (counter == nullptr) return;
+    engine::GameObject* people = &counter->gameObject();
     const int present = static_cast<int>(people->children().size());
     for (int i = present; i < total; ++i) {
         const float x = -36.0f + static_cast<float>(i % 12) * 6.0f;
@@ -117,12 +113,7 @@ void padCrowd(int total, int falling) {
     for (const auto& child : people->children()) {
         if (knocked == falling) break;
         if (child->name().rfind("Extra", 0) != 0) continue;
-        child->GetComponent<engine::animation::PathFollower>()->setEnabled(false);
-        child->GetComponent<engine::animation::Animator>()->setEnabled(false);
-        for (auto* body : person::bodies(*child)) {
-            body->setIsKinematic(false);
-            body->AddForce({0.0f, 2.0f, 6.0f}, engine::physics::ForceMode::VelocityChange);
-        }
+        person::knockOver(*child, 10.0f);  // as hard as the bull's default hit
         ++knocked;
     }
 }

@@ -10,7 +10,6 @@
 //   sync_allocs_per_step  heap allocations per physics step (pose sync in,
 //                      the step, pose write-back, contacts) once warmed up
 //   bodies, triangles  what was simulated and what a renderer would draw
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -289,7 +288,6 @@ void BM_PhysicsCrowd(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engineRun = std::make_unique<EngineRun>();
-        bodies = 0;
         auto raw = std::make_unique<RawRun>(engineRun->crowd);
         state.ResumeTiming();
 

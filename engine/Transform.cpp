@@ -16,9 +16,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_.setParent(parent != nullptr ? &parent->gameObject() : nullptr, worldPositionStays);
 }
 
+glm::mat4 Transform::localMatrix() const {
+    return glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+           glm::scale(glm::mat4(1.0f), localScale);
+}
+
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    const glm::mat4 local = localMatrix();
     const GameObject* parent = owner_.parent();
     return parent != nullptr ? parent->transform().localToWorld() * local : local;
 }

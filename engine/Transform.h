@@ -27,6 +27,8 @@ public:
     // local values change; without it the local values are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
+    // Position, rotation and scale against the parent, as one matrix.
+    glm::mat4 localMatrix() const;
     glm::mat4 localToWorld() const;
     glm::mat4 worldToLocal() const;
 

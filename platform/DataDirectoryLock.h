@@ -9,11 +9,7 @@ namespace platform {
 class DataDirectoryInUse : public std::runtime_error {
 public:
     explicit DataDirectoryInUse(const std::filesystem::path& directory)
-        : std::runtime_error("already running with " + directory.string()), directory_(directory) {}
-    const std::filesystem::path& directory() const { return directory_; }
-
-private:
-    std::filesystem::path directory_;
+        : std::runtime_error("already running with " + directory.string()) {}
 };
 
 // One game per data directory: two copies on the same saves would wait on

@@ -29,11 +29,6 @@ void Animator::addState(const std::string& name, std::shared_ptr<const Animation
     states_.push_back({name, std::move(clip), nullptr});
 }
 
-bool Animator::hasState(const std::string& name) const {
-    return std::any_of(states_.begin(), states_.end(),
-                       [&](const State& state) { return state.name == name; });
-}
-
 void Animator::Play(std::string state) {
     for (std::size_t i = 0; i < states_.size(); ++i) {
         if (states_[i].name == state) {

@@ -17,13 +17,10 @@ public:
     float speed = 1.0f;
 
     void addState(const std::string& name, std::shared_ptr<const AnimationClip> clip);
-    bool hasState(const std::string& name) const;
     // Starts `state` from its beginning; an unknown state is an error line
     // and the current one goes on.
     void Play(std::string state);
     const std::string& currentState() const;
-    // Seconds since the current state began, at the animator's speed.
-    float stateTime() const { return time_; }
     // A clip that does not loop has reached its end.
     bool isFinished() const;
 

@@ -19,7 +19,6 @@ public:
     bool loop = true;
 
     void setWaypoints(std::vector<glm::vec3> points);
-    const std::vector<glm::vec3>& waypoints() const { return waypoints_; }
     // The waypoint it is heading for.
     int currentIndex() const { return static_cast<int>(next_); }
     bool isFinished() const { return finished_; }

@@ -15,7 +15,6 @@ struct Sprite {
     // In pixels of the texture: x, y of the top-left corner, width, height.
     // Empty: the whole texture.
     glm::ivec4 rect{0, 0, 0, 0};
-    glm::vec2 pivot{0.5f, 0.5f};
 
     glm::ivec4 area() const {
         if (rect.z > 0 && rect.w > 0) return rect;

@@ -21,7 +21,6 @@ void Collider::OnEnable() { Runtime::current().physics().add(*this); }
 void Collider::OnDisable() { Runtime::current().physics().remove(*this); }
 
 void Collider::shapeChanged() {
-    dirty_ = true;
     if (registered_) Runtime::current().physics().shapeChanged(*this);
 }
 

@@ -27,7 +27,6 @@ void Joint::OnEnable() { Runtime::current().physics().add(*this); }
 void Joint::OnDisable() { Runtime::current().physics().remove(*this); }
 
 void Joint::settingsChanged() {
-    framesTaken_ = false;
     if (registered_) Runtime::current().physics().settingsChanged(*this);
 }
 

@@ -46,7 +46,6 @@ private:
 
     // Kept by the physics world.
     bool registered_ = false;
-    bool framesTaken_ = false;
     Rigidbody* own_ = nullptr;  // the body on the joint's object, found when the world changes
     Pose frameA_;
     Pose frameB_;

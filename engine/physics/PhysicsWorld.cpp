@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/FiniteVector.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -53,7 +54,7 @@ bool PhysicsWorld::ready() {
 }
 
 void PhysicsWorld::setGravity(const glm::vec3& gravity) {
-    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z)) {
+    if (!isFinite(gravity)) {
         Debug::LogError("gravity must be a finite vector; ignored");
         return;
     }
@@ -74,19 +75,15 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
 
 void PhysicsWorld::add(Rigidbody& body) {
     if (body.registered_) return;
-    for (const auto& component : body.gameObject().components()) {
-        auto* other = dynamic_cast<Rigidbody*>(component.get());
-        if (other != nullptr && other != &body && other->registered_) {
-            Debug::LogError("'" + body.gameObject().path() +
-                            "' already has a Rigidbody; the second one is left out of the physics step");
-            return;
-        }
+    if (registeredBodyOn(body.gameObject()) != nullptr) {
+        Debug::LogError("'" + body.gameObject().path() +
+                        "' already has a Rigidbody; the second one is left out of the physics step");
+        return;
     }
     if (!ready()) return;
     body.registered_ = true;
     body.shapesDirty_ = true;
     body.serial_ = nextSerial_++;
-    body.depth_ = depthOf(body.gameObject());
     bodies_.push_back(&body);
     structureDirty_ = true;
     orderDirty_ = true;
@@ -95,14 +92,12 @@ void PhysicsWorld::add(Rigidbody& body) {
 void PhysicsWorld::remove(Rigidbody& body) {
     if (!body.registered_) return;
     dropBody(body);
-    for (Collider* collider : body.solids_) collider->attached_ = nullptr;
-    for (Collider* collider : body.triggers_) {
-        collider->attached_ = nullptr;
-        collider->dirty_ = true;
-    }
-    // Its colliders stay in the world, now static or on a body further up.
+    // Its colliders stay in the world, now static or on a body further up;
+    // its triggers get entries of their own again.
     for (Collider* collider : colliders_) {
-        if (collider->attached_ == &body) collider->attached_ = nullptr;
+        if (collider->attached_ != &body) continue;
+        collider->attached_ = nullptr;
+        if (collider->isTrigger_) collider->dirty_ = true;
     }
     body.solids_.clear();
     body.triggers_.clear();
@@ -208,17 +203,21 @@ void PhysicsWorld::settingsChanged(Joint& joint) {
     } else {
         joint.frameB_ = world;
     }
-    joint.framesTaken_ = true;
 }
 
 // ---------------------------------------------------------------- structure
 
+Rigidbody* PhysicsWorld::registeredBodyOn(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        auto* body = dynamic_cast<Rigidbody*>(component.get());
+        if (body != nullptr && body->registered_) return body;
+    }
+    return nullptr;
+}
+
 Rigidbody* PhysicsWorld::bodyAbove(const GameObject& object) {
     for (const GameObject* node = &object; node != nullptr; node = node->parent()) {
-        for (const auto& component : node->components()) {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
-            if (body != nullptr && body->registered_) return body;
-        }
+        if (Rigidbody* body = registeredBodyOn(*node)) return body;
     }
     return nullptr;
 }
@@ -250,13 +249,7 @@ void PhysicsWorld::rebuild() {
     for (Rigidbody* body : bodies_) {
         if (body->shapesDirty_) rebuildBody(*body);
     }
-    for (Joint* joint : joints_) {
-        joint->own_ = nullptr;
-        for (const auto& component : joint->gameObject().components()) {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
-            if (body != nullptr && body->registered_) joint->own_ = body;
-        }
-    }
+    for (Joint* joint : joints_) joint->own_ = registeredBodyOn(joint->gameObject());
     for (Collider* collider : colliders_) {
         const bool ownEntry = collider->isTrigger_ || collider->attached_ == nullptr;
         if (ownEntry && (collider->entry_ == kNoBody || collider->dirty_)) {
@@ -448,7 +441,9 @@ void PhysicsWorld::writeBack() {
     if (orderDirty_) {
         writeOrder_.clear();
         for (Rigidbody* body : bodies_) {
-            if (body->id_ != kNoBody && !body->isKinematic_) writeOrder_.push_back(body);
+            if (body->id_ == kNoBody || body->isKinematic_) continue;
+            body->depth_ = depthOf(body->gameObject());
+            writeOrder_.push_back(body);
         }
         // Parents first: a child's world pose is set against its parent's new one.
         std::stable_sort(writeOrder_.begin(), writeOrder_.end(),

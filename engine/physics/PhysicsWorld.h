@@ -10,7 +10,6 @@
 
 namespace engine {
 class GameObject;
-class Transform;
 }  // namespace engine
 
 namespace engine::physics {
@@ -80,6 +79,8 @@ private:
     // The rigid body in the step that owns an object's colliders: the
     // nearest one on the object or above it.
     static Rigidbody* bodyAbove(const GameObject& object);
+    // The rigid body in the step that sits on the object itself, if any.
+    static Rigidbody* registeredBodyOn(const GameObject& object);
     bool ready();
     void rebuild();
     void rebuildBody(Rigidbody& body);

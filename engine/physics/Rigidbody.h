@@ -88,7 +88,7 @@ private:
     bool registered_ = false;
     bool shapesDirty_ = true;
     std::uint32_t serial_ = 0;
-    int depth_ = 0;
+    int depth_ = 0;  // in the hierarchy, taken when the write-back order is sorted
     std::vector<Collider*> solids_;
     std::vector<Collider*> triggers_;
     Pose written_;

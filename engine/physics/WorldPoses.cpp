@@ -4,41 +4,16 @@
 #include "engine/Transform.h"
 
 namespace engine::physics {
-namespace {
 
-// Deeper hierarchies than this are read straight from the transform.
-constexpr int kDeepest = WorldPoses::kDeepest;
-
-}  // namespace
-
-Pose worldPose(const Transform& transform) {
-    // Composed from the root down with quaternions: thousands of bodies are
-    // read every step, and this is a fraction of the matrix product's cost.
-    // (Skew from a rotated parent's uneven scale has no meaning for a body.)
-    const Transform* chain[kDeepest];
-    int depth = 0;
-    for (const GameObject* node = &transform.gameObject(); node != nullptr; node = node->parent()) {
-        if (depth == kDeepest) return {transform.position(), transform.rotation()};
-        chain[depth++] = &node->transform();
-    }
-    Pose pose;
-    glm::vec3 scale(1.0f);
-    while (depth > 0) {
-        const Transform& t = *chain[--depth];
-        pose.position += pose.rotation * (scale * t.localPosition);
-        pose.rotation = pose.rotation * t.localRotation;
-        scale *= t.localScale;
-    }
-    pose.rotation = glm::normalize(pose.rotation);
-    return pose;
-}
+Pose worldPose(const Transform& transform) { return WorldPoses().of(transform); }
 
 Pose WorldPoses::of(const Transform& transform) {
     // Up from the transform until a node of the remembered path is met.
     const Transform* chain[kDeepest];
     int count = 0;
     int kept = 0;
-    for (const GameObject* node = &transform.gameObject(); node != nullptr; node = node->parent()) {
+    const GameObject* node = &transform.gameObject();
+    for (; node != nullptr && count < kDeepest; node = node->parent()) {
         const Transform* t = &node->transform();
         int found = depth_ - 1;
         while (found >= 0 && path_[found].node != t) --found;
@@ -46,18 +21,13 @@ Pose WorldPoses::of(const Transform& transform) {
             kept = found + 1;
             break;
         }
-        if (count == kDeepest) {
-            depth_ = 0;
-            return {transform.position(), transform.rotation()};
-        }
         chain[count++] = t;
     }
-    if (kept + count > kDeepest) {
+    if ((kept == 0 && node != nullptr) || kept + count > kDeepest) {
         depth_ = 0;
         return {transform.position(), transform.rotation()};
     }
-    // The same operations in the same order as worldPose(), from where the
-    // remembered part ends.
+    // Composed down from where the remembered part ends.
     depth_ = kept;
     Partial partial = depth_ > 0 ? path_[depth_ - 1] : Partial{};
     while (count > 0) {

@@ -11,19 +11,22 @@ class Transform;
 namespace engine::physics {
 
 // World poses of many transforms at one moment, read in hierarchy order
-// (a rig's parts after their parents). The path from the root to the last
-// transform read is remembered until the next begin(), so the next one only
-// composes the part of its own path that differs instead of walking up to
-// the root. Gives the same numbers as worldPose() and never allocates.
+// (a rig's parts after their parents). Poses are composed from the root down
+// with quaternions, a fraction of the matrix product's cost (skew from a
+// rotated parent's uneven scale has no meaning for a body). The path from the
+// root to the last transform read is remembered until the next begin(), so
+// the next one only composes the part of its own path that differs. Never
+// allocates.
 class WorldPoses {
 public:
     // Forgets the remembered path: transforms may have moved since.
     void begin() { depth_ = 0; }
     Pose of(const Transform& transform);
 
+private:
+    // Deeper hierarchies are read straight from the transform.
     static constexpr int kDeepest = 32;
 
-private:
     struct Partial {
         const Transform* node = nullptr;
         glm::vec3 position{0.0f};
@@ -34,7 +37,7 @@ private:
     int depth_ = 0;
 };
 
-// The world pose of a transform, without its scale.
+// The world pose of a transform, without its scale, on its own.
 Pose worldPose(const Transform& transform);
 
 }  // namespace engine::physics

@@ -508,33 +508,28 @@ private:
         return (part(x) << 42) | (part(y) << 21) | part(z);
     }
 
-    bool markCell(std::uint64_t key) {
-        std::size_t slot =
-            static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 50) & (cells_.size() - 1);
-        for (std::size_t probe = 0; probe < cells_.size(); ++probe) {
-            auto& [stamp, stored] = cells_[slot];
-            if (stamp != generation_) {
-                stamp = generation_;
-                stored = key;
-                return ++marked_ < cells_.size() / 2;
-            }
-            if (stored == key) return true;
-            slot = (slot + 1) & (cells_.size() - 1);
+    using Cell = std::pair<std::uint64_t, std::uint64_t>;  // (generation, key)
+
+    // The cell holding `key` this step, or the unused one where it would go;
+    // the table is never more than half full, so there is always one.
+    Cell& slotFor(std::uint64_t key) {
+        const std::size_t mask = cells_.size() - 1;
+        for (auto slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 50) & mask;;
+             slot = (slot + 1) & mask) {
+            Cell& cell = cells_[slot];
+            if (cell.first != generation_ || cell.second == key) return cell;
         }
-        return false;
     }
 
-    bool cellMarked(std::uint64_t key) const {
-        std::size_t slot =
-            static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 50) & (cells_.size() - 1);
-        for (std::size_t probe = 0; probe < cells_.size(); ++probe) {
-            const auto& [stamp, stored] = cells_[slot];
-            if (stamp != generation_) return false;
-            if (stored == key) return true;
-            slot = (slot + 1) & (cells_.size() - 1);
-        }
-        return false;
+    // False once the table is half full: then everything counts as near.
+    bool markCell(std::uint64_t key) {
+        Cell& cell = slotFor(key);
+        if (cell.first == generation_) return true;
+        cell = {generation_, key};
+        return ++marked_ < cells_.size() / 2;
     }
+
+    bool cellMarked(std::uint64_t key) { return slotFor(key).first == generation_; }
 
     static int cellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
 
@@ -543,7 +538,6 @@ private:
     // second. A walking crowd then costs Bullet nothing but where its
     // bodies touch something.
     void wakeNearby(float seconds) {
-        if (cells_.empty()) cells_.resize(kMostCells);
         ++generation_;
         marked_ = 0;
         bool everything = false;
@@ -679,7 +673,7 @@ private:
     std::vector<JointId> freeJoints_;
     std::vector<Overlap> overlaps_;
     int contacts_ = 0;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> cells_;  // (generation, key)
+    std::vector<Cell> cells_ = std::vector<Cell>(kMostCells);
     std::uint64_t generation_ = 0;
     std::size_t marked_ = 0;
     float lastStep_ = 0.02f;

@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/GameObject.h"
@@ -201,9 +200,7 @@ void SceneRenderer::collectObject(const engine::GameObject& object, const glm::m
                                   bool inBody, std::vector<Shadow>& shadows) {
     if (!object.activeInHierarchy()) return;
     const engine::Transform& transform = object.transform();
-    const glm::mat4 model = parentToWorld * glm::translate(glm::mat4(1.0f), transform.localPosition) *
-                            glm::mat4_cast(transform.localRotation) *
-                            glm::scale(glm::mat4(1.0f), transform.localScale);
+    const glm::mat4 model = parentToWorld * transform.localMatrix();
     inBody = inBody || object.GetComponent<engine::physics::Rigidbody>() != nullptr;
     const auto* renderer = object.GetComponent<engine::graphics::MeshRenderer>();
     const auto* filter = renderer != nullptr ? object.GetComponent<engine::graphics::MeshFilter>() : nullptr;

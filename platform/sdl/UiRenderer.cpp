@@ -23,15 +23,12 @@ const char* const kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
-layout(location = 3) in float picture;
 uniform vec2 screen;
 out vec2 fragmentUv;
 out vec4 fragmentColor;
-out float fragmentPicture;
 void main() {
     fragmentUv = uv;
     fragmentColor = color;
-    fragmentPicture = picture;
     gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -40,13 +37,13 @@ const char* const kFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 fragmentUv;
 in vec4 fragmentColor;
-in float fragmentPicture;
 uniform sampler2D image;
+// 1: the texture's own colours (sprites); 0: its red channel as coverage (glyphs, rectangles).
+uniform float picture;
 out vec4 outColor;
 void main() {
     vec4 texel = texture(image, fragmentUv);
-    outColor = fragmentPicture > 0.5 ? fragmentColor * texel
-                                     : vec4(fragmentColor.rgb, fragmentColor.a * texel.r);
+    outColor = picture > 0.5 ? fragmentColor * texel : vec4(fragmentColor.rgb, fragmentColor.a * texel.r);
 }
 )";
 
@@ -100,6 +97,7 @@ std::u32string decodeUtf8(std::string_view text) {
 UiRenderer::UiRenderer(GlyphAtlas* atlas)
     : atlas_(atlas), program_(std::make_unique<GlProgram>(kVertexShader, kFragmentShader)) {
     screenUniform_ = program_->uniform("screen");
+    pictureUniform_ = program_->uniform("picture");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vertexArray_);
@@ -114,9 +112,6 @@ UiRenderer::UiRenderer(GlyphAtlas* atlas)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, picture)));
     glBindVertexArray(0);
     if (atlas_ == nullptr) {
         const unsigned char white = 255;
@@ -147,26 +142,25 @@ unsigned int UiRenderer::coverageTexture() const {
     return atlas_ != nullptr ? atlas_->texture() : whiteTexture_;
 }
 
-void UiRenderer::onTexture(unsigned int texture, float picture) {
-    picture_ = picture;
+void UiRenderer::onTexture(unsigned int texture, bool picture) {
     if (!runs_.empty() && runs_.back().texture == texture) return;
-    runs_.push_back({texture, vertices_.size(), 0});
+    runs_.push_back({texture, picture, vertices_.size(), 0});
 }
 
 void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                       glm::vec4 color) {
     if (color.a <= 0.0f) return;
-    const Vertex a{x0, y0, u0, v0, color.r, color.g, color.b, color.a, picture_};
-    const Vertex b{x1, y0, u1, v0, color.r, color.g, color.b, color.a, picture_};
-    const Vertex c{x1, y1, u1, v1, color.r, color.g, color.b, color.a, picture_};
-    const Vertex d{x0, y1, u0, v1, color.r, color.g, color.b, color.a, picture_};
+    const Vertex a{x0, y0, u0, v0, color.r, color.g, color.b, color.a};
+    const Vertex b{x1, y0, u1, v0, color.r, color.g, color.b, color.a};
+    const Vertex c{x1, y1, u1, v1, color.r, color.g, color.b, color.a};
+    const Vertex d{x0, y1, u0, v1, color.r, color.g, color.b, color.a};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
     runs_.back().count += 6;
 }
 
 void UiRenderer::sprite(const UiRect& r, const engine::graphics::Sprite& sprite, glm::vec4 color) {
     if (color.a <= 0.0f || !sprite.texture) return;
-    onTexture(sprites_.idFor(sprite.texture), 1.0f);
+    onTexture(sprites_.idFor(sprite.texture), true);
     const glm::ivec4 area = sprite.area();
     const auto w = static_cast<float>(sprite.texture->width());
     const auto h = static_cast<float>(sprite.texture->height());
@@ -176,7 +170,7 @@ void UiRenderer::sprite(const UiRect& r, const engine::graphics::Sprite& sprite,
 }
 
 void UiRenderer::rect(const UiRect& r, glm::vec4 color) {
-    onTexture(coverageTexture(), 0.0f);
+    onTexture(coverageTexture(), false);
     const float u = atlas_ != nullptr ? atlas_->whiteU() : 0.5f;
     const float v = atlas_ != nullptr ? atlas_->whiteV() : 0.5f;
     quad(r.x, r.y, r.x + r.width, r.y + r.height, u, v, u, v, color);
@@ -219,7 +213,7 @@ void UiRenderer::text(const UiRect& r, std::string_view utf8, float pixelSize, g
         lines.back().width += wordWidth;
         i = end;
     }
-    onTexture(coverageTexture(), 0.0f);
+    onTexture(coverageTexture(), false);
     const float lineHeight = static_cast<float>(atlas_->lineHeight(pixels));
     float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) / 2.0f;
     for (Line& line : lines) {
@@ -348,6 +342,7 @@ void UiRenderer::end() {
     for (const Run& run : runs_) {
         if (run.count == 0) continue;
         glBindTexture(GL_TEXTURE_2D, run.texture);
+        glUniform1f(pictureUniform_, run.picture ? 1.0f : 0.0f);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++renderStats().drawCalls;
     }

@@ -48,30 +48,30 @@ private:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
-        float picture;  // 1: the texture's colours; 0: its red channel as coverage
     };
     // Quads in a row on one texture, drawn in one call.
     struct Run {
         unsigned int texture;
+        bool picture;  // the texture's colours (a sprite), not coverage (the glyph atlas)
         std::size_t first;
         std::size_t count;
     };
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               glm::vec4 color);
-    void onTexture(unsigned int texture, float picture);
+    void onTexture(unsigned int texture, bool picture);
     unsigned int coverageTexture() const;
     void widget(const UiElement& element, const UiPointer& pointer, float uiScale);
 
     GlyphAtlas* atlas_;
     std::unique_ptr<GlProgram> program_;
     int screenUniform_ = -1;
+    int pictureUniform_ = -1;
     unsigned int vertexArray_ = 0;
     unsigned int buffer_ = 0;
     std::size_t bufferCapacity_ = 0;
     unsigned int whiteTexture_ = 0;  // when there is no atlas
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
-    float picture_ = 0.0f;
     GlTextureCache sprites_{GlTextureCache::Edges::Clamp};
     int width_ = 1, height_ = 1;
 };

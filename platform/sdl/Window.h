@@ -45,7 +45,6 @@ public:
     void swap();
     void toggleFullscreen();
     glm::ivec2 drawableSize() const;
-    SDL_Window* handle() const { return window_; }
     const std::string& rendererName() const { return renderer_; }
 
 private:

@@ -339,8 +339,8 @@ bool Networks::rewardShownAd() {
 }
 
 bool Networks::repeatLastReward() {
-    SimulationCore& core = SimulationCore::get();
-    SimulationCore::Lock lock(core.mutex);
+    const LockedCore locked;
+    SimulationCore& core = *locked;
     if (core.lastRewardedShow.ad == nullptr) return false;
     deliverReward(core, core.lastRewardedShow);
     return true;

@@ -107,6 +107,14 @@ protected:
         return nullptr;
     }
 
+    // The element drawn for `object` this frame, if any.
+    const UiElement* elementOf(const engine::GameObject* object) const {
+        for (const UiElement& element : frame_->ui()) {
+            if (element.object == object) return &element;
+        }
+        return nullptr;
+    }
+
     std::vector<const UiElement*> buttons() const {
         std::vector<const UiElement*> found;
         for (const UiElement& element : frame_->ui()) {
@@ -229,10 +237,7 @@ TEST_F(DesktopRenderTest, TheSelectionOutlineIsCoveredByWhatIsDrawnOverItsButton
     auto* button = play->GetComponent<engine::Button>();
     button->Select();
     draw();
-    const UiElement* element = nullptr;
-    for (const UiElement& e : frame_->ui()) {
-        if (e.object == play) element = &e;
-    }
+    const UiElement* element = elementOf(play);
     ASSERT_NE(element, nullptr);
     const float x = element->rect.x - 2, y = element->rect.y + element->rect.height / 2;
     const glm::vec4 selection{1.0f, 0.85f, 0.2f, 1.0f};
@@ -244,10 +249,7 @@ TEST_F(DesktopRenderTest, TheSelectionOutlineIsCoveredByWhatIsDrawnOverItsButton
     const engine::Selectable* next = engine::Selectable::currentSelection();
     ASSERT_NE(next, nullptr);
     const Pixels loading = draw();
-    const UiElement* covered = nullptr;
-    for (const UiElement& e : frame_->ui()) {
-        if (e.object == &next->gameObject()) covered = &e;
-    }
+    const UiElement* covered = elementOf(&next->gameObject());
     ASSERT_NE(covered, nullptr);
     EXPECT_FALSE(
         near(rgbAt(loading, covered->rect.x - 2, covered->rect.y + covered->rect.height / 2), selection, 60))
