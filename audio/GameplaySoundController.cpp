@@ -39,7 +39,15 @@ void GameplaySoundController::playFromPool(AudioLibrary audioType) {
 
 void GameplaySoundController::sfxVolumeChanged(float newVolume) {
     for (auto& [type, kind] : audioList) kind->setVolume(newVolume);
-    for (const auto& source : sfx_Audio) source->setVolume(newVolume);
+    for (const auto& source : sfx_Audio) {
+        if (source) source->setVolume(newVolume);  // a removed person takes its sound along
+    }
+}
+
+void GameplaySoundController::addEffectSource(engine::AudioSource& source) {
+    std::erase_if(sfx_Audio, [](const engine::Ref<engine::AudioSource>& kept) { return !kept; });
+    sfx_Audio.emplace_back(&source);
+    if (DataController* store = DataController::instance()) source.setVolume(store->sfxVolume());
 }
 
 void GameplaySoundController::musicVolumeChanged(float newVolume) { audioMusic->setVolume(newVolume); }

@@ -24,6 +24,9 @@ public:
     std::map<AudioLibrary, GameAudioPool*> audioList;
     std::vector<GameAudioPool> pool;
 
+    // Puts a source made after the scene started (a person's hit sound) in
+    // sfx_Audio, at the saved effect volume from now on.
+    void addEffectSource(engine::AudioSource& source);
     void playFromPool(AudioLibrary audioType);
     void CreatePool();
     void sfxVolumeChanged(float newVolume);

@@ -154,12 +154,7 @@ void buildGameplayScene(engine::Scene& scene) {
     buildAdCurtain();
     // Timed interstitials during play are off in this game.
     buildInterstitialTimer(kInterstitialGapSeconds, false);
-    auto& sound = buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound",
-                                                                               sounds::gameplayMusic());
-    // The thud of the bull hitting someone, at the effect volume; the level's people play it.
-    auto& hit = engine::GameObject::Create("Hit", &sound.gameObject()).AddComponent<engine::AudioSource>();
-    hit.clip = sounds::hits().front();
-    sound.sfx_Audio.emplace_back(&hit);
+    buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
     addClickSounds(scene, true);
 }
 

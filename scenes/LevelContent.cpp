@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/GameplaySoundController.h"
 #include "engine/Registry.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -255,6 +256,8 @@ void dressPerson(GameObject& person, bool runner, std::size_t index) {
     auto& sound = person.AddComponent<engine::AudioSource>();
     const auto& hits = sounds::hits();
     if (!hits.empty()) sound.clip = hits[index % hits.size()];
+    // The thud of a hit is an effect: it follows the effect volume.
+    if (auto* effects = GameplaySoundController::instance()) effects->addEffectSource(sound);
 
     auto& reaction = person.AddComponent<TestScript>();
     reaction.impactForce = kImpactForce;

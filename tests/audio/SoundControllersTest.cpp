@@ -184,6 +184,17 @@ TEST_F(SoundTest, GameplaySoundFollowsVolumesAndIgnoresPause) {
     EXPECT_FLOAT_EQ(controller->audioMusic->volume(), 1.0f);
     GameController::instance()->GamePaused();
     EXPECT_TRUE(controller->audioMusic->isPlaying());
+
+    // A source made later starts at the saved volume; one gone with its object
+    // is passed over, and the rest still follow.
+    auto& thud = engine::GameObject::Create("Thud").AddComponent<engine::AudioSource>();
+    controller->addEffectSource(thud);
+    EXPECT_FLOAT_EQ(thud.volume(), 0.0f);
+    engine::Object::Destroy(&hoof->gameObject());
+    step();
+    DataController::instance()->setSfxVolume(0.6f);
+    EXPECT_FLOAT_EQ(thud.volume(), 0.6f);
+    EXPECT_TRUE(errorLines().empty());
 }
 
 TEST_F(SoundTest, AButtonSoundAsksTheControllerOfItsScene) {
