@@ -61,7 +61,7 @@ void BullController::FixedUpdate() {
     // Placed by someone else (the level set-up): start from there.
     if (!placed_ || glm::length(t.position() - written_) > 1e-3f) {
         const glm::vec3 p = t.position();
-        const glm::vec3 ahead = t.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::vec3 ahead = t.forward();
         motion.position = {p.x, p.z};
         motion.yaw = glm::degrees(std::atan2(ahead.x, ahead.z));
         motion.speed = 0.0f;

@@ -12,25 +12,28 @@ bool BullTextureController::hasSkin(int skin) const {
            BullSkins[static_cast<std::size_t>(skin)];
 }
 
+bool BullTextureController::showSkin(int skin) {
+    if (!hasSkin(skin)) return false;
+    if (BullMaterial) BullMaterial->mainTexture = BullSkins[static_cast<std::size_t>(skin)];
+    return true;
+}
+
 void BullTextureController::Start() {
-    int skin = engine::Preferences::GetInt(prefkeys::kBullSkin, 0);
-    if (!hasSkin(skin)) {
+    const int skin = engine::Preferences::GetInt(prefkeys::kBullSkin, 0);
+    if (!showSkin(skin)) {
         // A save from a build with more skins, or a damaged one: the default skin.
         engine::Debug::LogError("No texture for bull skin " + std::to_string(skin) + "; wearing skin 0.");
-        skin = 0;
-        if (!hasSkin(skin)) return;
+        showSkin(0);
     }
-    if (BullMaterial) BullMaterial->mainTexture = BullSkins[static_cast<std::size_t>(skin)];
 }
 
 void BullTextureController::ChangeSkin(int skin) {
-    if (!hasSkin(skin)) {
+    if (!showSkin(skin)) {
         // Storing it would leave the next level to fall back as well.
         engine::Debug::LogError("No texture for bull skin " + std::to_string(skin) +
                                 "; the skin is unchanged.");
         return;
     }
-    if (BullMaterial) BullMaterial->mainTexture = BullSkins[static_cast<std::size_t>(skin)];
     engine::Preferences::SetInt(prefkeys::kBullSkin, skin);
 }
 

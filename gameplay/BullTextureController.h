@@ -19,6 +19,9 @@ public:
     std::vector<std::shared_ptr<engine::graphics::Texture>> BullSkins;
 
     void ChangeSkin(int skin);
+    // Shows `skin` without keeping it (the inventory's preview); false when
+    // there is no such skin.
+    bool showSkin(int skin);
 
     // The name of the texture the bull material shows, and the skins' names.
     std::string wornSkin() const;

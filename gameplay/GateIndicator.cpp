@@ -39,7 +39,7 @@ void GateIndicator::Update() {
         return;
     }
     const glm::vec3 to = gate_->transform().position() - Bull->transform().position();
-    const glm::vec3 ahead = Bull->transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 ahead = Bull->transform().forward();
     Label->text = describe(to.x, to.z, glm::degrees(std::atan2(ahead.x, ahead.z)));
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
-#include <span>
 #include <vector>
 
 namespace stampede {

@@ -6,19 +6,9 @@
 
 namespace stampede {
 
-void RagdollController1::Start() {
-    rigidbodies.clear();
-    for (auto* body : bodiesOf(gameObject())) {
-        body->setIsKinematic(true);
-        rigidbodies.emplace_back(body);
-    }
-}
+void RagdollController1::Start() { rigidbodies = freezeBodies(gameObject()); }
 
-void RagdollController1::ActivateRagdoll() {
-    for (const auto& body : rigidbodies) {
-        if (body) body->setIsKinematic(false);
-    }
-}
+void RagdollController1::ActivateRagdoll() { releaseBodies(rigidbodies); }
 
 ENGINE_REGISTER(RagdollController1) {
     cls.base<engine::Behaviour>()

@@ -20,11 +20,7 @@ constexpr int kTemplatesUsed = 3;
 }  // namespace
 
 void TestScript::Start() {
-    rigidbodies.clear();
-    for (auto* body : bodiesOf(gameObject())) {
-        body->setIsKinematic(true);
-        rigidbodies.emplace_back(body);
-    }
+    rigidbodies = freezeBodies(gameObject());
     previousPosition = transform().position();
 }
 
@@ -65,11 +61,7 @@ void TestScript::OnTriggerEnter(engine::physics::Collider& other) {
     Invoke("DestroyMe", kRemoveAfter);
 }
 
-void TestScript::ActivateRagdoll() {
-    for (const auto& body : rigidbodies) {
-        if (body) body->setIsKinematic(false);
-    }
-}
+void TestScript::ActivateRagdoll() { releaseBodies(rigidbodies); }
 
 void TestScript::HitRagdoll() {
     if (isMoving) return;

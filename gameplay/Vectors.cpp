@@ -27,4 +27,19 @@ std::vector<engine::physics::Rigidbody*> bodiesOf(const engine::GameObject& root
     return bodies;
 }
 
+std::vector<engine::Ref<engine::physics::Rigidbody>> freezeBodies(const engine::GameObject& root) {
+    std::vector<engine::Ref<engine::physics::Rigidbody>> frozen;
+    for (auto* body : bodiesOf(root)) {
+        body->setIsKinematic(true);
+        frozen.emplace_back(body);
+    }
+    return frozen;
+}
+
+void releaseBodies(const std::vector<engine::Ref<engine::physics::Rigidbody>>& bodies) {
+    for (const auto& body : bodies) {
+        if (body) body->setIsKinematic(false);
+    }
+}
+
 }  // namespace stampede

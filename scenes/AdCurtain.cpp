@@ -10,10 +10,8 @@ engine::GameObject& buildAdCurtain() {
     using namespace scenekit;
     // Above the screens and their overlays, below the scene loading overlay.
     constexpr int kCurtainSortingOrder = 900;
-    auto& curtain = canvas("AdCurtain", {.sortingOrder = kCurtainSortingOrder, .blocksInputBelow = true});
-    auto& root = curtain.gameObject();
-    image("Background", root, fill(), colors::kNight);
-    text("LoadingText", root, at(0.5f, 0.5f, {0.0f, 0.0f}, {800.0f, 120.0f}), "Loading...", 64);
+    auto& root = loadingScreen("AdCurtain", {.sortingOrder = kCurtainSortingOrder, .blocksInputBelow = true})
+                     .gameObject();
     // Inactive before the sequence is added, so it starts only when raised.
     root.SetActive(false);
     auto& sequence = root.AddComponent<LoadingAds>();

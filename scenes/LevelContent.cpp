@@ -1,6 +1,5 @@
 #include "scenes/LevelContent.h"
 
-#include <array>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <map>
@@ -186,7 +185,6 @@ void buildSpinner(const levels::Spinner& s, GameObject& parent, std::size_t inde
 // stars and the person's hat. Each clears itself away.
 const std::vector<ObjectTemplatePtr>& hitDecorations() {
     static const std::vector<ObjectTemplatePtr> templates = [] {
-        const auto& box = unitBox();
         auto dust = std::make_shared<ObjectTemplate>(ObjectTemplate{
             "DustPuff", [](GameObject& parent) -> GameObject& {
                 GameObject& puff = GameObject::Create("DustPuff", &parent);
@@ -223,7 +221,6 @@ const std::vector<ObjectTemplatePtr>& hitDecorations() {
                                      {0, 2.1f, 0}, {0.3f, 0.28f, 0.3f});
                                return top;
                            }});
-        (void)box;
         return std::vector<ObjectTemplatePtr>{dust, stars, hat};
     }();
     return templates;

@@ -359,12 +359,8 @@ engine::Canvas& buildShop(Controllers& c) {
 }
 
 engine::Canvas& buildCurtain() {
-    auto& curtain =
-        canvas("LoadingCurtain", {.sortingOrder = kCurtainOrder, .blocksInputBelow = true, .shown = false});
-    image("Background", curtain.gameObject(), fill(), colors::kNight);
-    text("LoadingText", curtain.gameObject(), at(0.5f, 0.5f, {0.0f, 0.0f}, {800.0f, 120.0f}), "Loading...",
-         64);
-    return curtain;
+    return loadingScreen("LoadingCurtain",
+                         {.sortingOrder = kCurtainOrder, .blocksInputBelow = true, .shown = false});
 }
 
 engine::Canvas& buildNoCoins(Controllers& c) {

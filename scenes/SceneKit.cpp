@@ -63,4 +63,12 @@ engine::Button& button(const std::string& name, engine::GameObject& parent, Plac
     return pressable;
 }
 
+engine::Canvas& loadingScreen(const std::string& name, CanvasLayer layer) {
+    auto& screen = canvas(name, layer);
+    image("Background", screen.gameObject(), fill(), colors::kNight);
+    text("LoadingText", screen.gameObject(), at(0.5f, 0.5f, {0.0f, 0.0f}, {800.0f, 120.0f}), "Loading...",
+         64);
+    return screen;
+}
+
 }  // namespace stampede::scenekit

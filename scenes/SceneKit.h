@@ -55,5 +55,7 @@ engine::Text& text(const std::string& name, engine::GameObject& parent, Place pl
                    int fontSize);
 // A button with a background image and a "Label" text child.
 engine::Button& button(const std::string& name, engine::GameObject& parent, Place place, std::string label);
+// A canvas that covers the screen in night blue with "Loading..." in the middle.
+engine::Canvas& loadingScreen(const std::string& name, CanvasLayer layer);
 
 }  // namespace stampede::scenekit

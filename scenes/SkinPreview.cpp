@@ -1,8 +1,5 @@
 #include "scenes/SkinPreview.h"
 
-#include <cstddef>
-#include <cstdint>
-
 #include "engine/Registry.h"
 #include "gameplay/BullTextureController.h"
 #include "ui/InventoryController.h"
@@ -13,12 +10,9 @@ void SkinPreview::LateUpdate() {
     if (!Inventory) Inventory = InventoryController::instance();
     const InventoryController* inventory = Inventory.get();
     auto* bull = gameObject().GetComponent<BullTextureController>();
-    if (inventory == nullptr || bull == nullptr || !bull->BullMaterial) return;
-    const std::int32_t slot = inventory->tempSelectedItem;
+    if (inventory == nullptr || bull == nullptr) return;
     // A slot without a texture keeps the skin shown; the inventory reports bad slots itself.
-    if (slot < 0 || static_cast<std::size_t>(slot) >= bull->BullSkins.size()) return;
-    const auto& skin = bull->BullSkins[static_cast<std::size_t>(slot)];
-    if (skin && bull->BullMaterial->mainTexture != skin) bull->BullMaterial->mainTexture = skin;
+    bull->showSkin(inventory->tempSelectedItem);
 }
 
 std::string SkinPreview::shownSkin() const {
