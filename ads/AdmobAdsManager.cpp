@@ -95,8 +95,7 @@ void AdmobAdsManager::OnPeloraAdsAdLoaded(const std::string& unitId) {
             setInterstitialSource(InterstitialSource::Pelora);
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
             rAdStatus = AdsLoadingStatus::Loaded;
-            RewardVideo_High_Ecpm = false;
-            PeloraRewarded = true;
+            setRewardedSource(RewardedSource::Pelora);
         }
     });
 }
@@ -111,8 +110,7 @@ void AdmobAdsManager::OnPeloraAdsFailedToLoad(const std::string& unitId, sdk::Pe
             m.LoadInterstitialAd();
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
             rAdStatus = AdsLoadingStatus::Loaded;
-            RewardVideo_High_Ecpm = false;
-            PeloraRewarded = false;
+            setRewardedSource(RewardedSource::RewardedInterstitial);
             engine::Debug::Log("Ad_Failed");
         }
     });
@@ -127,8 +125,7 @@ void AdmobAdsManager::OnPeloraAdsShowFailure(const std::string& unitId, sdk::Pel
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
             m._peloraRewardedShowOut = false;
             rAdStatus = AdsLoadingStatus::Loaded;
-            RewardVideo_High_Ecpm = true;
-            PeloraRewarded = false;
+            setRewardedSource(RewardedSource::Admob);
         }
     });
 }
@@ -145,8 +142,7 @@ void AdmobAdsManager::OnPeloraAdsShowComplete(const std::string& unitId,
             // of the same show must not pay twice.
             const bool showOut = m._peloraRewardedShowOut;
             m._peloraRewardedShowOut = false;
-            RewardVideo_High_Ecpm = true;
-            PeloraRewarded = false;
+            setRewardedSource(RewardedSource::Admob);
             m.LoadRewardedVideo();
             // A skipped video pays nothing.
             if (showOut && state == sdk::PeloraShowCompletionState::COMPLETED) m.OnCompleteRewards();
@@ -162,14 +158,18 @@ void AdmobAdsManager::setInterstitialSource(InterstitialSource source) {
     PeloraAds = source == InterstitialSource::Pelora;
 }
 
+void AdmobAdsManager::setRewardedSource(RewardedSource source) {
+    RewardVideo_High_Ecpm = source == RewardedSource::Admob;
+    PeloraRewarded = source == RewardedSource::Pelora;
+}
+
 // The process-wide state as a fresh run starts it.
 struct AdmobAdsManagerStartValues {
     static void restore() {
         AdmobAdsManager::Instance.reset();
         AdmobAdsManager::Logs = false;
         AdmobAdsManager::setInterstitialSource(AdmobAdsManager::InterstitialSource::HighEcpm);
-        AdmobAdsManager::RewardVideo_High_Ecpm = true;
-        AdmobAdsManager::PeloraRewarded = false;
+        AdmobAdsManager::setRewardedSource(AdmobAdsManager::RewardedSource::Admob);
         AdmobAdsManager::NotifyReward = nullptr;
     }
 };

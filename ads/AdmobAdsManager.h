@@ -232,6 +232,11 @@ private:
     // for the screens and are written here only, so exactly one is set.
     enum class InterstitialSource { HighEcpm, LowEcpm, Pelora };
     static void setInterstitialSource(InterstitialSource source);
+    // Where the next rewarded video comes from, told by the two public
+    // rewarded flags the same way; with neither set, the rewarded
+    // interstitial stands in.
+    enum class RewardedSource { Admob, Pelora, RewardedInterstitial };
+    static void setRewardedSource(RewardedSource source);
 
     friend void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls);
 

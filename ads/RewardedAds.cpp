@@ -91,8 +91,7 @@ void AdmobAdsManager::BindRewardedEvents_H_Ecpm(std::shared_ptr<sdk::RewardedAd>
     engine::Debug::LogError("Rewarded ad failed to load an ad with error : " + detail::errorText(error));
     if (!RewardVideo_High_Ecpm) return;
     rAdStatus = AdsLoadingStatus::NoInventory;
-    RewardVideo_High_Ecpm = false;
-    PeloraRewarded = true;
+    setRewardedSource(RewardedSource::Pelora);
     if (RewardVideo_Pelora.subscriberCount() > 0) {
         RewardVideo_Pelora.raise();
         engine::Debug::Log("Pelora rewarded loaded bcz admob failed");
@@ -190,8 +189,7 @@ void AdmobAdsManager::onRewardedInterstitialOpened() {
     riAdStatus = AdsLoadingStatus::NotLoaded;
     LoadRewardedInterstitial();
     // Opening a rewarded interstitial brings the rewarded video back to AdMob.
-    RewardVideo_High_Ecpm = true;
-    PeloraRewarded = false;
+    setRewardedSource(RewardedSource::Admob);
     LoadRewardedVideo();
 }
 
