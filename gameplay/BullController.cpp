@@ -22,8 +22,7 @@ constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 }  // namespace
 
 void BullController::findLevel() {
-    MyGamePlay* game = engine::FindObjectOfType<MyGamePlay>();
-    engine::GameObject* level = game != nullptr ? game->activeLevel() : nullptr;
+    engine::GameObject* level = MyGamePlay::playedLevel();
     if (level == nullptr) return;
     level_ = level->GetComponentInChildren<LevelObstacles>();
     people_ = level->GetComponentInChildren<EnemyCounter>();
@@ -79,10 +78,10 @@ void BullController::FixedUpdate() {
         // Paused or over: the bull pulls up.
         input.throttle = motion.speed > 0.0f ? -1.0f : 0.0f;
     }
-    motion.step(input, dt);
     if (level_) {
-        const glm::vec2 attempted = motion.position;
-        if (auto out = level_->pushOut(attempted, radius)) motion.collide(*out, attempted);
+        motion.stepAmong(input, dt, *level_, radius);
+    } else {
+        motion.step(input, dt);
     }
     const float height = t.position().y;
     t.setPosition({motion.position.x, height, motion.position.y});

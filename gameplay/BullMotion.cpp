@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "gameplay/LevelObstacles.h"
+
 namespace stampede {
 namespace {
 
@@ -49,6 +51,12 @@ void BullMotion::collide(glm::vec2 resolvedPosition, glm::vec2 attemptedPosition
     // Speed into the wall is lost; speed along it is kept.
     const float into = -glm::dot(forward(), push / length);
     if (into > 0.0f) speed *= 1.0f - std::clamp(into, 0.0f, 1.0f) * 0.9f;
+}
+
+void BullMotion::stepAmong(const Steering& input, float dt, const LevelObstacles& level, float radius) {
+    step(input, dt);
+    const glm::vec2 attempted = position;
+    if (auto out = level.pushOut(attempted, radius)) collide(*out, attempted);
 }
 
 }  // namespace stampede

@@ -4,6 +4,8 @@
 
 namespace stampede {
 
+class LevelObstacles;
+
 // The two controls of the bull, each in [-1, 1]: throttle forward (back to
 // brake, then reverse) and steering (positive turns right).
 struct Steering {
@@ -38,6 +40,9 @@ struct BullMotion {
     // Turns a blocked move into a slide along the obstacle and loses the
     // speed that went into it.
     void collide(glm::vec2 resolvedPosition, glm::vec2 attemptedPosition);
+    // A step on the level's ground: out of any block it ran into, sliding
+    // along it.
+    void stepAmong(const Steering& input, float dt, const LevelObstacles& level, float radius);
 };
 
 }  // namespace stampede

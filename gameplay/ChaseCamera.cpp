@@ -30,10 +30,8 @@ glm::vec3 ChaseCamera::clearOfWalls(const LevelObstacles& level, const glm::vec3
 void ChaseCamera::LateUpdate() {
     if (!target) return;
     if (!level_) {
-        if (MyGamePlay* game = engine::FindObjectOfType<MyGamePlay>();
-            game != nullptr && game->activeLevel()) {
-            level_ = game->activeLevel()->GetComponentInChildren<LevelObstacles>();
-        }
+        if (engine::GameObject* level = MyGamePlay::playedLevel())
+            level_ = level->GetComponentInChildren<LevelObstacles>();
     }
     const engine::Transform& bull = target->transform();
     const glm::vec3 look = bull.position() + glm::vec3(0.0f, lookHeight, 0.0f);

@@ -29,9 +29,9 @@ std::string GateIndicator::describe(float toGateX, float toGateZ, float headingD
 void GateIndicator::Update() {
     if (!Label) return;
     if (!searched_) {
-        MyGamePlay* game = engine::FindObjectOfType<MyGamePlay>();
-        if (game == nullptr || game->activeLevel() == nullptr) return;
-        gate_ = game->activeLevel()->child(kGateName);
+        engine::GameObject* level = MyGamePlay::playedLevel();
+        if (level == nullptr) return;
+        gate_ = level->child(kGateName);
         searched_ = true;
     }
     if (!gate_ || !Bull) {

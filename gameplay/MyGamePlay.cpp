@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/SceneManager.h"
 #include "gameplay/LevelChoice.h"
 
 namespace stampede {
@@ -26,6 +27,11 @@ void MyGamePlay::Start() {
 }
 
 void MyGamePlay::PauseButton() { GameController::instance()->GamePaused(); }
+
+engine::GameObject* MyGamePlay::playedLevel() {
+    const MyGamePlay* game = engine::FindObjectOfType<MyGamePlay>();
+    return game != nullptr ? game->activeLevel() : nullptr;
+}
 
 ENGINE_REGISTER(MyGamePlay) {
     cls.base<engine::Behaviour>()

@@ -19,6 +19,8 @@ public:
 
     // The level object activated at start; empty before Start or without levels.
     engine::GameObject* activeLevel() const { return activeLevel_.get(); }
+    // The level being played in the loaded scenes, if any.
+    static engine::GameObject* playedLevel();
 
 protected:
     void Start() override;

@@ -50,8 +50,7 @@ TEST(BullMotionTest, AWallTakesTheSpeedThatWentIntoIt) {
     level.blocks.push_back({{0.0f, 5.0f}, {10.0f, 0.5f}, 3.0f});
     BullMotion bull;
     for (int i = 0; i < 100; ++i) {
-        bull.step({1.0f, 0.0f}, kStep);
-        if (auto out = level.pushOut(bull.position, kBullRadius)) bull.collide(*out, bull.position);
+        bull.stepAmong({1.0f, 0.0f}, kStep, level, kBullRadius);
         EXPECT_LE(bull.position.y, 5.0f - 0.5f - kBullRadius + 1e-4f) << "never inside the wall";
     }
     EXPECT_LT(bull.speed, 2.0f);
@@ -76,9 +75,7 @@ TEST(LevelObstaclesTest, KeepsCirclesOnTheGroundAndOutOfBlocks) {
 float chaseAll(const LevelObstacles& level, BullMotion bull, std::vector<Quarry> quarries, float limit) {
     Autopilot pilot;
     for (float t = 0.0f; t < limit; t += kStep) {
-        bull.step(pilot.decide(level, bull, kBullRadius, quarries, kStep), kStep);
-        const glm::vec2 attempted = bull.position;
-        if (auto out = level.pushOut(attempted, kBullRadius)) bull.collide(*out, attempted);
+        bull.stepAmong(pilot.decide(level, bull, kBullRadius, quarries, kStep), kStep, level, kBullRadius);
         std::erase_if(quarries,
                       [&](const Quarry& q) { return glm::length(q.position - bull.position) < 1.8f; });
         if (quarries.empty()) return t;

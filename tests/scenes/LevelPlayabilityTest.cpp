@@ -70,9 +70,8 @@ float playWithAutopilot(const levels::LevelPlan& plan, float limit) {
     for (float t = 0.0f; t < limit; t += kStep) {
         std::vector<Quarry> quarries;
         for (const Walker& w : crowd) quarries.push_back({w.position(), w.runner});
-        bull.step(pilot.decide(obstacles, bull, kBullRadius, quarries, kStep), kStep);
-        const glm::vec2 attempted = bull.position;
-        if (auto out = obstacles.pushOut(attempted, kBullRadius)) bull.collide(*out, attempted);
+        bull.stepAmong(pilot.decide(obstacles, bull, kBullRadius, quarries, kStep), kStep, obstacles,
+                       kBullRadius);
         const glm::vec2 head = bull.position + bull.forward() * kHeadAhead;
         std::erase_if(crowd, [&](const Walker& w) { return glm::length(w.position() - head) < kHitReach; });
         for (Walker& w : crowd) {
