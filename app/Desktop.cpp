@@ -10,13 +10,12 @@
 #include "app/CommandLine.h"
 #include "app/DesktopFrame.h"
 #include "app/GameSession.h"
+#include "app/RunSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
-#include "platform/DataDirectory.h"
-#include "platform/headless/TemporaryDirectory.h"
 #include "platform/sdl/DesktopEvents.h"
 #include "platform/sdl/Icon.h"
 #include "platform/sdl/InputRouter.h"
@@ -33,16 +32,6 @@ int fail(std::ostream& err, const std::string& message) {
     return 1;
 }
 
-scenario::SessionOptions sessionOptions(const CommandLine& options,
-                                        const std::filesystem::path& dataDirectory) {
-    scenario::SessionOptions session;
-    session.dataDirectory = dataDirectory;
-    session.seed = options.seed;
-    session.overrides = options.overrides;
-    session.autopilot = options.autopilot;
-    return session;
-}
-
 }  // namespace
 
 int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err) {
@@ -55,11 +44,8 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
     if (!opened.window) return fail(err, opened.error);
     platform::sdl::Window& window = *opened.window;
 
-    std::filesystem::path dataDirectory = options.dataDirectory
-                                              ? std::filesystem::path(*options.dataDirectory)
-                                              : platform::defaultDataDirectory();
-    platform::createDataDirectory(dataDirectory);
-    scenario::SessionOptions session = sessionOptions(options, dataDirectory);
+    const SaveDirectory saves = chooseSaveDirectory(options, nullptr);
+    scenario::SessionOptions session = sessionOptions(options, saves.path);
     auto sound = platform::sdl::MixerAudioOutput::open();
     if (sound.output) {
         session.audio = std::move(sound.output);
@@ -122,20 +108,12 @@ int runScreenshot(const CommandLine& options, const std::optional<scenario::Scri
     if (!opened.window) return fail(err, opened.error);
 
     // A picture never touches the player's own saves.
-    std::unique_ptr<platform::headless::TemporaryDirectory> temporary;
-    std::filesystem::path dataDirectory;
-    if (options.dataDirectory) {
-        dataDirectory = *options.dataDirectory;
-        platform::createDataDirectory(dataDirectory);
-    } else {
-        temporary = std::make_unique<platform::headless::TemporaryDirectory>("stampede-screenshot");
-        dataDirectory = temporary->path();
-    }
+    const SaveDirectory saves = chooseSaveDirectory(options, "stampede-screenshot");
 
     int code = 0;
     const glm::ivec2 size{options.width, options.height};
     {
-        scenario::GameSession game(sessionOptions(options, dataDirectory));
+        scenario::GameSession game(sessionOptions(options, saves.path));
         if (options.ads) applyAdsChoice(*options.ads, game.runtime());
         DesktopFrame frame(err);
         if (script) {

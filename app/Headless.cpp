@@ -11,14 +11,13 @@
 #include "app/CommandLine.h"
 #include "app/Desktop.h"
 #include "app/GameSession.h"
+#include "app/RunSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "engine/Application.h"
 #include "engine/Runtime.h"
 #include "engine/TraceListener.h"
-#include "platform/DataDirectory.h"
 #include "platform/DataDirectoryLock.h"
-#include "platform/headless/TemporaryDirectory.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "sdk/simulated/Simulation.h"
 
@@ -168,18 +167,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         // The window and the picture take the saves' lock too.
         if (options.screenshot) return runScreenshot(options, script, out, err);
         if (!options.headless) return runDesktop(options, out, err);
-        std::unique_ptr<platform::headless::TemporaryDirectory> temporary;
-        std::filesystem::path dataDirectory;
-        if (options.dataDirectory) {
-            dataDirectory = *options.dataDirectory;
-            platform::createDataDirectory(dataDirectory);
-        } else if (script) {
-            // A scenario never touches the player's own saves.
-            temporary = std::make_unique<platform::headless::TemporaryDirectory>("stampede-scenario");
-            dataDirectory = temporary->path();
-        } else {
-            dataDirectory = platform::defaultDataDirectory();
-        }
+        // A scenario never touches the player's own saves.
+        const SaveDirectory saves = chooseSaveDirectory(options, script ? "stampede-scenario" : nullptr);
+        const std::filesystem::path& dataDirectory = saves.path;
 
         if (options.trace) {
             if (auto problem = traceTargetProblem(*options.trace, options.script, dataDirectory)) {
@@ -192,16 +182,12 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             }
         }
 
-        scenario::SessionOptions sessionOptions;
-        sessionOptions.dataDirectory = dataDirectory;
-        sessionOptions.seed = options.seed;
-        sessionOptions.autopilot = options.autopilot;
-        sessionOptions.overrides = options.overrides;
-        sessionOptions.trace = traceFile.get();
+        scenario::SessionOptions settings = sessionOptions(options, dataDirectory);
+        settings.trace = traceFile.get();
 
         int code = scenario::kPassed;
         {
-            scenario::GameSession session(std::move(sessionOptions));
+            scenario::GameSession session(std::move(settings));
             if (options.ads) applyAdsChoice(*options.ads, session.runtime());
             if (script) {
                 scenario::RunnerOptions runnerOptions;
