@@ -73,7 +73,6 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
         router.setWindowSize(size.x, size.y);
         const platform::sdl::WindowRequests requests = platform::sdl::pumpEvents(window, router, adOnScreen);
         if (requests.quit) break;
-        if (requests.toggleDebugOverlay) frame.toggleDebugOverlay();
         const double seconds = clock.lap();
         game.tick(seconds);
         platform::sdl::applyCursor(runtime.input());

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/sdl/GlyphAtlas.h"
@@ -53,7 +54,8 @@ void DesktopFrame::draw(glm::ivec2 windowSize, const platform::sdl::UiPointer& p
     renderer_->begin(windowSize.x, windowSize.y);
     renderer_->widgets(elements_, pointer, scale_.scale);
     ads_.draw(*renderer_, scale_);
-    if (debugOverlay_) drawDebugOverlay(windowSize);
+    // F1's one switch, also the free-look camera's in a level.
+    if (engine::Input::debugView()) drawDebugOverlay(windowSize);
     renderer_->end();
 }
 
