@@ -415,7 +415,7 @@ void Runtime::forEachBehaviour(const char* name, Callback callback) {
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = behaviours_[i];
         if (behaviour == nullptr || !behaviour->started_ || !behaviour->enabled_ ||
-            !behaviour->gameObject().activeInHierarchy()) {
+            !behaviour->gameObject().activeInHierarchy() || behaviour->gameObject().heldInHierarchy()) {
             continue;
         }
         guarded(*behaviour, name, [&] { callback(*behaviour); });

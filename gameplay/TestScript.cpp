@@ -40,8 +40,12 @@ void TestScript::Update() {
             isMoving = false;
         } else {
             const glm::vec3 here = t.position();
-            t.setPosition(here + slideStep(elapsed, moveDuration, moveDistance, here - previousPosition,
-                                           engine::Time::deltaTime()));
+            glm::vec3 lastMove = here - previousPosition;
+            // Standing still in the frame of the hit would lose the first
+            // steps: the slide starts along the bull's way (docs/decisions.md).
+            if (normalizedOrZero(lastMove) == glm::vec3(0.0f)) lastMove = hitDirection_;
+            t.setPosition(
+                here + slideStep(elapsed, moveDuration, moveDistance, lastMove, engine::Time::deltaTime()));
         }
     }
     previousPosition = t.position();
@@ -50,6 +54,8 @@ void TestScript::Update() {
 void TestScript::OnTriggerEnter(engine::physics::Collider& other) {
     if (!other.gameObject().CompareTag("BullHit")) return;
     hit_ = true;
+    hitDirection_ = other.transform().forward();
+    hitDirection_.y = 0.0f;
     if (auto* path = GetComponent<engine::animation::PathFollower>()) path->setEnabled(false);
     if (Human) Human->setEnabled(false);
     if (Arrow) Arrow->SetActive(false);

@@ -5,7 +5,8 @@
 //   GameManager                            GameController, DataController, ApplicationController
 //   GameplayCanvas                         Canvas, InGameController
 //   GameplayCanvas/Hud/LevelTitle          Text "Level : N"
-//   GamePlay                               MyGamePlay (Player: Bull; Levels: Level0..Level9)
+//   GamePlay                               MyGamePlay (Player: Bull; Levels: Level0..Level9),
+//                                          LevelHold (holds the levels and the bull while paused)
 //   Level0 .. Level9, Bull, MainCamera...  the 3D world, see scenes/GameplayWorld.h
 //   GameplayCanvas/Hud/EnemyRemaining      Text: the people left (EnemyCounter)
 //   GameplayCanvas/Hud/GateDirection       Text, GateIndicator: where the exit gate is
@@ -43,6 +44,7 @@
 #include "core/GameController.h"
 #include "engine/audio/AudioSource.h"
 #include "gameplay/Autopilot.h"
+#include "gameplay/LevelHold.h"
 #include "gameplay/MyGamePlay.h"
 #include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
@@ -119,6 +121,8 @@ void buildGameplayScene(engine::Scene& scene) {
     manager.AddComponent<ApplicationController>();
 
     auto& gamePlay = engine::GameObject::Create("GamePlay").AddComponent<MyGamePlay>();
+    // Before the level's objects, so it sees a pause before any of them moves.
+    auto& hold = gamePlay.gameObject().AddComponent<LevelHold>();
 
     auto& hudCanvas = canvas("GameplayCanvas", {});
     auto& hud = panel("Hud", hudCanvas.gameObject(), fill());
@@ -132,6 +136,8 @@ void buildGameplayScene(engine::Scene& scene) {
     auto& gateDirection =
         text("GateDirection", hud, at(0.5f, 0.0f, {0.0f, row + 100.0f}, {600.0f, 80.0f}), "", 48);
     buildGameplayWorld(gamePlay, remaining, gateDirection);
+    hold.objects.assign(gamePlay.Levels.begin(), gamePlay.Levels.end());
+    hold.objects.emplace_back(gamePlay.Player);
 
     auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);
     pauseCanvas.gameObject().AddComponent<PauseController>().containerGO = &pauseCanvas;

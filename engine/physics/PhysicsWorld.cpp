@@ -371,7 +371,7 @@ void PhysicsWorld::dropJoint(Joint& joint) {
 
 void PhysicsWorld::step(float seconds) {
     begun_.clear();
-    if (!backend_) return;
+    if (!backend_ || !autoSimulation_) return;
     if (structureDirty_) rebuild();
     syncIn(seconds);
     syncJoints();
