@@ -7,12 +7,13 @@
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
 
-namespace stampede {
-// A game-side class, to see the error name it without its namespace.
+namespace stampede::destroy_test {
+// A game-side class, to see the error name it without its namespaces (its
+// own namespace keeps it apart from the game's real one in this binary).
 struct BullController : engine::Behaviour {
     int speed = 3;
 };
-}  // namespace stampede
+}  // namespace stampede::destroy_test
 
 namespace {
 
@@ -97,9 +98,9 @@ TEST_F(EngineDestroy, DestroyingTwiceOrSomethingAlreadyGoneIsHarmless) {
 }
 
 TEST_F(EngineDestroy, RefReadsEmptyAfterDestroyAndThrowsNamingTheType) {
-    auto& bull = GameObject::Create("Bull").AddComponent<stampede::BullController>();
-    Ref<stampede::BullController> ref(&bull);
-    Ref<stampede::BullController> copy = ref;
+    auto& bull = GameObject::Create("Bull").AddComponent<stampede::destroy_test::BullController>();
+    Ref<stampede::destroy_test::BullController> ref(&bull);
+    Ref<stampede::destroy_test::BullController> copy = ref;
     Ref<engine::Behaviour> widened = ref;
     EXPECT_EQ(ref->speed, 3);
     EXPECT_TRUE(ref == &bull);
@@ -116,7 +117,7 @@ TEST_F(EngineDestroy, RefReadsEmptyAfterDestroyAndThrowsNamingTheType) {
     } catch (const engine::MissingReferenceError& error) {
         EXPECT_EQ(std::string(error.what()), "missing reference: the BullController has been destroyed");
     }
-    Ref<stampede::BullController> never;
+    Ref<stampede::destroy_test::BullController> never;
     EXPECT_THROW(*never, engine::MissingReferenceError);
     try {
         (void)never->speed;
@@ -126,8 +127,8 @@ TEST_F(EngineDestroy, RefReadsEmptyAfterDestroyAndThrowsNamingTheType) {
 }
 
 TEST_F(EngineDestroy, MissingReferenceInACallbackIsLoggedWithTheCallbackAndType) {
-    auto& bull = GameObject::Create("Bull").AddComponent<stampede::BullController>();
-    Ref<stampede::BullController> ref(&bull);
+    auto& bull = GameObject::Create("Bull").AddComponent<stampede::destroy_test::BullController>();
+    Ref<stampede::destroy_test::BullController> ref(&bull);
     auto& user = GameObject::Create("User").AddComponent<Probe>(calls, "U");
     user.on("Update", [&] { calls.add(std::to_string(ref->speed)); });
     step();
@@ -140,8 +141,8 @@ TEST_F(EngineDestroy, MissingReferenceInACallbackIsLoggedWithTheCallbackAndType)
 }
 
 TEST_F(EngineDestroy, TypeNamesInErrorsDropEveryNamespace) {
-    EXPECT_EQ(engine::typeName<stampede::BullController>(), "BullController");
-    EXPECT_EQ(engine::typeName<std::vector<stampede::BullController*>>(),
+    EXPECT_EQ(engine::typeName<stampede::destroy_test::BullController>(), "BullController");
+    EXPECT_EQ(engine::typeName<std::vector<stampede::destroy_test::BullController*>>(),
               "vector<BullController*, allocator<BullController*> >");
     EXPECT_EQ(engine::typeName<int>(), "int");
 }
@@ -161,7 +162,7 @@ TEST_F(EngineDestroy, FindObjectOfTypeReturnsTheFirstOnAnActiveObjectEnabledOrNo
         disabledOne->setEnabled(false);
         GameObject::Create("Later").AddComponent<Probe>(calls, "Later");
     });
-    EXPECT_EQ(engine::FindObjectOfType<stampede::BullController>(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<stampede::destroy_test::BullController>(), nullptr);
     EXPECT_EQ(engine::FindObjectOfType<Probe>(), disabledOne);
     disabledOne->gameObject().parent()->SetActive(false);
     EXPECT_EQ(engine::FindObjectOfType<Probe>()->name(), "Later");
@@ -173,15 +174,16 @@ TEST_F(EngineDestroy, FindObjectOfTypeReturnsTheFirstOnAnActiveObjectEnabledOrNo
 
 TEST_F(EngineDestroy, FindObjectOfTypeLooksInTheSurvivorsAndIgnoresDestroyedComponents) {
     registerScene("Next", [](engine::Scene&) {});
-    auto& kept = GameObject::Create("Kept").AddComponent<stampede::BullController>();
+    auto& kept = GameObject::Create("Kept").AddComponent<stampede::destroy_test::BullController>();
     engine::DontDestroyOnLoad(kept.gameObject());
     engine::SceneManager::LoadScene("Next");
     step();
-    EXPECT_EQ(engine::FindObjectOfType<stampede::BullController>(), &kept);
+    EXPECT_EQ(engine::FindObjectOfType<stampede::destroy_test::BullController>(), &kept);
     Object::Destroy(&kept);
-    EXPECT_EQ(engine::FindObjectOfType<stampede::BullController>(), &kept);  // until the end of the frame
+    EXPECT_EQ(engine::FindObjectOfType<stampede::destroy_test::BullController>(),
+              &kept);  // until the end of the frame
     step();
-    EXPECT_EQ(engine::FindObjectOfType<stampede::BullController>(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<stampede::destroy_test::BullController>(), nullptr);
 }
 
 }  // namespace
