@@ -33,16 +33,21 @@ void AdmobAdsManager::Start() {
 bool AdmobAdsManager::adsConfigured() {
     if (_adsConfigured) return *_adsConfigured;
     _adsConfigured = true;
-    if (EnableTestModeAds) return true;
-    // A production build whose ids were never filled in: every request would
-    // be refused, again and again. Say so once and ask for nothing.
+    // A production build whose ids were never filled in, or a missing test
+    // asset: every request would be refused, again and again for the whole
+    // run. Say so once and ask for nothing.
     const std::vector<std::string> empty = emptyIds(ADMOB_ID);
     if (empty.empty()) return true;
     _adsConfigured = false;
-    std::string fields;
-    for (const auto& name : empty) fields += (fields.empty() ? "" : ", ") + name;
-    engine::Debug::LogError(std::string("Production ads are not configured: ") + kProductionAdAsset +
-                            " has empty ids (" + fields + "); no ad is requested");
+    std::string what = "has no ids";
+    if (empty.size() < emptyIds(ADMobID{}).size()) {
+        std::string fields;
+        for (const auto& name : empty) fields += (fields.empty() ? "" : ", ") + name;
+        what = "has empty ids (" + fields + ")";
+    }
+    engine::Debug::LogError(
+        std::string(EnableTestModeAds ? "Test" : "Production") + " ads are not configured: " +
+        (EnableTestModeAds ? kTestAdAsset : kProductionAdAsset) + " " + what + "; no ad is requested");
     return false;
 }
 
