@@ -39,15 +39,12 @@ bool AdmobAdsManager::adsConfigured() {
     const std::vector<std::string> empty = emptyIds(ADMOB_ID);
     if (empty.empty()) return true;
     _adsConfigured = false;
-    std::string what = "has no ids";
-    if (empty.size() < emptyIds(ADMobID{}).size()) {
-        std::string fields;
-        for (const auto& name : empty) fields += (fields.empty() ? "" : ", ") + name;
-        what = "has empty ids (" + fields + ")";
-    }
+    std::string fields;
+    for (const auto& name : empty) fields += (fields.empty() ? "" : ", ") + name;
     engine::Debug::LogError(
-        std::string(EnableTestModeAds ? "Test" : "Production") + " ads are not configured: " +
-        (EnableTestModeAds ? kTestAdAsset : kProductionAdAsset) + " " + what + "; no ad is requested");
+        std::string(EnableTestModeAds ? "Test" : "Production") +
+        " ads are not configured: " + (EnableTestModeAds ? kTestAdAsset : kProductionAdAsset) +
+        " has empty ids (" + fields + "); no ad is requested");
     return false;
 }
 

@@ -437,10 +437,14 @@ TEST_F(AdSetupTest, ABrokenOrMissingTestAssetIsReportedOnceAndNothingIsRequested
         EXPECT_TRUE(made->isAlive());
         for (const auto& entry : sdk::Networks::ledger())
             ADD_FAILURE() << entry.network << " " << entry.operation << " " << entry.unit;
-        EXPECT_EQ(errorLines(),
-                  (std::vector<std::string>{
-                      result.errors[0], result.errors[1],
-                      "Test ads are not configured: TestAdmob_ID.json has no ids; no ad is requested"}));
+        const auto errors = errorLines();
+        ASSERT_EQ(errors.size(), 3u);
+        EXPECT_EQ(errors[0], result.errors[0]);
+        EXPECT_EQ(errors[1], result.errors[1]);
+        EXPECT_EQ(
+            errors[2].rfind("Test ads are not configured: TestAdmob_ID.json has empty ids (PeloraId, ", 0),
+            0u)
+            << errors[2];
     }
 }
 
