@@ -1,5 +1,6 @@
 #include "gameplay/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -27,6 +28,8 @@ glm::vec3 ChaseCamera::clearOfWalls(const LevelObstacles& level, const glm::vec3
     return spot;
 }
 
+void ChaseCamera::shake(float strength) { shake_ = std::max(shake_, strength); }
+
 void ChaseCamera::LateUpdate() {
     if (!target) return;
     if (!level_) {
@@ -50,6 +53,15 @@ void ChaseCamera::LateUpdate() {
     // The wall check comes after the easing, so the camera never ends inside one.
     if (level_) position = clearOfWalls(*level_, look, position, wallMargin);
     t.setPosition(position);
+    if (shake_ > 1e-3f) {
+        // Shaken in real time, so slow motion does not drag it out.
+        const float dt = engine::Time::unscaledDeltaTime();
+        shakeTime_ += dt;
+        const glm::vec3 jolt{std::sin(shakeTime_ * 71.0f), std::sin(shakeTime_ * 53.0f + 1.0f) * 0.6f,
+                             std::sin(shakeTime_ * 61.0f + 2.0f)};
+        t.setPosition(position + jolt * shake_);
+        shake_ *= std::exp(-12.0f * dt);
+    }
     const glm::vec3 view = look - position;
     if (glm::length(view) > 1e-4f) {
         t.LookAt(look);

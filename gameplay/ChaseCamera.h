@@ -23,6 +23,9 @@ public:
 
     // Where the camera may stand on the way from `look` to `wanted`: short
     // of the first block in between, and inside the ground's fence.
+    // A jolt of `strength` metres that dies away within a third of a second.
+    void shake(float strength);
+
     static glm::vec3 clearOfWalls(const LevelObstacles& level, const glm::vec3& look, const glm::vec3& wanted,
                                   float margin);
 
@@ -32,6 +35,8 @@ protected:
 private:
     engine::Ref<LevelObstacles> level_;
     bool placed_ = false;
+    float shake_ = 0.0f;
+    float shakeTime_ = 0.0f;
 };
 
 }  // namespace stampede

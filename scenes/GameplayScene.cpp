@@ -11,6 +11,7 @@
 //   GameplayCanvas/Hud/EnemyRemaining      Text: the people left (EnemyCounter)
 //   GameplayCanvas/Hud/GateDirection       Text, GateIndicator: where the exit gate is
 //   GameplayCanvas/Hud/PauseButton         Button -> MyGamePlay.PauseButton
+//   GameplayCanvas/Hud/Pop0..Pop3, Combo   Text: a hit's "+1" and the combo count (HitEffects on GamePlay)
 //   PauseOverlay                           Canvas (hidden), PauseController
 //   PauseOverlay/Title                     Text "Paused"
 //   PauseOverlay/ResumeButton              Button -> GameController.GameResumed
@@ -30,20 +31,24 @@
 //   LoadingOverlay/LoadingText             Text "Loading..."
 //   AdCurtain                              Canvas, LoadingAds (inactive); the ad manager's curtain
 //   InterstitialTimer                      Canvas (hidden), InterstitialCounterAd (off); Count Text
-//   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped);
-//                                          each person's hit AudioSource is one of its sfx_Audio
+//   GameplaySound                          GameplaySoundController, GameplayCues; GameplaySound/Music
+//                                          AudioSource (looped); Charge, Fanfare, Sting AudioSources;
+//                                          these and each person's hit AudioSource are in its sfx_Audio
 //   (every button also carries a ButtonSound asking the gameplay sound controller;
 //   GameManager's AutopilotButtons presses Next or Restart when the autopilot is on)
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "audio/GameplayCues.h"
 #include "audio/GameplaySoundController.h"
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/graphics/ParticleSystem.h"
 #include "gameplay/Autopilot.h"
+#include "gameplay/HitEffects.h"
 #include "gameplay/LevelHold.h"
 #include "gameplay/MyGamePlay.h"
 #include "scenes/AdCurtain.h"
@@ -110,6 +115,41 @@ engine::Canvas& overlay(const std::string& name, int sortingOrder, const std::st
     return c;
 }
 
+// The "+1" pops over the people hit and the combo count under the HUD's top
+// row, and the component that shows them with the hit's other effects.
+void buildHitEffects(MyGamePlay& game, engine::GameObject& hud, float row) {
+    using namespace scenekit;
+    constexpr int kPops = 4;
+    auto& effects = game.gameObject().AddComponent<HitEffects>();
+    effects.Bull = game.Player;
+    engine::GameObject& bull = *game.Player;
+    effects.Dust = bull.find("Dust")->GetComponent<engine::graphics::ParticleSystem>();
+    effects.Stars = bull.find("Stars")->GetComponent<engine::graphics::ParticleSystem>();
+    for (int i = 0; i < kPops; ++i) {
+        auto& pop =
+            text("Pop" + std::to_string(i), hud, at(0.5f, 0.5f, {0.0f, 0.0f}, {200.0f, 90.0f}), "", 64);
+        pop.color = {1.0f, 0.92f, 0.3f, 0.0f};
+        effects.Pops.emplace_back(&pop);
+    }
+    auto& combo = text("Combo", hud, at(0.5f, 0.0f, {0.0f, row + 190.0f}, {400.0f, 110.0f}), "", 88);
+    combo.color = {1.0f, 0.6f, 0.15f, 0.0f};
+    effects.Combo = &combo;
+}
+
+// The charge's whoosh and the result's fanfare or sting.
+void buildCues(engine::GameObject& root, engine::GameObject& bull) {
+    auto& cues = root.AddComponent<GameplayCues>();
+    cues.Bull = &bull;
+    const auto source = [&root](const char* name, const engine::AudioClipPtr& clip) {
+        auto& made = engine::GameObject::Create(name, &root).AddComponent<engine::AudioSource>();
+        made.clip = clip;
+        return engine::Ref<engine::AudioSource>(&made);
+    };
+    cues.Charge = source("Charge", sounds::charge());
+    cues.Win = source("Fanfare", sounds::fanfare());
+    cues.Lose = source("Sting", sounds::sting());
+}
+
 }  // namespace
 
 void buildGameplayScene(engine::Scene& scene) {
@@ -138,6 +178,7 @@ void buildGameplayScene(engine::Scene& scene) {
     buildGameplayWorld(gamePlay, remaining, gateDirection);
     hold.objects.assign(gamePlay.Levels.begin(), gamePlay.Levels.end());
     hold.objects.emplace_back(gamePlay.Player);
+    buildHitEffects(gamePlay, hud, row);
 
     auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);
     pauseCanvas.gameObject().AddComponent<PauseController>().containerGO = &pauseCanvas;
@@ -160,7 +201,9 @@ void buildGameplayScene(engine::Scene& scene) {
     buildAdCurtain();
     // Timed interstitials during play are off in this game.
     buildInterstitialTimer(kInterstitialGapSeconds, false);
-    buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
+    auto& sound = buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound",
+                                                                               sounds::gameplayMusic());
+    buildCues(sound.gameObject(), *gamePlay.Player);
     addClickSounds(scene, true);
 }
 

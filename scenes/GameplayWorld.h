@@ -15,6 +15,7 @@ class MyGamePlay;
 //     StartPoint         the bull's start: first child
 //   Bull                 BullController, BullTextureController, kinematic Rigidbody, BoxCollider
 //     HitVolume          trigger BoxCollider tagged "BullHit"
+//     Dust, Stars        ParticleSystem: a hit's bursts
 //   MainCamera           Camera, ChaseCamera, FreeLookSwitch
 //   FreeLookCamera       Camera, MouseLookAdvanced (inactive)
 //   Sun                  Light

@@ -18,6 +18,7 @@
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/GameFail.h"
 #include "gameplay/GateIndicator.h"
+#include "gameplay/HitFeedback.h"
 #include "gameplay/LevelObstacles.h"
 #include "gameplay/RagDollController.h"
 #include "gameplay/RagdollController1.h"
@@ -255,6 +256,11 @@ void dressPerson(GameObject& person, bool runner, std::size_t index) {
     if (!hits.empty()) sound.clip = hits[index % hits.size()];
     // The thud of a hit is an effect: it follows the effect volume.
     if (auto* effects = GameplaySoundController::instance()) effects->addEffectSource(sound);
+
+    // Before the reaction, so the thud it plays is the one for the bull's speed.
+    auto& feedback = person.AddComponent<HitFeedback>();
+    feedback.HitSound = &sound;
+    feedback.impactClips = sounds::impacts();
 
     auto& reaction = person.AddComponent<TestScript>();
     reaction.impactForce = kImpactForce;

@@ -13,6 +13,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/sdl/GlProgram.h"
+#include "platform/sdl/ParticlePass.h"
 #include "platform/sdl/RenderStats.h"
 
 namespace platform::sdl {
@@ -101,7 +102,8 @@ struct Vertex {
 
 SceneRenderer::SceneRenderer()
     : meshProgram_(std::make_unique<GlProgram>(kMeshVertex, kMeshFragment)),
-      shadowProgram_(std::make_unique<GlProgram>(kShadowVertex, kShadowFragment)) {
+      shadowProgram_(std::make_unique<GlProgram>(kShadowVertex, kShadowFragment)),
+      particles_(std::make_unique<ParticlePass>()) {
     glGenBuffers(1, &instanceBuffer_);
     const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -362,6 +364,7 @@ void SceneRenderer::draw(glm::ivec2 windowSize) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     drawBatches(viewProjection);
     drawShadows(shadows, viewProjection);
+    particles_->draw(viewProjection, camera->viewMatrix());
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

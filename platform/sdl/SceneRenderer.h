@@ -22,6 +22,7 @@ class Texture;
 namespace platform::sdl {
 
 class GlProgram;
+class ParticlePass;
 
 // The 3D part of a frame, under the UI: the loaded scenes' meshes as the main
 // camera sees them, lit by the sun, with a soft blob shadow under every
@@ -76,6 +77,7 @@ private:
 
     std::unique_ptr<GlProgram> meshProgram_;
     std::unique_ptr<GlProgram> shadowProgram_;
+    std::unique_ptr<ParticlePass> particles_;
     unsigned int instanceBuffer_ = 0;
     unsigned int shadowArray_ = 0, shadowBuffer_ = 0, shadowQuad_ = 0;
     unsigned int whiteTexture_ = 0;

@@ -12,17 +12,15 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Primitives.h"
 #include "engine/physics/Rigidbody.h"
+#include "platform/sdl/OffscreenRenderFixture.h"
 #include "platform/sdl/RenderStats.h"
-#include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/Screenshot.h"
-#include "platform/sdl/Window.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
 using namespace engine::graphics;
 
-constexpr glm::ivec2 kSize{320, 180};
+constexpr glm::ivec2 kSize = stampede::test::OffscreenRenderFixture::kRenderSize;
 constexpr glm::vec4 kSky{0.2f, 0.4f, 0.8f, 1.0f};
 
 struct Rgb {
@@ -30,22 +28,8 @@ struct Rgb {
     int sum() const { return r + g + b; }
 };
 
-class SceneRendererTest : public stampede::test::EngineFixture {
+class SceneRendererTest : public stampede::test::OffscreenRenderFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        auto opened =
-            platform::sdl::Window::open(platform::sdl::WindowOptions::offscreenOf(kSize.x, kSize.y));
-        if (!opened.window) GTEST_SKIP() << "no OpenGL ES 3 context can be made here: " << opened.error;
-        window_ = std::move(opened.window);
-        renderer_ = std::make_unique<platform::sdl::SceneRenderer>();
-    }
-    void TearDown() override {
-        renderer_.reset();
-        window_.reset();
-        EngineFixture::TearDown();
-    }
-
     // A camera 6 m behind the origin looking along +Z, the sun over its shoulder.
     engine::GameObject& cameraAndSun() {
         auto& camera = engine::GameObject::Create("Camera");
@@ -77,9 +61,6 @@ protected:
         return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xff),
                 static_cast<int>((p >> 8) & 0xff)};
     }
-
-    std::unique_ptr<platform::sdl::Window> window_;
-    std::unique_ptr<platform::sdl::SceneRenderer> renderer_;
 };
 
 TEST_F(SceneRendererTest, WithoutACameraOnlyTheDefaultColourIsDrawn) {
