@@ -37,10 +37,11 @@ void ChaseCamera::LateUpdate() {
             level_ = level->GetComponentInChildren<LevelObstacles>();
     }
     const engine::Transform& bull = target->transform();
-    const glm::vec3 look = bull.position() + glm::vec3(0.0f, lookHeight, 0.0f);
     glm::vec3 behind = bull.rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
     behind.y = 0.0f;
     behind = glm::length(behind) > 1e-4f ? glm::normalize(behind) : glm::vec3(0.0f, 0.0f, -1.0f);
+    const glm::vec3 body = bull.position() + glm::vec3(0.0f, lookHeight, 0.0f);
+    const glm::vec3 look = body - behind * lookAhead;
     const glm::vec3 wanted = bull.position() + behind * distance + glm::vec3(0.0f, height, 0.0f);
 
     engine::Transform& t = transform();
@@ -51,7 +52,10 @@ void ChaseCamera::LateUpdate() {
     }
     placed_ = true;
     // The wall check comes after the easing, so the camera never ends inside one.
-    if (level_) position = clearOfWalls(*level_, look, position, wallMargin);
+    if (level_) position = clearOfWalls(*level_, body, position, wallMargin);
+    // Pulled in close, the camera looks down from above instead of from inside the bull.
+    const float near = glm::length(position - body);
+    if (near < minimumDistance) position.y += std::sqrt(minimumDistance * minimumDistance - near * near);
     t.setPosition(position);
     if (shake_ > 1e-3f) {
         // Shaken in real time, so slow motion does not drag it out.
@@ -73,7 +77,8 @@ ENGINE_REGISTER(ChaseCamera) {
         .field("target", &ChaseCamera::target)
         .field("distance", &ChaseCamera::distance)
         .field("height", &ChaseCamera::height)
-        .field("followSharpness", &ChaseCamera::followSharpness);
+        .field("followSharpness", &ChaseCamera::followSharpness)
+        .field("minimumDistance", &ChaseCamera::minimumDistance);
 }
 
 }  // namespace stampede

@@ -12,10 +12,15 @@ class LevelObstacles;
 class ChaseCamera : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> target;
-    float distance = 10.0f;
-    float height = 5.5f;
-    // The point on the bull the camera looks at, above its feet.
-    float lookHeight = 1.5f;
+    // High and far enough back to see the street ahead and the people in it.
+    float distance = 11.0f;
+    float height = 7.5f;
+    // The camera looks at a point this high above the bull's feet and this
+    // far ahead of it, so the way ahead fills the view.
+    float lookHeight = 1.2f;
+    float lookAhead = 3.0f;
+    // Never closer to the bull than this: pulled in by a wall, it rises instead.
+    float minimumDistance = 4.5f;
     // How quickly the camera catches up, per second.
     float followSharpness = 4.0f;
     // Kept between the camera and any wall.

@@ -8,10 +8,10 @@
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/graphics/Camera.h"
 #include "engine/ui/RectLayout.h"
 #include "gameplay/BullController.h"
 #include "gameplay/ChaseCamera.h"
+#include "gameplay/HudProjection.h"
 
 namespace stampede {
 namespace {
@@ -20,8 +20,6 @@ constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr float kPopSeconds = 0.9f;
 constexpr float kPopRise = 1.5f;  // metres over its life
 constexpr float kComboSeconds = 1.2f;
-// The HUD is laid out on a 16:9 reference screen.
-constexpr float kReferenceAspect = 16.0f / 9.0f;
 
 }  // namespace
 
@@ -71,25 +69,19 @@ void HitEffects::showPop(const glm::vec3& at) {
 }
 
 void HitEffects::placePops() {
-    const engine::graphics::Camera* camera = engine::graphics::Camera::main();
     for (std::size_t i = 0; i < popStates_.size() && i < Pops.size(); ++i) {
         engine::Text* label = Pops[i].get();
         if (label == nullptr) continue;
         PopState& pop = popStates_[i];
-        const bool live = pop.age >= 0.0f && pop.age < kPopSeconds && camera != nullptr;
-        glm::vec4 clip{0.0f, 0.0f, 0.0f, -1.0f};
-        if (live) {
-            const glm::vec3 at = pop.at + kUp * (kPopRise * pop.age / kPopSeconds);
-            clip = camera->projectionMatrix(kReferenceAspect) * camera->viewMatrix() * glm::vec4(at, 1.0f);
-        }
-        if (clip.w <= 0.0f) {
+        const bool live = pop.age >= 0.0f && pop.age < kPopSeconds;
+        const auto anchor =
+            live ? hudAnchorOf(pop.at + kUp * (kPopRise * pop.age / kPopSeconds)) : std::nullopt;
+        if (!anchor) {
             label->color.a = 0.0f;
             continue;
         }
-        if (auto* layout = label->GetComponent<engine::RectLayout>()) {
-            const glm::vec2 anchor{0.5f + 0.5f * clip.x / clip.w, 0.5f - 0.5f * clip.y / clip.w};
-            layout->anchorMin = layout->anchorMax = anchor;
-        }
+        if (auto* layout = label->GetComponent<engine::RectLayout>())
+            layout->anchorMin = layout->anchorMax = *anchor;
         label->color.a = 1.0f - pop.age / kPopSeconds;
     }
 }

@@ -12,6 +12,9 @@
 //   GameplayCanvas/Hud/GateDirection       Text, GateIndicator: where the exit gate is
 //   GameplayCanvas/Hud/PauseButton         Button -> MyGamePlay.PauseButton
 //   GameplayCanvas/Hud/Pop0..Pop3, Combo   Text: a hit's "+1" and the combo count (HitEffects on GamePlay)
+//   GameplayCanvas/Hud/LevelName           Text, on Hud's LevelBanner: "Level 1: Quiet Street" at the start
+//   GameplayCanvas/Hud/Hint                Text, on Hud's FirstPlayHints: the first play's hints
+//   GameplayCanvas/Hud/Marker0..Marker7    Text, on Hud's ScreenMarkers: runners and the last few standing
 //   PauseOverlay                           Canvas (hidden), PauseController
 //   PauseOverlay/Title                     Text "Paused"
 //   PauseOverlay/ResumeButton              Button -> GameController.GameResumed
@@ -48,13 +51,17 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "gameplay/Autopilot.h"
+#include "gameplay/FirstPlayHints.h"
 #include "gameplay/HitEffects.h"
+#include "gameplay/LevelBanner.h"
 #include "gameplay/LevelHold.h"
 #include "gameplay/MyGamePlay.h"
+#include "gameplay/ScreenMarkers.h"
 #include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
 #include "scenes/GameplayWorld.h"
 #include "scenes/InterstitialTimer.h"
+#include "scenes/LevelCatalogue.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
@@ -136,6 +143,29 @@ void buildHitEffects(MyGamePlay& game, engine::GameObject& hud, float row) {
     effects.Combo = &combo;
 }
 
+// What teaches a new player: the level's name as it starts, the first-play
+// hints low in the middle, clear of the banners at the top, and the markers
+// that point at runners and the last few standing.
+void buildTeaching(engine::GameObject& hud, engine::GameObject& bull) {
+    using namespace scenekit;
+    constexpr int kMarkers = 8;
+    auto& bannerText = text("LevelName", hud, at(0.5f, 0.38f, {0.0f, 0.0f}, {1400.0f, 140.0f}), "", 96);
+    auto& banner = hud.AddComponent<LevelBanner>();
+    banner.Label = &bannerText;
+    for (const auto& plan : levels::catalogue()) banner.names.push_back(plan.name);
+
+    auto& hintText = text("Hint", hud, at(0.5f, 0.9f, {0.0f, 0.0f}, {1600.0f, 110.0f}), "", 56);
+    hintText.color = {1.0f, 0.95f, 0.7f, 1.0f};
+    auto& hints = hud.AddComponent<FirstPlayHints>();
+    hints.Label = &hintText;
+    hints.Bull = &bull;
+
+    auto& markers = hud.AddComponent<ScreenMarkers>();
+    for (int i = 0; i < kMarkers; ++i)
+        markers.Labels.emplace_back(
+            &text("Marker" + std::to_string(i), hud, at(0.5f, 0.5f, {0.0f, 0.0f}, {90.0f, 90.0f}), "", 64));
+}
+
 // The charge's whoosh and the result's fanfare or sting.
 void buildCues(engine::GameObject& root, engine::GameObject& bull) {
     auto& cues = root.AddComponent<GameplayCues>();
@@ -174,11 +204,12 @@ void buildGameplayScene(engine::Scene& scene) {
     hudCanvas.gameObject().AddComponent<InGameController>().LevelText = &levelTitle;
     auto& remaining = text("EnemyRemaining", hud, at(0.08f, 0.0f, {0.0f, row}, {240.0f, 120.0f}), "", 72);
     auto& gateDirection =
-        text("GateDirection", hud, at(0.5f, 0.0f, {0.0f, row + 100.0f}, {600.0f, 80.0f}), "", 48);
+        text("GateDirection", hud, at(0.5f, 0.0f, {0.0f, row + 100.0f}, {1100.0f, 80.0f}), "", 48);
     buildGameplayWorld(gamePlay, remaining, gateDirection);
     hold.objects.assign(gamePlay.Levels.begin(), gamePlay.Levels.end());
     hold.objects.emplace_back(gamePlay.Player);
     buildHitEffects(gamePlay, hud, row);
+    buildTeaching(hud, *gamePlay.Player);
 
     auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);
     pauseCanvas.gameObject().AddComponent<PauseController>().containerGO = &pauseCanvas;
