@@ -23,6 +23,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -322,4 +323,4 @@ BENCHMARK(BM_PhysicsCrowd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+STAMPEDE_BENCHMARK_MAIN();

@@ -135,7 +135,7 @@ void Rigidbody::WakeUp() {
     if (id_ != kNoBody) Runtime::current().physics().backend()->setSleeping(id_, false);
 }
 
-ENGINE_REGISTER(Rigidbody) {
+ENGINE_REGISTER_AS(Rigidbody, "Rigidbody") {
     cls.property("isKinematic", &Rigidbody::isKinematic);
     cls.property("mass", &Rigidbody::mass);
     cls.property("useGravity", &Rigidbody::useGravity);
