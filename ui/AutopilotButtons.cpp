@@ -15,7 +15,7 @@ const AutopilotButtons::Rule* AutopilotButtons::candidate() const {
 }
 
 void AutopilotButtons::Update() {
-    const Rule* next = !engaged || engaged() ? candidate() : nullptr;
+    const Rule* next = pressesButtons && (!engaged || engaged()) ? candidate() : nullptr;
     const engine::Button* button = next != nullptr ? next->button.get() : nullptr;
     if (button != waitingFor_) {
         waitingFor_ = button;
@@ -31,6 +31,7 @@ void AutopilotButtons::Update() {
 }
 
 ENGINE_REGISTER_AS(AutopilotButtons, "AutopilotButtons") {
+    cls.staticReset([] { AutopilotButtons::pressesButtons = true; });
     cls.base<engine::Behaviour>().field("dwellSeconds", &AutopilotButtons::dwellSeconds);
 }
 
