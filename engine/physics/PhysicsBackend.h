@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/physics/Handle.h"
+
 namespace engine::physics {
 
 // What a physics library must offer the engine. The engine keeps the
@@ -32,8 +34,10 @@ struct ShapeDesc {
     int axis = 1;                 // capsule: 0 x, 1 y, 2 z
 };
 
-using BodyId = std::uint32_t;
-inline constexpr BodyId kNoBody = static_cast<BodyId>(-1);
+// A backend's bodies and joints are named by generation handles: a call with
+// one whose entry is gone is reported in the error log and changes nothing.
+using BodyId = Handle<struct BackendBodyTag>;
+inline constexpr BodyId kNoBody{};
 
 struct BodyDesc {
     BodyKind kind = BodyKind::Static;
@@ -61,7 +65,7 @@ struct Overlap {
     int shapeB = 0;
 };
 
-using JointId = std::uint32_t;
+using JointId = Handle<struct BackendJointTag>;
 
 struct JointDesc {
     enum class Type { Hinge, Cone };
