@@ -50,6 +50,9 @@ struct BodyDesc {
     bool freezeRotation = false;
     // Off: a kinematic solid touches nothing until it is made dynamic.
     bool collidesWhileKinematic = true;
+    // Off: a kinematic solid pushes nothing and nothing rests on it, while
+    // triggers still find it (a walker's hit box).
+    bool pushesWhileKinematic = true;
     float linearDamping = 0.0f;  // fraction of speed lost per second, 0..1
     float angularDamping = 0.05f;
     std::span<const ShapeDesc> shapes;
@@ -96,6 +99,7 @@ public:
     virtual void setGravityEnabled(BodyId body, bool enabled) = 0;
     virtual void setFreezeRotation(BodyId body, bool frozen) = 0;
     virtual void setCollidesWhileKinematic(BodyId body, bool collides) = 0;
+    virtual void setPushesWhileKinematic(BodyId body, bool pushes) = 0;
     virtual void setDamping(BodyId body, float linear, float angular) = 0;
 
     // Kinematic bodies move there during the next step; others jump there.

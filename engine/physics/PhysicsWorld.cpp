@@ -144,6 +144,7 @@ void PhysicsWorld::settingsChanged(BodyHandle handle) {
     backend_->setFreezeRotation(body->id, view.freezeRotation());
     if (body->leftOut && needsSync(*body)) syncPose(*body);
     backend_->setCollidesWhileKinematic(body->id, view.collidesWhileKinematic());
+    backend_->setPushesWhileKinematic(body->id, view.pushesWhileKinematic());
     backend_->setDamping(body->id, dampingOf(view.drag()), dampingOf(view.angularDrag()));
 }
 
@@ -409,6 +410,7 @@ void PhysicsWorld::rebuildBody(BodyHandle handle, BodyRecord& body) {
     desc.useGravity = view.useGravity();
     desc.freezeRotation = view.freezeRotation();
     desc.collidesWhileKinematic = view.collidesWhileKinematic();
+    desc.pushesWhileKinematic = view.pushesWhileKinematic();
     desc.linearDamping = dampingOf(view.drag());
     desc.angularDamping = dampingOf(view.angularDrag());
     desc.shapes = shapeScratch_;

@@ -66,6 +66,11 @@ void Rigidbody::setCollidesWhileKinematic(bool collides) {
     tellSettings();
 }
 
+void Rigidbody::setPushesWhileKinematic(bool pushes) {
+    pushesWhileKinematic_ = pushes;
+    tellSettings();
+}
+
 void Rigidbody::setFreezeRotation(bool frozen) {
     freezeRotation_ = frozen;
     tellSettings();
@@ -135,6 +140,7 @@ ENGINE_REGISTER(Rigidbody) {
     cls.property("useGravity", &Rigidbody::useGravity);
     cls.property("freezeRotation", &Rigidbody::freezeRotation);
     cls.property("collidesWhileKinematic", &Rigidbody::collidesWhileKinematic);
+    cls.property("pushesWhileKinematic", &Rigidbody::pushesWhileKinematic);
     cls.operation("WakeUp", &Rigidbody::WakeUp);
     cls.operation("Sleep", &Rigidbody::Sleep);
 }

@@ -30,6 +30,12 @@ public:
     // Its triggers still report.
     bool collidesWhileKinematic() const { return collidesWhileKinematic_; }
     void setCollidesWhileKinematic(bool collides);
+    // Off: while kinematic the body's solid colliders push nothing and carry
+    // nothing, yet triggers still find them, as a walker's hit box needs: the
+    // bull's trigger must meet it, a fallen body must not ride it or be
+    // pressed by it into a wall.
+    bool pushesWhileKinematic() const { return pushesWhileKinematic_; }
+    void setPushesWhileKinematic(bool pushes);
     // Keeps physics from turning the body; scripts still can.
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool frozen);
@@ -71,6 +77,7 @@ private:
     bool useGravity_ = true;
     bool freezeRotation_ = false;
     bool collidesWhileKinematic_ = true;
+    bool pushesWhileKinematic_ = true;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     glm::vec3 velocity_{0.0f};  // while outside the step

@@ -33,6 +33,7 @@ struct BodyEntry {
     bool trigger = false;
     bool rotationFrozen = false;
     bool collidesWhileKinematic = true;
+    bool pushesWhileKinematic = true;
     std::uint32_t group = 0;
     // The joints holding it, so dropping the body drops them without a search.
     std::vector<engine::physics::JointId> joints;
@@ -58,12 +59,16 @@ using JointTable = engine::physics::HandleTable<JointEntry, engine::physics::Bac
 inline bool parkable(const BodyEntry& entry) { return entry.kind == BodyKind::Kinematic && !entry.trigger; }
 // Out of the world for as long as it stays kinematic, whatever comes near.
 inline bool keptOut(const BodyEntry& entry) { return parkable(entry) && !entry.collidesWhileKinematic; }
+// A kinematic solid that only triggers may meet.
+inline bool seenOnlyByTriggers(const BodyEntry& entry) {
+    return entry.kind == BodyKind::Kinematic && !entry.trigger && !entry.pushesWhileKinematic;
+}
 inline bool simulatedAsDynamic(const BodyEntry& entry) {
     return entry.kind == BodyKind::Dynamic && !entry.trigger;
 }
 
 inline int collisionFlagsFor(const BodyEntry& entry) {
-    int flags = entry.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    int flags = entry.trigger || seenOnlyByTriggers(entry) ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     if (entry.kind == BodyKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
     // Triggers on a body are moved to it before every step.
     if (entry.kind == BodyKind::Kinematic || (entry.trigger && entry.kind == BodyKind::Dynamic))

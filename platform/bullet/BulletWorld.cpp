@@ -68,10 +68,11 @@ BulletWorld::BodyId BulletWorld::createBody(const BodyDesc& desc) {
     entry.body = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *entry.body;
     body.setUserIndex(static_cast<int>(id.index));
-    body.setCollisionFlags(collisionFlagsFor(entry));
     if (!desc.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     entry.rotationFrozen = desc.freezeRotation;
     entry.collidesWhileKinematic = desc.collidesWhileKinematic;
+    entry.pushesWhileKinematic = desc.pushesWhileKinematic;
+    body.setCollisionFlags(collisionFlagsFor(entry));
     if (desc.freezeRotation) body.setAngularFactor(0.0f);
     if (!desc.trigger && !desc.shapes.empty()) {
         // A body moving more than its own thickness in a step is swept, so it
@@ -161,6 +162,17 @@ void BulletWorld::setFreezeRotation(BodyId id, bool frozen) {
 void BulletWorld::setCollidesWhileKinematic(BodyId id, bool collides) {
     // Takes effect at the next step, where the parking grid parks or unparks.
     if (BodyEntry* entry = live(id, "setCollidesWhileKinematic")) entry->collidesWhileKinematic = collides;
+}
+
+void BulletWorld::setPushesWhileKinematic(BodyId id, bool pushes) {
+    BodyEntry* entry = live(id, "setPushesWhileKinematic");
+    if (entry == nullptr || entry->pushesWhileKinematic == pushes) return;
+    entry->pushesWhileKinematic = pushes;
+    entry->body->setCollisionFlags(collisionFlagsFor(*entry));
+    // The pair filter is asked again only for new pairs.
+    if (entry->body->getBroadphaseHandle() != nullptr)
+        broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(entry->body->getBroadphaseHandle(),
+                                                                   &dispatcher_);
 }
 
 void BulletWorld::setDamping(BodyId id, float linear, float angular) {

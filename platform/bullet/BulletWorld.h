@@ -36,6 +36,7 @@ public:
     void setGravityEnabled(BodyId id, bool enabled) override;
     void setFreezeRotation(BodyId id, bool frozen) override;
     void setCollidesWhileKinematic(BodyId id, bool collides) override;
+    void setPushesWhileKinematic(BodyId id, bool pushes) override;
     void setDamping(BodyId id, float linear, float angular) override;
     void setPose(BodyId id, const Pose& pose) override;
     Pose pose(BodyId id) const override;

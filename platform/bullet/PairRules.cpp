@@ -37,6 +37,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     const BodyEntry& b = entryOfProxy(bodies_, proxy1);
     if (a.group != 0 && a.group == b.group) return false;
     if (a.trigger || b.trigger) return a.kind != BodyKind::Static || b.kind != BodyKind::Static;
+    if (seenOnlyByTriggers(a) || seenOnlyByTriggers(b)) return false;
     return a.kind == BodyKind::Dynamic || b.kind == BodyKind::Dynamic;
 }
 

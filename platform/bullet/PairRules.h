@@ -4,7 +4,8 @@
 // - the pair filter, in the broadphase: a dynamic body meets everything; a
 //   trigger meets whatever is not static when it is static itself; a body's
 //   own triggers and colliders never meet. Static and kinematic solids skip
-//   each other, so a walking crowd costs no contact work.
+//   each other, so a walking crowd costs no contact work, and a kinematic
+//   solid that does not push meets triggers only.
 // - the chain filter, in the dispatcher: solid bodies held together by
 //   joints, directly or through others, never meet. A ragdoll's resting
 //   limbs touch each other all the time, and those contacts would fight the

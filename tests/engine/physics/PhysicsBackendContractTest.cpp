@@ -202,6 +202,29 @@ TEST_P(PhysicsBackendContract, TriggersPushNothingAndAGroupNeverMeetsItself) {
     EXPECT_FALSE(groupReported);
 }
 
+// A kinematic solid that does not push lets a dynamic body fall through it
+// and is still found by a trigger; one that pushes holds the body up.
+TEST_P(PhysicsBackendContract, AKinematicSolidThatDoesNotPushIsFoundOnlyByTriggers) {
+    shapes_.push_back(std::make_unique<ShapeDesc>(box({1.0f, 0.25f, 1.0f})));
+    BodyDesc shelf;
+    shelf.kind = BodyKind::Kinematic;
+    shelf.shapes = std::span<const ShapeDesc>(shapes_.back().get(), 1);
+    shelf.pushesWhileKinematic = false;
+    const BodyId ghost = backend_->createBody(shelf);
+    shelf.pushesWhileKinematic = true;
+    shelf.pose.position = {10.0f, 0.0f, 0.0f};
+    backend_->createBody(shelf);
+    const BodyId throughGhost = body(BodyKind::Dynamic, {0.0f, 1.0f, 0.0f}, sphere(0.3f));
+    const BodyId onSolid = body(BodyKind::Dynamic, {10.0f, 1.0f, 0.0f}, sphere(0.3f));
+    const BodyId trigger = body(BodyKind::Kinematic, {0.0f, 0.0f, 0.0f}, sphere(0.5f), true);
+    run(60);
+    EXPECT_LT(backend_->pose(throughGhost).position.y, -1.0f);
+    EXPECT_NEAR(backend_->pose(onSolid).position.y, 0.55f, 0.05f);
+    bool found = false;
+    for (const Overlap& o : overlaps()) found = found || between(o, trigger, ghost);
+    EXPECT_TRUE(found);
+}
+
 // A body hung from the world by a hinge swings on its circle and stays
 // within the hinge's limits; two bodies joined by a joint do not push each
 // other apart however they overlap.
