@@ -133,6 +133,8 @@ void PhysicsWorld::remove(BodyHandle handle) {
     bodies_.erase(handle);
     structureDirty_ = true;
     orderDirty_ = true;
+    jointsDirty_ = true;
+    syncDirty_ = true;
 }
 
 void PhysicsWorld::settingsChanged(BodyHandle handle) {
@@ -143,6 +145,7 @@ void PhysicsWorld::settingsChanged(BodyHandle handle) {
     backend_->setGravityEnabled(body->id, view.useGravity());
     backend_->setFreezeRotation(body->id, view.freezeRotation());
     if (body->leftOut && needsSync(*body)) syncPose(*body);
+    syncDirty_ = true;
     backend_->setCollidesWhileKinematic(body->id, view.collidesWhileKinematic());
     backend_->setPushesWhileKinematic(body->id, view.pushesWhileKinematic());
     backend_->setDamping(body->id, dampingOf(view.drag()), dampingOf(view.angularDrag()));
@@ -154,6 +157,8 @@ void PhysicsWorld::kindChanged(BodyHandle handle) {
     body->pendingForce = body->pendingAcceleration = body->pendingImpulse = body->pendingVelocityChange =
         glm::vec3(0.0f);
     orderDirty_ = true;
+    jointsDirty_ = true;
+    syncDirty_ = true;
     if (body->id.empty()) return;
     // A walking limb left out of the sync is put where its transform has it
     // before it starts to fall.
@@ -283,12 +288,14 @@ void PhysicsWorld::remove(JointHandle handle) {
     if (joint == nullptr) return;
     dropJoint(handle, *joint);
     joints_.erase(handle);
+    jointsDirty_ = true;
 }
 
 void PhysicsWorld::settingsChanged(JointHandle handle) {
     JointRecord* joint = jointRecord(handle, "a joint setting");
     if (joint == nullptr) return;
     dropJoint(handle, *joint);
+    jointsDirty_ = true;
     // The limits are measured from the pose the two bodies have now.
     const Joint& view = *joint->component;
     const Transform& own = view.transform();
@@ -333,6 +340,8 @@ BodyHandle PhysicsWorld::bodyAbove(const GameObject& object) const {
 
 void PhysicsWorld::rebuild() {
     structureDirty_ = false;
+    jointsDirty_ = true;
+    syncDirty_ = true;
     colliders_.forEach([&](ColliderHandle, ColliderRecord& collider) {
         const BodyHandle attached = bodyAbove(collider.component->gameObject());
         if (attached != collider.attached) {
@@ -490,7 +499,7 @@ void PhysicsWorld::step(float seconds) {
     if (!backend_) return;
     if (structureDirty_) rebuild();
     syncIn(seconds);
-    syncJoints();
+    if (jointsDirty_) syncJoints();
     backend_->step(seconds);
     writeBack();
     collectContacts();
@@ -511,17 +520,24 @@ void PhysicsWorld::syncPose(BodyRecord& body) {
 }
 
 void PhysicsWorld::syncIn(float seconds) {
+    if (syncDirty_) {
+        syncDirty_ = false;
+        synced_.clear();
+        bodies_.forEach([&](BodyHandle handle, BodyRecord& body) {
+            if (body.id.empty()) return;
+            body.leftOut = !needsSync(body);
+            if (!body.leftOut) synced_.push_back(handle);
+        });
+    }
     poses_.begin();
-    bodies_.forEach([&](BodyHandle, BodyRecord& body) {
-        if (body.id.empty()) return;
-        body.leftOut = !needsSync(body);
-        if (body.leftOut) return;
+    for (const BodyHandle handle : synced_) {
+        BodyRecord& body = *bodies_.find(handle);
         const Rigidbody& view = *body.component;
         const Pose pose = poses_.of(view.transform());
         if (view.isKinematic()) {
             backend_->setPose(body.id, pose);
             body.written = pose;
-            return;
+            continue;
         }
         // A script moved the body (or its parent did): it jumps there.
         if (!samePose(pose, body.written)) {
@@ -536,7 +552,7 @@ void PhysicsWorld::syncIn(float seconds) {
             body.pendingForce = body.pendingAcceleration = body.pendingImpulse = body.pendingVelocityChange =
                 glm::vec3(0.0f);
         }
-    });
+    }
     colliders_.forEach([&](ColliderHandle, ColliderRecord& collider) {
         if (collider.entry.empty()) return;
         const Pose pose = poses_.of(collider.component->transform());
@@ -548,6 +564,7 @@ void PhysicsWorld::syncIn(float seconds) {
 }
 
 void PhysicsWorld::syncJoints() {
+    jointsDirty_ = false;
     joints_.forEach([&](JointHandle handle, JointRecord& joint) {
         const Joint& view = *joint.component;
         const BodyRecord* own = bodies_.find(joint.own);

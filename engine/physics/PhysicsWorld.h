@@ -184,6 +184,13 @@ private:
     std::vector<Owner> owners_;  // by backend body slot
     bool structureDirty_ = false;
     bool orderDirty_ = false;
+    // Joints are built and dropped only when a body comes, goes or changes
+    // kind, or a joint changes: a walking crowd's joints are not looked at.
+    bool jointsDirty_ = false;
+    // Bodies whose poses are read each step, in the order of bodies_;
+    // walking limbs are left out.
+    bool syncDirty_ = false;
+    std::vector<BodyHandle> synced_;
     std::vector<BodyHandle> writeOrder_;  // dynamic bodies, parents first
 
     std::vector<Overlap> overlaps_;

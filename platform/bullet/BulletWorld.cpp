@@ -85,6 +85,7 @@ BulletWorld::BodyId BulletWorld::createBody(const BodyDesc& desc) {
     entry.parkedBefore = entry.parkedNow = desc.pose;
     if (!entry.parked) world_.addRigidBody(&body);
     settleActivation(entry);
+    parking_.bodiesChanged();
     return id;
 }
 
@@ -96,6 +97,7 @@ void BulletWorld::destroyBody(BodyId id) {
     if (!entry->parked) world_.removeRigidBody(entry->body.get());
     bodies_.erase(id);
     chainsDirty_ = true;
+    parking_.bodiesChanged();
 }
 
 void BulletWorld::setKind(BodyId id, BodyKind kind) {
@@ -128,6 +130,7 @@ void BulletWorld::setKind(BodyId id, BodyKind kind) {
     body.setInterpolationWorldTransform(body.getWorldTransform());
     world_.addRigidBody(&body);
     settleActivation(*entry);
+    parking_.bodiesChanged();
 }
 
 void BulletWorld::setMass(BodyId id, float mass) {

@@ -36,11 +36,24 @@ bool KinematicParking::markCell(std::uint64_t key) {
     return ++marked_ < cells_.size() / 2;
 }
 
-bool KinematicParking::markReach(const BodyTable& bodies, float seconds) {
+void KinematicParking::takeLists(const BodyTable& bodies) {
+    listsDirty_ = false;
+    markers_.clear();
+    parkables_.clear();
     for (std::size_t i = 0; i < bodies.capacity(); ++i) {
         if (!bodies.liveAt(i)) continue;
         const BodyEntry& entry = bodies.at(i);
-        if (entry.parked || (entry.kind != BodyKind::Dynamic && !entry.trigger)) continue;
+        if (parkable(entry)) {
+            parkables_.push_back(static_cast<std::uint32_t>(i));
+        } else if (entry.kind == BodyKind::Dynamic || entry.trigger) {
+            markers_.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+}
+
+bool KinematicParking::markReach(const BodyTable& bodies, float seconds) {
+    for (const std::uint32_t slot : markers_) {
+        const BodyEntry& entry = bodies.at(slot);
         // A sleeping body counts too: a kinematic one walking into it must be
         // in the world to wake it.
         btVector3 low, high;
@@ -63,13 +76,12 @@ bool KinematicParking::markReach(const BodyTable& bodies, float seconds) {
 }
 
 void KinematicParking::update(BodyTable& bodies, btDiscreteDynamicsWorld& world, float seconds) {
+    if (listsDirty_) takeLists(bodies);
     ++generation_;
     marked_ = 0;
     const bool everything = !markReach(bodies, seconds);
-    for (std::size_t i = 0; i < bodies.capacity(); ++i) {
-        if (!bodies.liveAt(i)) continue;
-        BodyEntry& entry = bodies.at(i);
-        if (!parkable(entry)) continue;
+    for (const std::uint32_t slot : parkables_) {
+        BodyEntry& entry = bodies.at(slot);
         const glm::vec3 at =
             entry.parked ? entry.parkedNow.position : toGlm(entry.body->getWorldTransform().getOrigin());
         const bool near =

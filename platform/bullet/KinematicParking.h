@@ -24,6 +24,9 @@ public:
     // Unparks what something may touch this step and parks what has been
     // quiet long enough.
     void update(BodyTable& bodies, btDiscreteDynamicsWorld& world, float seconds);
+    // A body came, went or changed kind: the lists of who marks and who may
+    // be parked are taken again at the next update.
+    void bodiesChanged() { listsDirty_ = true; }
 
     // Hands a parked body's last two poses to Bullet, which reads its speed
     // from them.
@@ -39,6 +42,7 @@ private:
     // False when it stopped early: the table is half full or one body spans
     // too many cells, and then everything counts as near.
     bool markReach(const BodyTable& bodies, float seconds);
+    void takeLists(const BodyTable& bodies);
     Cell& slotFor(std::uint64_t key);
     bool markCell(std::uint64_t key);
     bool cellMarked(std::uint64_t key) { return slotFor(key).first == generation_; }
@@ -46,6 +50,9 @@ private:
     std::vector<Cell> cells_ = std::vector<Cell>(kMostCells);
     std::uint64_t generation_ = 0;
     std::size_t marked_ = 0;
+    bool listsDirty_ = true;
+    std::vector<std::uint32_t> markers_;    // slots of dynamic bodies and triggers
+    std::vector<std::uint32_t> parkables_;  // slots of kinematic solids
 };
 
 }  // namespace platform::bullet
