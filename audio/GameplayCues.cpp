@@ -43,7 +43,7 @@ void GameplayCues::Update() {
     }
 }
 
-ENGINE_REGISTER(GameplayCues) {
+ENGINE_REGISTER_AS(GameplayCues, "GameplayCues") {
     cls.base<engine::Behaviour>()
         .field("Bull", &GameplayCues::Bull)
         .field("Charge", &GameplayCues::Charge)

@@ -8,7 +8,7 @@
 #include "engine/Registry.h"
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/MyGamePlay.h"
-#include "gameplay/TestScript.h"
+#include "gameplay/HitReaction.h"
 
 namespace stampede {
 namespace {
@@ -81,7 +81,7 @@ bool FirstPlayHints::anyoneDown(bool runnersOnly) const {
     if (people == nullptr) return false;
     for (const auto& child : people->gameObject().children()) {
         if (runnersOnly && !child->CompareTag("Man")) continue;
-        const auto* reaction = child->GetComponent<TestScript>();
+        const auto* reaction = child->GetComponent<HitReaction>();
         if (reaction != nullptr && reaction->isHit()) return true;
     }
     return false;
@@ -112,7 +112,7 @@ void FirstPlayHints::Update() {
     }
 }
 
-ENGINE_REGISTER(FirstPlayHints) {
+ENGINE_REGISTER_AS(FirstPlayHints, "FirstPlayHints") {
     cls.base<engine::Behaviour>().field("Label", &FirstPlayHints::Label).field("Bull", &FirstPlayHints::Bull);
 }
 

@@ -18,7 +18,7 @@ void FreeLookSwitch::Update() {
     camera.SetActive(wanted);
 }
 
-ENGINE_REGISTER(FreeLookSwitch) {
+ENGINE_REGISTER_AS(FreeLookSwitch, "FreeLookSwitch") {
     cls.base<engine::Behaviour>().field("FreeLook", &FreeLookSwitch::FreeLook);
 }
 

@@ -9,7 +9,7 @@
 #include "engine/Time.h"
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/MyGamePlay.h"
-#include "gameplay/TestScript.h"
+#include "gameplay/HitReaction.h"
 
 namespace stampede {
 namespace {
@@ -57,7 +57,7 @@ bool GateIndicator::runnerWithin(const glm::vec3& gate, float distance) const {
     if (people == nullptr) return false;
     for (const auto& child : people->gameObject().children()) {
         if (!child->CompareTag("Man")) continue;
-        if (const auto* reaction = child->GetComponent<TestScript>();
+        if (const auto* reaction = child->GetComponent<HitReaction>();
             reaction != nullptr && reaction->isHit())
             continue;
         if (glm::length(child->transform().position() - gate) <= distance) return true;
@@ -65,7 +65,7 @@ bool GateIndicator::runnerWithin(const glm::vec3& gate, float distance) const {
     return false;
 }
 
-ENGINE_REGISTER(GateIndicator) {
+ENGINE_REGISTER_AS(GateIndicator, "GateIndicator") {
     cls.base<engine::Behaviour>().field("Label", &GateIndicator::Label).field("Bull", &GateIndicator::Bull);
 }
 

@@ -123,7 +123,7 @@ void HitEffects::OnDisable() {
     hitStopLeft_ = 0.0f;
 }
 
-ENGINE_REGISTER(HitEffects) {
+ENGINE_REGISTER_AS(HitEffects, "HitEffects") {
     cls.base<engine::Behaviour>()
         .field("Bull", &HitEffects::Bull)
         .field("Combo", &HitEffects::Combo)

@@ -9,7 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/BullController.h"
 #include "gameplay/HitEffects.h"
-#include "gameplay/TestScript.h"
+#include "gameplay/HitReaction.h"
 #include "gameplay/Vectors.h"
 
 namespace stampede {
@@ -36,7 +36,7 @@ int HitFeedback::standingAround() const {
     if (people == nullptr) return 0;
     int standing = 0;
     for (const auto& child : people->children()) {
-        const auto* reaction = child->GetComponent<TestScript>();
+        const auto* reaction = child->GetComponent<HitReaction>();
         if (child.get() != &gameObject() && reaction != nullptr && !reaction->isHit()) ++standing;
     }
     return standing;
@@ -63,6 +63,6 @@ void HitFeedback::FixedUpdate() {
     }
 }
 
-ENGINE_REGISTER(HitFeedback) { cls.base<engine::Behaviour>().field("HitSound", &HitFeedback::HitSound); }
+ENGINE_REGISTER_AS(HitFeedback, "HitFeedback") { cls.base<engine::Behaviour>().field("HitSound", &HitFeedback::HitSound); }
 
 }  // namespace stampede

@@ -9,7 +9,7 @@
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/HudProjection.h"
 #include "gameplay/MyGamePlay.h"
-#include "gameplay/TestScript.h"
+#include "gameplay/HitReaction.h"
 
 namespace stampede {
 namespace {
@@ -42,7 +42,7 @@ void ScreenMarkers::LateUpdate() {
     if (const engine::GameObject* level = MyGamePlay::playedLevel()) {
         if (const auto* people = level->GetComponentInChildren<EnemyCounter>()) {
             for (const auto& child : people->gameObject().children()) {
-                const auto* reaction = child->GetComponent<TestScript>();
+                const auto* reaction = child->GetComponent<HitReaction>();
                 if (!child->activeInHierarchy() || (reaction != nullptr && reaction->isHit())) continue;
                 standing.push_back({child->transform().position() + glm::vec3(0.0f, kHeadHeight, 0.0f),
                                     child->CompareTag("Man")});
@@ -82,6 +82,6 @@ void ScreenMarkers::LateUpdate() {
     }
 }
 
-ENGINE_REGISTER(ScreenMarkers) { cls.base<engine::Behaviour>(); }
+ENGINE_REGISTER_AS(ScreenMarkers, "ScreenMarkers") { cls.base<engine::Behaviour>(); }
 
 }  // namespace stampede

@@ -58,7 +58,7 @@ void ParticleSystem::Update() {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
 }
 
-ENGINE_REGISTER(ParticleSystem) {
+ENGINE_REGISTER_AS(ParticleSystem, "ParticleSystem") {
     cls.base<Behaviour>()
         .field("gravity", &ParticleSystem::gravity)
         .field("drag", &ParticleSystem::drag)

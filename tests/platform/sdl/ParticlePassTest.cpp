@@ -9,7 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/HitEffects.h"
 #include "gameplay/HitFeedback.h"
-#include "gameplay/TestScript.h"
+#include "gameplay/HitReaction.h"
 #include "platform/sdl/OffscreenRenderFixture.h"
 #include "platform/sdl/RenderStats.h"
 #include "platform/sdl/Screenshot.h"
@@ -102,7 +102,7 @@ TEST_F(ParticlePassTest, ABullsHitBurstsIntoDustAndStarsInTheFrameItLands) {
         person = &GameObject::Create("Person", &people);
         person->AddComponent<engine::physics::BoxCollider>().setSize({0.6f, 1.8f, 0.6f});
         person->AddComponent<HitFeedback>();
-        person->AddComponent<TestScript>();
+        person->AddComponent<HitReaction>();
     });
     step(3);
     draw();
