@@ -7,8 +7,8 @@
 #include "engine/Preferences.h"
 #include "engine/Registry.h"
 #include "gameplay/EnemyCounter.h"
-#include "gameplay/MyGamePlay.h"
 #include "gameplay/HitReaction.h"
+#include "gameplay/MyGamePlay.h"
 
 namespace stampede {
 namespace {

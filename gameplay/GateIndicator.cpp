@@ -8,8 +8,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "gameplay/EnemyCounter.h"
-#include "gameplay/MyGamePlay.h"
 #include "gameplay/HitReaction.h"
+#include "gameplay/MyGamePlay.h"
 
 namespace stampede {
 namespace {

@@ -63,6 +63,8 @@ void HitFeedback::FixedUpdate() {
     }
 }
 
-ENGINE_REGISTER_AS(HitFeedback, "HitFeedback") { cls.base<engine::Behaviour>().field("HitSound", &HitFeedback::HitSound); }
+ENGINE_REGISTER_AS(HitFeedback, "HitFeedback") {
+    cls.base<engine::Behaviour>().field("HitSound", &HitFeedback::HitSound);
+}
 
 }  // namespace stampede

@@ -28,6 +28,8 @@ void LevelBanner::Update() {
     if (shown_ >= kShownSeconds + kFadeSeconds) Label->text.clear();
 }
 
-ENGINE_REGISTER_AS(LevelBanner, "LevelBanner") { cls.base<engine::Behaviour>().field("Label", &LevelBanner::Label); }
+ENGINE_REGISTER_AS(LevelBanner, "LevelBanner") {
+    cls.base<engine::Behaviour>().field("Label", &LevelBanner::Label);
+}
 
 }  // namespace stampede

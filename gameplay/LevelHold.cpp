@@ -28,6 +28,8 @@ void LevelHold::hold(bool on) {
     engine::physics::Physics::setAutoSimulation(!on);
 }
 
-ENGINE_REGISTER_AS(LevelHold, "LevelHold") { cls.base<engine::Behaviour>().property("holding", &LevelHold::holding); }
+ENGINE_REGISTER_AS(LevelHold, "LevelHold") {
+    cls.base<engine::Behaviour>().property("holding", &LevelHold::holding);
+}
 
 }  // namespace stampede

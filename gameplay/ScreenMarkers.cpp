@@ -7,9 +7,9 @@
 #include "engine/Registry.h"
 #include "engine/ui/RectLayout.h"
 #include "gameplay/EnemyCounter.h"
+#include "gameplay/HitReaction.h"
 #include "gameplay/HudProjection.h"
 #include "gameplay/MyGamePlay.h"
-#include "gameplay/HitReaction.h"
 
 namespace stampede {
 namespace {
