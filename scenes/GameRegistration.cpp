@@ -34,6 +34,7 @@ void registerMenuSoundController();
 void registerBullController();
 void registerBullTextureController();
 void registerCamMouseOrbit();
+void registerCameraSight();
 void registerCameraRotation();
 void registerChaseCamera();
 void registerEnemyCounter();
@@ -109,6 +110,7 @@ void registerGame() {
     registerBullController();
     registerBullTextureController();
     registerCamMouseOrbit();
+    registerCameraSight();
     registerCameraRotation();
     registerChaseCamera();
     registerEnemyCounter();

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/BullController.h"
+#include "gameplay/CameraSight.h"
 #include "gameplay/ChaseCamera.h"
 #include "gameplay/FreeLookSwitch.h"
 #include "gameplay/GateIndicator.h"
@@ -77,6 +78,7 @@ void buildGameplayWorld(MyGamePlay& game, engine::Text& remainingLabel, engine::
     GameObject& camera = GameObject::Create("MainCamera");
     camera.AddComponent<engine::graphics::Camera>();
     camera.AddComponent<ChaseCamera>().target = &bull;
+    camera.AddComponent<CameraSight>().Bull = &bull;
     GameObject& freeLook = GameObject::Create("FreeLookCamera");
     freeLook.AddComponent<engine::graphics::Camera>().depth = 10.0f;
     freeLook.AddComponent<MouseLookAdvanced>().Speed = 20.0f;
