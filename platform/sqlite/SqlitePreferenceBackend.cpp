@@ -37,6 +37,12 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 
+// The log is folded into the file every few commits and cut back to this
+// size, so the store takes little more room than the save itself: a nearly
+// full disk must not fill up with our own log.
+constexpr int kLogPages = 16;
+constexpr int kLogBytes = kLogPages * (4096 + 24) + 32;
+
 const std::string kNotSaved = "; progress of this session will not be saved";
 const std::string kUntouched = " (the file is left untouched)";
 
@@ -213,7 +219,10 @@ bool SqlitePreferenceBackend::setUp() {
     const std::string mark = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
                              "; PRAGMA application_id = " + std::to_string(kApplicationId) +
                              "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
-    for (const char* setup : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", mark.c_str()}) {
+    const std::string logBound = "PRAGMA wal_autocheckpoint = " + std::to_string(kLogPages) +
+                                 "; PRAGMA journal_size_limit = " + std::to_string(kLogBytes);
+    for (const char* setup :
+         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", logBound.c_str(), mark.c_str()}) {
         lastCode_ = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
         if (lastCode_ != SQLITE_OK) {
             if (sqlite3_get_autocommit(db_) == 0) {
@@ -234,6 +243,9 @@ bool SqlitePreferenceBackend::setUp() {
             return false;
         }
     }
+    // A new store's pages go into the file now, while there is room: a log
+    // can be emptied later only into a file that already has them.
+    emptyLog();
     ready_ = true;
     return true;
 }
@@ -365,6 +377,37 @@ bool SqlitePreferenceBackend::save() {
     if (mode_ != Mode::kSaving && mode_ != Mode::kPaused) {
         return false;
     }
+    bool saved = commitUnsaved();
+    // The log may hold the last free bytes of the disk: folded into the file
+    // and emptied, it makes room for the retry.
+    if (!saved && emptyLog()) {
+        saved = commitUnsaved();
+    }
+    if (!saved) {
+        if (mode_ == Mode::kSaving) {
+            mode_ = Mode::kPaused;
+            report("cannot save to " + path().string() + ": " + describe(db_, lastCode_) +
+                   "; saving is paused, and this session's changes are kept and saved as soon as it works");
+        }
+        return false;
+    }
+    unsaved_.clear();
+    if (mode_ == Mode::kPaused) {
+        mode_ = Mode::kSaving;
+        report("saving to " + path().string() + " works again; every change of this session is saved");
+    }
+    return true;
+}
+
+bool SqlitePreferenceBackend::emptyLog() {
+    const int failure = lastCode_;
+    const bool emptied =
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    lastCode_ = failure;
+    return emptied;
+}
+
+bool SqlitePreferenceBackend::commitUnsaved() {
     // Everything still unsaved goes in one transaction with the newest
     // change, oldest first: the file only ever holds a state the player had.
     bool saved = (ready_ || setUp()) && run(begin_);
@@ -385,20 +428,7 @@ bool SqlitePreferenceBackend::save() {
             lastCode_ = failure;
         }
     }
-    if (!saved) {
-        if (mode_ == Mode::kSaving) {
-            mode_ = Mode::kPaused;
-            report("cannot save to " + path().string() + ": " + describe(db_, lastCode_) +
-                   "; saving is paused, and this session's changes are kept and saved as soon as it works");
-        }
-        return false;
-    }
-    unsaved_.clear();
-    if (mode_ == Mode::kPaused) {
-        mode_ = Mode::kSaving;
-        report("saving to " + path().string() + " works again; every change of this session is saved");
-    }
-    return true;
+    return saved;
 }
 
 void SqlitePreferenceBackend::write(const std::string& key, const engine::PreferenceValue& value) {

@@ -96,6 +96,9 @@ private:
 
     void record(Change change);
     bool save();
+    bool commitUnsaved();
+    // Folds the log into the file and empties it.
+    bool emptyLog();
     bool apply(const Change& change);
     // Runs a statement that returns no rows; false (with lastCode_) when it failed.
     bool run(Statement& statement);

@@ -230,6 +230,50 @@ TEST_F(StoreFailureTest, ChangesLeftUnsavedAreSavedAtExit) {
     EXPECT_THAT(open()->read("coins"), Optional(PreferenceValue(9)));
 }
 
+// The store's own log must not eat the room the save needs: on a disk with
+// little more space than the save itself every change is saved, however
+// many the session makes.
+TEST_F(StoreFailureTest, NearlyFullDiskKeepsEveryChange) {
+    stampede_test::FullDiskVfs disk;
+    {
+        auto store = open();
+        store->write("coins", 0);
+        disk.leaveFree(40 * 1024);
+        for (int coins = 1; coins <= 400; ++coins) {
+            store->write("coins", coins);
+            ASSERT_TRUE(store->lastChangeSaved()) << "change " << coins;
+        }
+    }
+    disk.setFull(false);
+    EXPECT_THAT(open()->read("coins"), Optional(PreferenceValue(400)));
+    EXPECT_THAT(reports_, ::testing::IsEmpty());
+}
+
+// Full at start, then a little space comes free: saving resumes at the next
+// change and stays resumed.
+TEST_F(StoreFailureTest, SavingResumedAfterAFullDiskStaysResumed) {
+    seedCoins();
+    stampede_test::FullDiskVfs disk;
+    disk.leaveFree(0);
+    {
+        auto store = open();
+        ASSERT_EQ(store->mode(), Mode::kPaused);
+        for (int coins = 1; coins <= 50; ++coins) store->write("coins", coins);
+        EXPECT_FALSE(store->lastChangeSaved());
+
+        disk.leaveFree(24 * 1024);
+        for (int coins = 51; coins <= 2000; ++coins) {
+            store->write("coins", coins);
+            ASSERT_TRUE(store->lastChangeSaved()) << "change " << coins;
+        }
+    }
+    disk.setFull(false);
+    EXPECT_THAT(open()->read("coins"), Optional(PreferenceValue(2000)));
+    ASSERT_EQ(reports_.size(), 2u) << ::testing::PrintToString(reports_);
+    EXPECT_THAT(reports_[0], HasSubstr("saving is paused"));
+    EXPECT_THAT(reports_[1], HasSubstr("works again"));
+}
+
 // However little space frees up, the file goes from the state before the
 // unsaved changes to the state after them, never to a mix the player never had.
 struct PendingCase {
