@@ -344,7 +344,14 @@ void SqlitePreferenceBackend::record(Change change) {
         });
     }
     unsaved_.push_back(std::move(change));
-    lastChangeSaved_ = save();
+    lastChangeSaved_ = !grouped_ && save();
+}
+
+void SqlitePreferenceBackend::endGroup() {
+    grouped_ = false;
+    if (!unsaved_.empty()) {
+        lastChangeSaved_ = save();
+    }
 }
 
 bool SqlitePreferenceBackend::apply(const Change& change) {
@@ -442,7 +449,7 @@ void SqlitePreferenceBackend::remove(const std::string& key) {
 void SqlitePreferenceBackend::removeAll() { record(Change{Change::Kind::kRemoveAll, {}, {}}); }
 
 void SqlitePreferenceBackend::flush() {
-    if (!unsaved_.empty()) {
+    if (!unsaved_.empty() && !grouped_) {
         save();
     }
 }

@@ -63,6 +63,9 @@ public:
     void removeAll() override;
     // Retries whatever earlier failures left unsaved.
     void flush() override;
+    // The changes in between go into the file in one transaction.
+    void beginGroup() override { grouped_ = true; }
+    void endGroup() override;
     bool lastChangeSaved() const override { return lastChangeSaved_; }
 
     const std::filesystem::path& path() const { return files_.file(); }
@@ -120,6 +123,7 @@ private:
     int lastCode_ = 0;
     bool lastChangeSaved_ = true;
     bool readFailing_ = false;
+    bool grouped_ = false;
 
     // Changes not yet in the file, oldest first: at most one kRemoveAll
     // (first), then one entry per key in the order of its latest change.
