@@ -102,7 +102,9 @@ std::optional<std::string> assignField(const engine::FieldInfo& field, engine::C
 
 GameSession::GameSession(SessionOptions options)
     : options_(std::move(options)),
-      dataDirectoryLock_(std::make_unique<platform::DataDirectoryLock>(options_.dataDirectory)) {
+      dataDirectoryLock_(options_.lock
+                             ? std::move(options_.lock)
+                             : std::make_unique<platform::DataDirectoryLock>(options_.dataDirectory)) {
     if (options_.trace != nullptr) trace_ = std::make_unique<TraceWriter>(*options_.trace);
     // Listening before the store opens, so a damaged save file is counted and traced.
     logListener_ = engine::Logger::subscribe(

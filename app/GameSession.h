@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Subscription.h"
 #include "engine/audio/AudioOutput.h"
+#include "platform/DataDirectoryLock.h"
 
 namespace engine {
 class Component;
@@ -20,10 +21,6 @@ class Runtime;
 struct ClassInfo;
 struct FieldInfo;
 }  // namespace engine
-
-namespace platform {
-class DataDirectoryLock;
-}  // namespace platform
 
 namespace stampede::scenario {
 
@@ -56,6 +53,8 @@ std::optional<std::string> assignField(const engine::FieldInfo& field, engine::C
 
 struct SessionOptions {
     std::filesystem::path dataDirectory;  // the preference store lives here
+    // The directory's lock when the caller took it already, else taken here.
+    std::unique_ptr<platform::DataDirectoryLock> lock;
     std::uint32_t seed = 0;
     bool autopilot = false;
     std::vector<FieldOverride> overrides;

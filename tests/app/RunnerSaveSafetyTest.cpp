@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/TraceWriter.h"
+#include "platform/DataDirectoryLock.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "tests/app/ScriptRun.h"
 
@@ -72,6 +73,20 @@ TEST(RunnerSaveSafety, TraceRefusesTheScriptAndTheSaveData) {
     // Beside the save is fine.
     const auto beside = (data.path() / "run.jsonl").string();
     EXPECT_EQ(script.run({"--data-dir", data.path().string(), "--trace", beside}).code, 0);
+}
+
+// A copy refused because another one plays with the same saves opens no
+// output: the running copy's trace is left as it is.
+TEST(RunnerSaveSafety, ARefusedSecondCopyLeavesTheTraceAlone) {
+    const stampede_test::TempDirectory data;
+    const auto trace = data / "run.jsonl";
+    std::ofstream(trace) << "{\"kind\":\"scene\"}\n";
+    const platform::DataDirectoryLock running(data.path());
+    const ProgramRun second = runProgram(
+        {"--headless", "--frames", "1", "--data-dir", data.path().string(), "--trace", trace.string()});
+    EXPECT_EQ(second.code, 3);
+    EXPECT_EQ(second.err, "stampede: already running with " + data.path().string() + "\n");
+    EXPECT_EQ(fileBytes(trace), "{\"kind\":\"scene\"}\n");
 }
 
 TEST(RunnerSaveSafety, PrefsEventsSayWhetherTheWriteWasSaved) {
