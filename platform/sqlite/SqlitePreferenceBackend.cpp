@@ -205,7 +205,7 @@ SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& prob
         // full disk could not grow: the saved values stay readable.
         sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
     }
-    const StoreInspection inspection(db_);
+    const StoreInspection inspection(db_, path());
     problem = inspection.problem();
     return inspection.verdict();
 }

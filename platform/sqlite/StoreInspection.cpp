@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -12,7 +15,47 @@
 
 namespace platform {
 
-StoreInspection::StoreInspection(sqlite3* db) : db_(db), verdict_(inspect()) {}
+namespace {
+
+std::uint32_t bigEndian(const unsigned char* bytes, int count) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+}  // namespace
+
+StoreInspection::StoreInspection(sqlite3* db, const std::filesystem::path& file)
+    : db_(db), file_(file), verdict_(inspect()) {}
+
+bool StoreInspection::cutShort() {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file_, error);
+    unsigned char header[100] = {};
+    std::ifstream in(file_, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
+    if (error || in.gcount() != sizeof header || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        return false;  // empty (a new store), or not a database: SQLite says which
+    }
+    const std::uint32_t pageSize = bigEndian(header + 16, 2) == 1 ? 65536 : bigEndian(header + 16, 2);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+        return false;  // a broken header, which SQLite reports itself
+    }
+    if (size % pageSize != 0) {
+        problem_ = "its size, " + std::to_string(size) + " bytes, is not a whole number of " +
+                   std::to_string(pageSize) + "-byte pages";
+        return true;
+    }
+    // The page count is only valid while the change counter matches it.
+    const std::uint32_t pages = bigEndian(header + 28, 4);
+    if (pages != 0 && bigEndian(header + 24, 4) == bigEndian(header + 92, 4) &&
+        size < std::uintmax_t{pages} * pageSize) {
+        problem_ = "it is shorter than the " + std::to_string(pages) + " pages its header counts";
+        return true;
+    }
+    return false;
+}
 
 StoreInspection::Verdict StoreInspection::failed(int code) {
     problem_ = describe(db_, code);
@@ -20,6 +63,9 @@ StoreInspection::Verdict StoreInspection::failed(int code) {
 }
 
 StoreInspection::Verdict StoreInspection::inspect() {
+    if (cutShort()) {
+        return Verdict::kDamaged;
+    }
     std::string verdict;
     int code = eachRow(db_, "PRAGMA quick_check", [&](std::string line) {
         if (line != "ok" && verdict.empty()) verdict = std::move(line);

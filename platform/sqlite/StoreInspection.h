@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 struct sqlite3;
@@ -18,7 +19,8 @@ public:
     // The layout of the store (`PRAGMA user_version`).
     static constexpr int kSchemaVersion = 1;
 
-    explicit StoreInspection(sqlite3* db);
+    // `db` is open on `file`.
+    StoreInspection(sqlite3* db, const std::filesystem::path& file);
 
     Verdict verdict() const { return verdict_; }
     // Why it is not ours, in a few words; empty for kOurs and kTooNew.
@@ -27,8 +29,12 @@ public:
 private:
     Verdict inspect();
     Verdict failed(int code);
+    // A file cut short reads as a smaller, valid store without a word from
+    // SQLite: its length must be whole pages, as many as its header says.
+    bool cutShort();
 
     sqlite3* db_;
+    std::filesystem::path file_;
     std::string problem_;
     Verdict verdict_;
 };

@@ -200,6 +200,19 @@ std::string realDatabaseCutShort(const std::filesystem::path& scratch) {
     return bytes;
 }
 
+// A real store cut by a byte or two in its last page, which SQLite reads
+// without a complaint as a store holding other values.
+std::string storeCutBy(const std::filesystem::path& scratch, std::size_t bytes) {
+    SqlitePreferenceBackend(scratch, {}).write("coins", 768);
+    std::ifstream in(scratch, std::ios::binary);
+    std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    whole.resize(whole.size() - bytes);
+    return whole;
+}
+
+std::string storeCutByOneByte(const std::filesystem::path& scratch) { return storeCutBy(scratch, 1); }
+std::string storeCutByTwoBytes(const std::filesystem::path& scratch) { return storeCutBy(scratch, 2); }
+
 std::string someoneElsesDatabase(const std::filesystem::path& scratch) {
     sqlite3* db = nullptr;
     sqlite3_open(scratch.c_str(), &db);
@@ -283,6 +296,8 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,
                                            DamageCase{"HeaderThenGarbage", sqliteHeaderThenGarbage},
                                            DamageCase{"TextFile", emptyLookingText},
                                            DamageCase{"DatabaseCutShort", realDatabaseCutShort},
+                                           DamageCase{"StoreCutByOneByte", storeCutByOneByte},
+                                           DamageCase{"StoreCutByTwoBytes", storeCutByTwoBytes},
                                            DamageCase{"SomeoneElsesDatabase", someoneElsesDatabase},
                                            DamageCase{"AnotherProgramsTables", notesDatabase},
                                            DamageCase{"OurLayoutOtherApplicationId", ourLayoutOtherProgram},
