@@ -65,8 +65,8 @@ struct SessionOptions {
 // The application as a player starts it, without a window: the preference
 // store in the data directory, the seeded random sources, the simulated ad
 // networks, the three scenes, and the first scene once start() is called.
-// Throws platform::DataDirectoryInUse when another game plays with the same
-// data directory.
+// Throws platform::DataDirectoryUnavailable when another game plays with
+// the same data directory, or its lock cannot be taken.
 // It records the log lines and analytics names the scenario queries count.
 class GameSession {
 public:

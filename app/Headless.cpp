@@ -174,7 +174,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         if (auto problem = traceWriteProblem(options, outputs)) return argumentError(err, *problem);
         return code;
-    } catch (const platform::DataDirectoryInUse& error) {
+    } catch (const platform::DataDirectoryUnavailable& error) {
         err << "stampede: " << error.what() << '\n';
         return scenario::kAlreadyRunning;
     } catch (const std::exception& error) {

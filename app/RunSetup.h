@@ -39,7 +39,7 @@ struct RunOutputs {
     std::unique_ptr<std::ofstream> trace;
 };
 
-// Takes the lock (throws platform::DataDirectoryInUse) and opens the trace.
+// Takes the lock (throws platform::DataDirectoryUnavailable) and opens the trace.
 // The one-line problem when the trace may not or cannot be written.
 std::optional<std::string> openRunOutputs(const CommandLine& options, const std::filesystem::path& saves,
                                           RunOutputs& outputs);

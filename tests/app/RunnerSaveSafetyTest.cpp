@@ -89,6 +89,18 @@ TEST(RunnerSaveSafety, ARefusedSecondCopyLeavesTheTraceAlone) {
     EXPECT_EQ(fileBytes(trace), "{\"kind\":\"scene\"}\n");
 }
 
+// A lock that could not count stops the game as a second copy would be.
+TEST(RunnerSaveSafety, ALockThatIsNotAFileStopsTheGame) {
+    const stampede_test::TempDirectory data;
+    std::filesystem::create_directory(data / platform::DataDirectoryLock::kFileName);
+    const ProgramRun run = runProgram({"--headless", "--frames", "1", "--data-dir", data.path().string()});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(run.err, "stampede: cannot lock " + data.path().string() +
+                           ": stampede.lock there is a directory, so no lock would keep a second copy of the "
+                           "game off these saves\n");
+    EXPECT_FALSE(std::filesystem::exists(SqlitePreferenceBackend::fileIn(data.path())));
+}
+
 TEST(RunnerSaveSafety, PrefsEventsSayWhetherTheWriteWasSaved) {
     const ScriptFile script(kEarn);
     const std::string trace = (script.directory() / "run.jsonl").string();
