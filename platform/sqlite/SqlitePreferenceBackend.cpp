@@ -1,6 +1,7 @@
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -154,6 +155,11 @@ void SqlitePreferenceBackend::startSaving() {
     const std::string where = path().string();
     keepAsFound(db_, false);
     files_.makeLogsPrivate();
+    struct stat opened {};
+    if (::stat(path().c_str(), &opened) == 0) {
+        device_ = opened.st_dev;
+        inode_ = opened.st_ino;
+    }
     mode_ = Mode::kSaving;
     if (sqlite3_db_readonly(db_, "main") == 1 || !setUp()) {
         const bool readOnly = sqlite3_db_readonly(db_, "main") == 1 || meansReadOnly(lastCode_);
@@ -384,6 +390,15 @@ bool SqlitePreferenceBackend::save() {
     if (mode_ != Mode::kSaving && mode_ != Mode::kPaused) {
         return false;
     }
+    if (fileGone()) {
+        // Whatever is at the name now is someone else's: closing must not
+        // fold a log into it or delete one.
+        keepAsFound(db_, true);
+        mode_ = Mode::kReadOnly;
+        report("the save file " + path().string() +
+               " was removed while the game was running; progress of this session will not be saved");
+        return false;
+    }
     bool saved = commitUnsaved();
     // The log may hold the last free bytes of the disk: folded into the file
     // and emptied, it makes room for the retry.
@@ -404,6 +419,14 @@ bool SqlitePreferenceBackend::save() {
         report("saving to " + path().string() + " works again; every change of this session is saved");
     }
     return true;
+}
+
+bool SqlitePreferenceBackend::fileGone() const {
+    struct stat now {};
+    if (::stat(path().c_str(), &now) != 0) {
+        return errno == ENOENT || errno == ENOTDIR;
+    }
+    return inode_ != 0 && (now.st_dev != device_ || now.st_ino != inode_);
 }
 
 bool SqlitePreferenceBackend::emptyLog() {

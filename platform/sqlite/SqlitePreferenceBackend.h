@@ -99,6 +99,9 @@ private:
 
     void record(Change change);
     bool save();
+    // The file was removed (or replaced) under the running game: writing on
+    // would only fill a file nobody will ever open again.
+    bool fileGone() const;
     bool commitUnsaved();
     // Folds the log into the file and empties it.
     bool emptyLog();
@@ -124,6 +127,9 @@ private:
     bool lastChangeSaved_ = true;
     bool readFailing_ = false;
     bool grouped_ = false;
+    // The file the store opened, to tell it from what is at its name later.
+    unsigned long long device_ = 0;
+    unsigned long long inode_ = 0;
 
     // Changes not yet in the file, oldest first: at most one kRemoveAll
     // (first), then one entry per key in the order of its latest change.

@@ -341,6 +341,38 @@ INSTANTIATE_TEST_SUITE_P(Pending, PendingChangesTest,
                                                        {{"a", 3}, {"b", 2}}}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// The data directory, or the save in it, taken away while the game runs:
+// the player is told once, and no later change counts as saved.
+TEST_F(StoreFailureTest, ASaveRemovedDuringPlayIsToldOnceAndNothingCountsAsSaved) {
+    for (const bool wholeDirectory : {true, false}) {
+        SCOPED_TRACE(wholeDirectory ? "the directory removed" : "the file replaced");
+        reports_.clear();
+        const auto saves = dir_.path() / (wholeDirectory ? "removed" : "replaced");
+        const auto where = SqlitePreferenceBackend::fileIn(saves);
+        SqlitePreferenceBackend store(where, [this](const std::string& m) { reports_.push_back(m); });
+        store.write("coins", 1);
+        ASSERT_TRUE(store.lastChangeSaved());
+        if (wholeDirectory) {
+            std::filesystem::remove_all(saves);
+        } else {
+            std::filesystem::remove(where);
+            SqlitePreferenceBackend(where, {}).write("coins", 50);
+        }
+        for (int coins = 2; coins <= 5; ++coins) {
+            store.write("coins", coins);
+            EXPECT_FALSE(store.lastChangeSaved());
+        }
+        EXPECT_THAT(store.read("coins"), Optional(PreferenceValue(5)));
+        ASSERT_EQ(reports_.size(), 1u);
+        EXPECT_EQ(reports_[0], "the save file " + where.string() +
+                                   " was removed while the game was running; progress of this session will "
+                                   "not be saved");
+        if (!wholeDirectory) {
+            EXPECT_THAT(SqlitePreferenceBackend(where, {}).read("coins"), Optional(PreferenceValue(50)));
+        }
+    }
+}
+
 TEST_F(StoreFailureTest, SymbolicLinkIsNotFollowed) {
     const auto elsewhere = dir_.path() / "elsewhere";
     std::filesystem::create_directory(elsewhere);
