@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,22 @@ std::uint32_t bigEndian(const unsigned char* bytes, int count) {
     std::uint32_t value = 0;
     for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
     return value;
+}
+
+// SQLite's report names the database on a line of its own, then one line
+// per problem: the player reads the first problem, on the line of the message.
+std::string firstProblem(const std::string& report) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= report.size()) {
+        const std::size_t end = std::min(report.find('\n', start), report.size());
+        std::string line = report.substr(start, end - start);
+        if (!line.empty() && !line.starts_with("*** in database")) lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    if (lines.empty()) return report;
+    if (lines.size() == 1) return lines[0];
+    return lines[0] + " (and " + std::to_string(lines.size() - 1) + " more)";
 }
 
 }  // namespace
@@ -70,11 +87,12 @@ StoreInspection::Verdict StoreInspection::inspect() {
     int code = eachRow(db_, "PRAGMA quick_check", [&](std::string line) {
         if (line != "ok" && verdict.empty()) verdict = std::move(line);
     });
-    if (code != SQLITE_DONE) {
+    // The check may end in an error after the problems it found: those say more.
+    if (code != SQLITE_DONE && (verdict.empty() || !meansDamagedFile(code))) {
         return failed(code);
     }
     if (!verdict.empty()) {
-        problem_ = "integrity check: " + verdict;
+        problem_ = "integrity check: " + firstProblem(verdict);
         return Verdict::kDamaged;
     }
 
