@@ -95,9 +95,14 @@ bool SqlitePreferenceBackend::refuseLinkedFile() {
 bool SqlitePreferenceBackend::openUsableFile() {
     const std::string where = path().string();
     files_.createFile();
+    setAsideForeignLogs();
     walExisted_ = files_.walExists();
     std::string problem;
     Verdict verdict = open(problem);
+    if ((verdict == Verdict::kDamaged || verdict == Verdict::kForeign) && walExisted_ &&
+        readsWithoutItsLog()) {
+        verdict = Verdict::kOurs;
+    }
     if (verdict == Verdict::kDamaged || verdict == Verdict::kForeign) {
         if (!setAside(verdict, problem)) {
             return false;
@@ -126,6 +131,47 @@ bool SqlitePreferenceBackend::openUsableFile() {
     }
     runFromMemory();
     return false;
+}
+
+void SqlitePreferenceBackend::setAsideForeignLogs() {
+    for (const auto& [log, mismatch] :
+         {std::pair{files_.journal(), StoreInspection::journalMismatch(path(), files_.journal())},
+          std::pair{files_.wal(), StoreInspection::walMismatch(path(), files_.wal())}}) {
+        if (mismatch) {
+            logSetAside(log, *mismatch, files_.moveLogAside(log));
+        }
+    }
+}
+
+// A log whose replay turns an intact save into a damaged or foreign one is
+// not the save's own: the save is read as it is without it.
+bool SqlitePreferenceBackend::readsWithoutItsLog() {
+    closeAsFound();
+    const StoreFiles::Moved moved = files_.moveLogAside(files_.wal());
+    if (!moved.problem.empty()) {
+        return false;
+    }
+    walExisted_ = false;
+    std::string problem;
+    if (open(problem) == Verdict::kOurs) {
+        logSetAside(files_.wal(), "without it the save reads as intact", moved);
+        return true;
+    }
+    closeAsFound();
+    StoreFiles::putBack(moved, files_.wal());
+    walExisted_ = true;
+    return false;
+}
+
+void SqlitePreferenceBackend::logSetAside(const std::filesystem::path& log, const std::string& reason,
+                                          const StoreFiles::Moved& moved) {
+    const std::string what =
+        "the log " + log.string() + " beside the save does not belong to it (" + reason + ")";
+    if (!moved.problem.empty()) {
+        report(what + " and cannot be moved aside (" + moved.problem + ")");
+        return;
+    }
+    report(what + "; it was moved to " + moved.to + ", and the save is read as it is");
 }
 
 // A damaged file, or another program's, is renamed untouched and a fresh

@@ -86,6 +86,11 @@ private:
     // session running from memory.
     bool refuseLinkedFile();
     bool openUsableFile();
+    // A log beside the save that cannot belong to it is moved aside untouched.
+    void setAsideForeignLogs();
+    bool readsWithoutItsLog();
+    void logSetAside(const std::filesystem::path& log, const std::string& reason,
+                     const StoreFiles::Moved& moved);
     bool setAside(Verdict verdict, const std::string& problem);
     void startSaving();
     void runFromMemory();

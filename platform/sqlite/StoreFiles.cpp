@@ -72,17 +72,44 @@ void StoreFiles::removeEmptyWal() const {
     }
 }
 
+namespace {
+
+// `base`, or `base` with a number when that is taken.
+fs::path freeName(const std::string& base) {
+    fs::path target = base;
+    for (int attempt = 2; present(target); ++attempt) {
+        target = base + "-" + std::to_string(attempt);
+    }
+    return target;
+}
+
+}  // namespace
+
+StoreFiles::Moved StoreFiles::moveLogAside(const fs::path& log) const {
+    Moved moved;
+    const fs::path target = freeName(log.string() + ".not-ours-" + utcTimestamp());
+    std::error_code error;
+    fs::rename(log, target, error);
+    if (error) {
+        moved.problem = error.message();
+    } else {
+        moved.to = target.string();
+    }
+    return moved;
+}
+
+void StoreFiles::putBack(const Moved& moved, const fs::path& log) {
+    std::error_code error;
+    fs::rename(moved.to, log, error);
+}
+
 StoreFiles::Moved StoreFiles::moveAside(const std::string& suffix) const {
     Moved moved;
     if (!exists()) {
         moved.problem = "it does not exist";
         return moved;
     }
-    const std::string base = file_.string() + suffix + utcTimestamp();
-    fs::path target = base;
-    for (int attempt = 2; present(target); ++attempt) {
-        target = base + "-" + std::to_string(attempt);
-    }
+    const fs::path target = freeName(file_.string() + suffix + utcTimestamp());
     std::error_code error;
     fs::rename(file_, target, error);
     if (error) {

@@ -14,6 +14,9 @@ public:
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path wal() const { return file_.string() + "-wal"; }
     std::filesystem::path shm() const { return file_.string() + "-shm"; }
+    // A rollback journal: never ours (the store only ever logs ahead), but
+    // SQLite would play a hot one back into the file.
+    std::filesystem::path journal() const { return file_.string() + "-journal"; }
 
     // Something, even a dangling symbolic link, is at the store's name.
     bool exists() const;
@@ -37,6 +40,10 @@ public:
         std::string problem;
     };
     Moved moveAside(const std::string& suffix) const;
+    // Renames one log to its name + ".not-ours-" + a UTC time.
+    Moved moveLogAside(const std::filesystem::path& log) const;
+    // Puts a log moved aside back under its own name.
+    static void putBack(const Moved& moved, const std::filesystem::path& log);
 
 private:
     std::filesystem::path file_;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,62 @@ std::string firstProblem(const std::string& report) {
     return lines[0] + " (and " + std::to_string(lines.size() - 1) + " more)";
 }
 
+// The first bytes of a file, as many as it has up to `count`.
+std::string head(const std::filesystem::path& file, std::size_t count) {
+    std::string bytes(count, '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+std::uint32_t bigEndianAt(const std::string& bytes, std::size_t at, int count) {
+    return bigEndian(reinterpret_cast<const unsigned char*>(bytes.data()) + at, count);
+}
+
+struct DatabaseHeader {
+    bool empty = true;   // no database yet: a new store
+    bool valid = false;  // a database header we can read
+    std::uint32_t pageSize = 0;
+    bool logsAhead = false;  // in WAL mode
+};
+
+DatabaseHeader databaseHeader(const std::filesystem::path& file) {
+    DatabaseHeader header;
+    const std::string bytes = head(file, 100);
+    header.empty = bytes.empty();
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    if (bytes.size() < 100 || std::string_view(bytes).substr(0, 16) != kMagic) return header;
+    header.valid = true;
+    header.pageSize = bigEndianAt(bytes, 16, 2) == 1 ? 65536 : bigEndianAt(bytes, 16, 2);
+    header.logsAhead = bytes[18] == 2 && bytes[19] == 2;
+    return header;
+}
+
 }  // namespace
+
+std::optional<std::string> StoreInspection::journalMismatch(const std::filesystem::path& file,
+                                                            const std::filesystem::path& journal) {
+    // Only a hot journal is ever played back: it starts with its magic.
+    const std::string bytes = head(journal, 28);
+    constexpr std::string_view kMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    if (bytes.size() < 28 || std::string_view(bytes).substr(0, 8) != kMagic) return std::nullopt;
+    const DatabaseHeader header = databaseHeader(file);
+    if (header.empty || header.logsAhead) return "the save keeps a write-ahead log, never a rollback journal";
+    if (header.valid && bigEndianAt(bytes, 24, 4) != header.pageSize) return "its pages are of another size";
+    return std::nullopt;
+}
+
+std::optional<std::string> StoreInspection::walMismatch(const std::filesystem::path& file,
+                                                        const std::filesystem::path& wal) {
+    const std::string bytes = head(wal, 32);
+    if (bytes.size() < 32) return std::nullopt;  // empty: nothing to play back
+    const std::uint32_t magic = bigEndianAt(bytes, 0, 4);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return std::nullopt;  // SQLite ignores it
+    const DatabaseHeader header = databaseHeader(file);
+    if (header.valid && bigEndianAt(bytes, 8, 4) != header.pageSize) return "its pages are of another size";
+    return std::nullopt;
+}
 
 StoreInspection::StoreInspection(sqlite3* db, const std::filesystem::path& file)
     : db_(db), file_(file), verdict_(inspect()) {}

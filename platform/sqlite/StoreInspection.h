@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -21,6 +22,13 @@ public:
 
     // `db` is open on `file`.
     StoreInspection(sqlite3* db, const std::filesystem::path& file);
+
+    // Before the file is opened: why a log beside it cannot belong to it, by
+    // the logs' and the file's headers; nothing when it may.
+    static std::optional<std::string> journalMismatch(const std::filesystem::path& file,
+                                                      const std::filesystem::path& journal);
+    static std::optional<std::string> walMismatch(const std::filesystem::path& file,
+                                                  const std::filesystem::path& wal);
 
     Verdict verdict() const { return verdict_; }
     // Why it is not ours, in a few words; empty for kOurs and kTooNew.

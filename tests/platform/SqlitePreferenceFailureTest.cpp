@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -370,6 +373,85 @@ TEST_F(StoreFailureTest, ASaveRemovedDuringPlayIsToldOnceAndNothingCountsAsSaved
         if (!wholeDirectory) {
             EXPECT_THAT(SqlitePreferenceBackend(where, {}).read("coins"), Optional(PreferenceValue(50)));
         }
+    }
+}
+
+// Another program's database at `scratch`, whose log of unfinished work is
+// returned: a write-ahead log kept at close, or a rollback journal left hot
+// by a process that died in the middle of a transaction.
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string foreignLog(const std::filesystem::path& scratch, bool writeAhead) {
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    sqlite3_exec(db, writeAhead ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE", nullptr,
+                 nullptr, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE notes (text TEXT);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                 " INSERT INTO notes SELECT printf('%0200d', i) FROM n",
+                 nullptr, nullptr, nullptr);
+    if (writeAhead) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        int persist = 1;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+        sqlite3_exec(db, "UPDATE notes SET text = 'changed'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return bytesOf(scratch.string() + "-wal");
+    }
+    sqlite3_close(db);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* dying = nullptr;
+        sqlite3_open(scratch.c_str(), &dying);
+        // A tiny cache makes the transaction write into the file before it commits.
+        sqlite3_exec(dying, "PRAGMA cache_size = 2; BEGIN; UPDATE notes SET text = 'half done'", nullptr,
+                     nullptr, nullptr);
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return bytesOf(scratch.string() + "-journal");
+}
+
+// A log beside the save that is not its own is never played into it: it is
+// moved aside untouched, said once, and the save is read as it is.
+TEST_F(StoreFailureTest, ALogOfAnotherFileIsSetAsideAndTheSaveRead) {
+    for (const bool writeAhead : {false, true}) {
+        SCOPED_TRACE(writeAhead ? "another program's write-ahead log" : "another program's hot journal");
+        const auto saves = dir_.path() / (writeAhead ? "wal" : "journal");
+        const auto where = SqlitePreferenceBackend::fileIn(saves);
+        SqlitePreferenceBackend(where, {}).write("coins", 778);
+        const std::string log =
+            foreignLog(dir_.path() / (writeAhead ? "other-wal.db" : "other-journal.db"), writeAhead);
+        ASSERT_GT(log.size(), 4096u);
+        const std::string logName = where.string() + (writeAhead ? "-wal" : "-journal");
+        writeFile(logName, log);
+        const auto size = std::filesystem::file_size(where);
+        reports_.clear();
+        {
+            SqlitePreferenceBackend store(where, [this](const std::string& m) { reports_.push_back(m); });
+            EXPECT_EQ(store.mode(), Mode::kSaving);
+            EXPECT_THAT(store.read("coins"), Optional(PreferenceValue(778)));
+            store.write("coins", 779);
+        }
+        EXPECT_EQ(std::filesystem::file_size(where), size)
+            << "another file's pages were played into the save";
+        ASSERT_EQ(reports_.size(), 1u) << ::testing::PrintToString(reports_);
+        EXPECT_THAT(reports_[0], HasSubstr("the log " + logName + " beside the save does not belong to it"));
+        EXPECT_THAT(reports_[0], HasSubstr("the save is read as it is"));
+        std::vector<std::filesystem::path> setAside;
+        for (const auto& entry : std::filesystem::directory_iterator(saves)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+            if (name.find(".not-ours-") != std::string::npos) setAside.push_back(entry.path());
+        }
+        ASSERT_EQ(setAside.size(), 1u);
+        EXPECT_TRUE(setAside[0].string().starts_with(logName + ".not-ours-"));
+        EXPECT_TRUE(contents(setAside[0]) == log) << "the log was changed";
+        EXPECT_THAT(SqlitePreferenceBackend(where, {}).read("coins"), Optional(PreferenceValue(779)));
     }
 }
 
