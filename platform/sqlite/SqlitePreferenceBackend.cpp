@@ -47,6 +47,25 @@ constexpr int kLogBytes = kLogPages * (4096 + 24) + 32;
 const std::string kNotSaved = "; progress of this session will not be saved";
 const std::string kUntouched = " (the file is left untouched)";
 
+// A path as the path of a file: URI, every byte but the plain ones escaped.
+std::string uriPath(const std::filesystem::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri;
+    for (const char byte : path.string()) {
+        const auto c = static_cast<unsigned char>(byte);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
 void keepAsFound(sqlite3* db, bool keep) {
     int flag = keep ? 1 : 0;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
@@ -112,6 +131,12 @@ bool SqlitePreferenceBackend::openUsableFile() {
             report("cannot create " + where + ": " + problem + kNotSaved);
             runFromMemory();
             return false;
+        }
+    }
+    if (verdict == Verdict::kUnreadable && files_.exists() && !unwritableReason().empty()) {
+        std::string readOnlyProblem;
+        if (openReadOnly(readOnlyProblem) == Verdict::kOurs) {
+            verdict = Verdict::kOurs;
         }
     }
     switch (verdict) {
@@ -210,8 +235,10 @@ void SqlitePreferenceBackend::startSaving() {
     if (sqlite3_db_readonly(db_, "main") == 1 || !setUp()) {
         const bool readOnly = sqlite3_db_readonly(db_, "main") == 1 || meansReadOnly(lastCode_);
         if (readOnly) {
-            std::string reason =
-                ::access(path().c_str(), W_OK) != 0 ? systemReason(errno) : describe(db_, lastCode_);
+            std::string reason = unwritableReason();
+            if (reason.empty()) {
+                reason = describe(db_, lastCode_);
+            }
             mode_ = Mode::kReadOnly;
             report("cannot write " + where + ": " + reason +
                    "; saved progress is read, but progress of this session will not be saved");
@@ -233,15 +260,42 @@ void SqlitePreferenceBackend::runFromMemory() {
     unsaved_.assign(1, Change{Change::Kind::kRemoveAll, {}, {}});
 }
 
-SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& problem) {
+std::string SqlitePreferenceBackend::unwritableReason() const {
+    if (::access(path().c_str(), W_OK) != 0 && errno != ENOENT) {
+        return systemReason(errno);
+    }
+    const std::filesystem::path folder = path().parent_path().empty() ? "." : path().parent_path();
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return systemReason(errno) + " (its folder " + folder.string() + ")";
+    }
+    return {};
+}
+
+// Where nothing can be written, not even the log SQLite needs to read a
+// store in WAL mode: read-only, or, when the log cannot be read either, the
+// file alone as it is (immutable).
+SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::openReadOnly(std::string& problem) {
+    Verdict verdict = Verdict::kUnreadable;
+    for (const char* how : {"mode=ro", "immutable=1"}) {
+        closeAsFound();
+        if ((verdict = open(problem, how)) == Verdict::kOurs) {
+            break;
+        }
+    }
+    return verdict;
+}
+
+SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& problem, const char* readOnly) {
     // SQLite refuses a link anywhere in the name it is given; the data
     // directory may be one, so it is handed the directory's real path.
     std::error_code error;
     std::filesystem::path real =
         std::filesystem::canonical(path().parent_path().empty() ? "." : path().parent_path(), error);
     real = error ? path() : real / path().filename();
-    int code = sqlite3_open_v2(real.c_str(), &db_,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const std::string name = readOnly != nullptr ? "file:" + uriPath(real) + "?" + readOnly : real.string();
+    const int flags = readOnly != nullptr ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                          : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int code = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) {
         problem = describe(db_, code);
         return meansDamagedFile(code) ? Verdict::kDamaged : Verdict::kUnreadable;

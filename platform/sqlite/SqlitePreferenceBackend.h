@@ -95,7 +95,11 @@ private:
     void startSaving();
     void runFromMemory();
 
-    Verdict open(std::string& problem);
+    // `readOnly`: the URI parameter that opens it read-only, else read-write.
+    Verdict open(std::string& problem, const char* readOnly = nullptr);
+    Verdict openReadOnly(std::string& problem);
+    // Why no file can be written at the store's name; empty when it can.
+    std::string unwritableReason() const;
     bool setUp();
     void close();
     // Closes a file that is not used, leaving it as it was found.

@@ -161,6 +161,32 @@ INSTANTIATE_TEST_SUITE_P(ReadOnly, ReadOnlyFileTest,
                                            ReadOnlyCase{"SomeoneElsesReadableFile", false, 0644}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Where nothing at all can be written, not even the log SQLite keeps beside
+// a store: the progress is read all the same, and the reason said once.
+TEST_F(StoreFailureTest, ASaveInAFolderThatCannotBeWrittenIsRead) {
+    seedCoins();
+    ASSERT_EQ(::chown(file().c_str(), stampede_test::unprivilegedUid(), stampede_test::unprivilegedGid()), 0);
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0500), 0);
+    const std::string seen = stampede_test::asUnprivileged(dir_.path(), [&] { return session(file()); });
+    ::chmod(dir_.path().c_str(), 0700);
+
+    EXPECT_THAT(seen, HasSubstr("coins=555\n" + line(Mode::kReadOnly) + "after=600\nsaved=no\nreports=1\n"));
+    EXPECT_THAT(seen, HasSubstr("cannot write " + file().string() + ": permission denied (its folder " +
+                                dir_.path().string() + ")"));
+    EXPECT_TRUE(damagedCopies().empty());
+}
+
+TEST_F(StoreFailureTest, ASaveOnAReadOnlyMountIsRead) {
+    seedCoins();
+    const auto before = snapshot();
+    const std::string seen = stampede_test::onReadOnlyMount(dir_.path(), [&] { return session(file()); });
+    if (seen.starts_with(stampede_test::kNoMount)) GTEST_SKIP() << seen;
+
+    EXPECT_THAT(seen, HasSubstr("coins=555\n" + line(Mode::kReadOnly) + "after=600\nsaved=no\nreports=1\n"));
+    EXPECT_THAT(seen, HasSubstr("cannot write " + file().string() + ": read-only file system"));
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(StoreFailureTest, FullDiskAtStartStillReadsTheSave) {
     seedCoins();
     stampede_test::FullDiskVfs disk;
