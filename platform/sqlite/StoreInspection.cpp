@@ -120,9 +120,13 @@ bool StoreInspection::cutShort() {
                    std::to_string(pageSize) + "-byte pages";
         return true;
     }
-    // The page count is only valid while the change counter matches it.
+    // The page count is only valid while the change counter matches it, and
+    // says nothing while a log holds pages: a game killed while folding its
+    // log in leaves the file's first page ahead of the others.
     const std::uint32_t pages = bigEndian(header + 28, 4);
-    if (pages != 0 && bigEndian(header + 24, 4) == bigEndian(header + 92, 4) &&
+    std::error_code noLog;
+    const bool logged = std::filesystem::file_size(file_.string() + "-wal", noLog) > 0 && !noLog;
+    if (!logged && pages != 0 && bigEndian(header + 24, 4) == bigEndian(header + 92, 4) &&
         size < std::uintmax_t{pages} * pageSize) {
         problem_ = "it is shorter than the " + std::to_string(pages) + " pages its header counts";
         return true;
