@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,6 +58,9 @@ struct SessionOptions {
     std::unique_ptr<platform::DataDirectoryLock> lock;
     std::uint32_t seed = 0;
     bool autopilot = false;
+    // A script may ask for the log lines of the whole run; a game without
+    // one keeps none, so its memory stays flat however long it plays.
+    bool keepLogLines = true;
     std::vector<FieldOverride> overrides;
     std::ostream* trace = nullptr;               // no trace when null
     std::unique_ptr<engine::AudioOutput> audio;  // silent (recording) when null
@@ -107,7 +111,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> debugLines_;
     std::vector<std::string> errorLines_;
-    std::vector<std::string> analytics_;
+    std::map<std::string, int, std::less<>> analytics_;
     std::optional<std::string> overrideError_;
     engine::Subscription logListener_;
     int analyticsObserver_ = 0;

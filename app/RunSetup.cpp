@@ -48,6 +48,7 @@ scenario::SessionOptions sessionOptions(const CommandLine& options, const std::f
     session.seed = options.seed;
     session.overrides = options.overrides;
     session.autopilot = options.autopilot;
+    session.keepLogLines = options.script.has_value();
     session.lock = std::move(outputs.lock);
     session.trace = outputs.trace.get();
     return session;
