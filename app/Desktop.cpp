@@ -18,6 +18,7 @@
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "platform/DataDirectory.h"
+#include "platform/sdl/Browser.h"
 #include "platform/sdl/DesktopEvents.h"
 #include "platform/sdl/Icon.h"
 #include "platform/sdl/InputRouter.h"
@@ -75,6 +76,7 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
     if (auto problem = game.overrideError()) return fail(err, *problem);
     frame.collect(window.drawableSize());
     platform::sdl::RealClock clock;
+    platform::sdl::Browser browser;
     const auto adOnScreen = [] { return sdk::Networks::shownAd().has_value(); };
     for (std::int64_t frameCount = 0; !options.frames || frameCount < *options.frames; ++frameCount) {
         const glm::ivec2 size = window.drawableSize();
@@ -85,6 +87,7 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
         if (requests.toggleDebugOverlay) frame.toggleDebugOverlay();
         const double seconds = clock.lap();
         game.tick(seconds);
+        browser.openNew(runtime.application().openedUrls, out, err);
         platform::sdl::applyCursor(runtime.input());
         frame.ads().update();
         frame.setFrameSeconds(seconds);

@@ -108,13 +108,16 @@ TEST(OutputFiles, AnIconThatCannotBeWrittenWholeIsAFailure) {
 
 // The window writes the trace it is given, as the headless runs do.
 TEST(OutputFiles, TheWindowWritesItsTrace) {
-    const ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
     const ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
     const Saves saves;
     const auto trace = saves.directory / "window.jsonl";
     const ProgramRun run =
         runProgram({"--frames", "3", "--data-dir", saves.dir(), "--trace", trace.string()});
-    if (run.code == 1 && run.err.find("OpenGL ES 3") != std::string::npos) GTEST_SKIP() << run.err;
+    // A window needs a display (a virtual one will do: Xvfb); none is refused.
+    if (run.code == 1 && (run.err.find("OpenGL ES 3") != std::string::npos ||
+                          run.err.find("no display") != std::string::npos)) {
+        GTEST_SKIP() << run.err;
+    }
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(readFile(trace).find("\"kind\":\"scene\",\"name\":\"Splash\""), std::string::npos)
         << readFile(trace);
