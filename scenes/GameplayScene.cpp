@@ -11,7 +11,8 @@
 //   GameplayCanvas/Hud/EnemyRemaining      Text: the people left (EnemyCounter)
 //   GameplayCanvas/Hud/GateDirection       Text, GateIndicator: where the exit gate is
 //   GameplayCanvas/Hud/PauseButton         Button -> MyGamePlay.PauseButton
-//   GameplayCanvas/Hud/Pop0..Pop3, Combo   Text: a hit's "+1" and the combo count (HitEffects on GamePlay)
+//   GameplayCanvas/Hud/Pop0..Pop3          Text: a hit's "+1" (HitEffects on GamePlay)
+//   GameplayCanvas/Hud/Combo               Text: the combo count, "x3!"
 //   GameplayCanvas/Hud/LevelName           Text, on Hud's LevelBanner: "Level 1: Quiet Street" at the start
 //   GameplayCanvas/Hud/Hint                Text, on Hud's FirstPlayHints: the first play's hints
 //   GameplayCanvas/Hud/Marker0..Marker7    Text, on Hud's ScreenMarkers: runners and the last few standing
