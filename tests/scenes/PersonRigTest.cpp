@@ -45,8 +45,11 @@ TEST_F(PersonRigTest, HasTheWholeRigKinematicWithinTheTriangleBudget) {
     for (const Rigidbody* body : bodies) EXPECT_TRUE(body->isKinematic());
     step(2, kFixed);
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
-    // 200 people must fit 50-100k triangles.
-    const std::size_t crowd = 200 * person::triangleCount(engine::graphics::Detail::Low);
+    // 200 people of the crowd's looks, in equal numbers, must fit 50-100k triangles.
+    std::size_t looks = 0;
+    for (std::size_t i = 0; i < person::kLookCount; ++i)
+        looks += person::triangleCount(engine::graphics::Detail::Low, person::crowdLook(i).head);
+    const std::size_t crowd = 200 * looks / person::kLookCount;
     EXPECT_GE(crowd, 50'000u);
     EXPECT_LE(crowd, 100'000u);
 }
