@@ -2,7 +2,6 @@
 #include "ads/AdmobAdsManager.h"
 
 #include "ads/AdCallbacks.h"
-#include "ads/AdRegistration.h"
 #include "ads/Admob_LogHelper.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -199,8 +198,6 @@ struct AdmobAdsManagerStartValues {
     }
 };
 
-ENGINE_STATIC_RESET { AdmobAdsManagerStartValues::restore(); }
-
 namespace {
 int intPeloraSubscriptions() { return static_cast<int>(AdmobAdsManager::Int_Pelora.subscriberCount()); }
 int rewardVideoPeloraSubscriptions() {
@@ -208,8 +205,8 @@ int rewardVideoPeloraSubscriptions() {
 }
 }  // namespace
 
-ENGINE_REGISTER(AdmobAdsManager) {
-    registerAdEnums();
+ENGINE_REGISTER_AS(AdmobAdsManager, "AdmobAdsManager") {
+    cls.staticReset(&AdmobAdsManagerStartValues::restore);
     registerBannerFields(cls);
     cls.base<Handler>()
         .field("bannerCounterIntervals", &AdmobAdsManager::bannerCounterIntervals)

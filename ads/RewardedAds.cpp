@@ -7,6 +7,7 @@
 #include "ads/AdsCall.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "sdk/Admob.h"
 
 namespace stampede {
@@ -22,7 +23,7 @@ void payReward() {
 std::function<void(sdk::Reward)> rewardOfOneShow(const engine::Ref<AdmobAdsManager>& manager) {
     auto paid = std::make_shared<bool>(false);
     return [manager, paid](sdk::Reward) {
-        detail::onMainThread([manager, paid] {
+        engine::runOnMainThread([manager, paid] {
             if (*paid) return;
             *paid = true;
             if (AdmobAdsManager* live = manager.get()) {

@@ -19,11 +19,11 @@
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/GameFail.h"
 #include "gameplay/GateIndicator.h"
+#include "gameplay/HitReaction.h"
 #include "gameplay/LevelObstacles.h"
+#include "gameplay/PersonRagdoll.h"
 #include "gameplay/RagDollController.h"
-#include "gameplay/RagdollController1.h"
 #include "gameplay/Rotateobject.h"
-#include "gameplay/TestScript.h"
 #include "scenes/BlockMeshes.h"
 #include "scenes/LevelCatalogue.h"
 #include "scenes/LevelGeometry.h"
@@ -315,7 +315,7 @@ void dressPerson(GameObject& person, bool runner, std::size_t index) {
     // The thud of a hit is an effect: it follows the effect volume.
     if (auto* effects = GameplaySoundController::instance()) effects->addEffectSource(sound);
 
-    auto& reaction = person.AddComponent<TestScript>();
+    auto& reaction = person.AddComponent<HitReaction>();
     reaction.impactForce = kImpactForce;
     reaction.prefabToInstantiate = hitDecorations();
     reaction.parentTransform = &person;
@@ -422,7 +422,7 @@ void buildPushVolumes(const LevelPlan& plan, GameObject& level) {
             blueprint.look = person::crowdLook(static_cast<std::size_t>(k) * 3 + i);
             GameObject& visitor = person::build(blueprint, &visitors);
             visitor.setTag("People");
-            visitor.AddComponent<RagdollController1>();
+            visitor.AddComponent<PersonRagdoll>();
         }
     }
 }
@@ -444,6 +444,6 @@ void LevelContent::Awake() {
     buildPeople(p, level, remainingLabel);
 }
 
-ENGINE_REGISTER(LevelContent) { cls.base<engine::Behaviour>(); }
+ENGINE_REGISTER_AS(LevelContent, "LevelContent") { cls.base<engine::Behaviour>(); }
 
 }  // namespace stampede

@@ -20,6 +20,6 @@ void Sky::OnDisable() { std::erase(enabledSkies(), this); }
 
 Sky* Sky::main() { return enabledSkies().empty() ? nullptr : enabledSkies().front(); }
 
-ENGINE_REGISTER(Sky) {}
+ENGINE_REGISTER_AS(Sky, "Sky") {}
 
 }  // namespace engine::graphics
