@@ -169,11 +169,16 @@ struct Vertex {
 
 SceneRenderer::SceneRenderer() : SceneRenderer(Options{}) {}
 
-SceneRenderer::SceneRenderer(const Options& options)
-    : meshProgram_(std::make_unique<GlProgram>(kMeshVertex, kMeshFragment)),
-      skyProgram_(std::make_unique<GlProgram>(kSkyVertex, kSkyFragment)),
-      blobProgram_(std::make_unique<GlProgram>(kBlobVertex, kBlobFragment)) {
-    if (options.shadowMap) shadowMap_ = ShadowMap::make(kShadowMapSize);
+SceneRenderer::SceneRenderer(const Options& options) : options_(options) {}
+
+// Made on the first frame with a camera: the splash shows none, so start-up
+// does not wait for these shaders to compile.
+void SceneRenderer::prepare() {
+    if (meshProgram_) return;
+    meshProgram_ = std::make_unique<GlProgram>(kMeshVertex, kMeshFragment);
+    skyProgram_ = std::make_unique<GlProgram>(kSkyVertex, kSkyFragment);
+    blobProgram_ = std::make_unique<GlProgram>(kBlobVertex, kBlobFragment);
+    if (options_.shadowMap) shadowMap_ = ShadowMap::make(kShadowMapSize);
     glGenBuffers(1, &instanceBuffer_);
     const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -505,6 +510,7 @@ void SceneRenderer::draw(glm::ivec2 windowSize) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera == nullptr) return;
 
+    prepare();
     forgetExpired();
     std::vector<Shadow> blobs;
     collect(blobs);

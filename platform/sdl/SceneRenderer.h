@@ -50,7 +50,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     void draw(glm::ivec2 windowSize);
-    // Whether the sun's shadows come from a shadow map this run.
+    // Whether the sun's shadows come from a shadow map (known after the first
+    // frame with a camera).
     bool castsRealShadows() const { return shadowMap_ != nullptr; }
 
     struct Instance {
@@ -81,6 +82,7 @@ private:
     };
     using BatchKey = std::tuple<const engine::graphics::Mesh*, const engine::graphics::Texture*, bool>;
 
+    void prepare();
     GpuMesh& meshFor(const std::shared_ptr<engine::graphics::Mesh>& mesh);
     void collect(std::vector<Shadow>& shadows);
     void collectObject(const engine::GameObject& object, const glm::mat4& parentToWorld, bool inBody,
@@ -96,6 +98,7 @@ private:
     void drawBlobShadows(const std::vector<Shadow>& shadows, const glm::mat4& viewProjection);
     void forgetExpired();
 
+    Options options_;
     std::unique_ptr<GlProgram> meshProgram_;
     std::unique_ptr<GlProgram> skyProgram_;
     std::unique_ptr<GlProgram> blobProgram_;

@@ -201,8 +201,8 @@ TEST_F(SceneRendererTest, TheShadowMapDarkensTheGroundUnderABuilding) {
         // Scenery, no physics body: a building casts a real shadow all the same.
         model("Building", makeBox({2, 3, 2}), asphalt, {0, 1.5f, 3});
     });
-    ASSERT_TRUE(renderer_->castsRealShadows());
     const auto frame = draw();
+    ASSERT_TRUE(renderer_->castsRealShadows());
     const int shadowed = at(frame, onScreen(*camera, {0.0f, 0.0f, 0.5f})).sum();
     const int open = at(frame, onScreen(*camera, {4.0f, 0.0f, 0.5f})).sum();
     const int behindTheCamerasSide = at(frame, onScreen(*camera, {0.0f, 0.0f, -4.0f})).sum();
