@@ -18,6 +18,16 @@ void whenOnline(Request request) {
 
 }  // namespace
 
+Handler* AdsCall::Direct::handler() { return AdmobAdsManager::Instance.get(); }
+
+void AdsCall::Direct::ShowLargeBanner() {
+    if (AdmobAdsManager* manager = AdmobAdsManager::Instance.get()) manager->ShowLargeBanner();
+}
+
+void AdsCall::Direct::ShowAppOpenAdAdmob() {
+    if (AdmobAdsManager* manager = AdmobAdsManager::Instance.get()) manager->ShowAppOpenAdAdmob();
+}
+
 void AdsCall::ShowNormalBanners() {
     whenOnline([](AdmobAdsManager& m) { m.ShowLeftRightBanners(); });
 }
