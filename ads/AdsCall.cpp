@@ -18,14 +18,14 @@ void whenOnline(Request request) {
 
 }  // namespace
 
-Handler* AdsCall::Direct::handler() { return AdmobAdsManager::Instance.get(); }
+Handler* AdsCall::Direct::handler() { return AdmobAdsManager::instance(); }
 
 void AdsCall::Direct::ShowLargeBanner() {
-    if (AdmobAdsManager* manager = AdmobAdsManager::Instance.get()) manager->ShowLargeBanner();
+    if (AdmobAdsManager* manager = AdmobAdsManager::instance()) manager->ShowLargeBanner();
 }
 
 void AdsCall::Direct::ShowAppOpenAdAdmob() {
-    if (AdmobAdsManager* manager = AdmobAdsManager::Instance.get()) manager->ShowAppOpenAdAdmob();
+    if (AdmobAdsManager* manager = AdmobAdsManager::instance()) manager->ShowAppOpenAdAdmob();
 }
 
 void AdsCall::ShowNormalBanners() {
