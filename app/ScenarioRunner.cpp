@@ -45,11 +45,19 @@ std::string noObjectAt(const std::string& path) {
     return "no object " + quote(path) + " in the loaded scenes (" + loadedSceneNames() + ")";
 }
 
-engine::Value argumentValue(const Token& token, const std::string& type) {
-    if (type == "int") return static_cast<std::int32_t>(*parseInteger(token.text));
-    if (type == "float") return static_cast<float>(*parseNumber(token.text));
-    if (type == "bool") return token.text == "true";
-    if (type == "string") return token.text;
+engine::Value argumentValue(const Token& token, const engine::ParameterType& type) {
+    switch (type.type) {
+        case engine::ValueType::Int:
+            return static_cast<std::int32_t>(*parseInteger(token.text));
+        case engine::ValueType::Float:
+            return static_cast<float>(*parseNumber(token.text));
+        case engine::ValueType::Bool:
+            return token.text == "true";
+        case engine::ValueType::Enum:
+            break;
+        default:
+            return token.text;
+    }
     // An enumeration member by number or by name.
     if (auto number = parseInteger(token.text); number &&
                                                 *number >= std::numeric_limits<std::int32_t>::min() &&

@@ -26,25 +26,35 @@ const engine::ClassInfo& requireClass(const std::string& name) {
 
 namespace {
 
-void checkArgument(const Token& token, const std::string& type, std::size_t position, const std::string& op) {
+void checkArgument(const Token& token, const engine::ParameterType& type, std::size_t position,
+                   const std::string& op) {
     const std::string where = "argument " + std::to_string(position) + " of " + op;
-    if (type == "int") {
-        auto value = token.quoted ? std::nullopt : parseInteger(token.text);
-        if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
-            *value > std::numeric_limits<std::int32_t>::max()) {
-            fail(where + " must be an int, got " + token.raw);
+    switch (type.type) {
+        case engine::ValueType::Int: {
+            auto value = token.quoted ? std::nullopt : parseInteger(token.text);
+            if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+                *value > std::numeric_limits<std::int32_t>::max()) {
+                fail(where + " must be an int, got " + token.raw);
+            }
+            break;
         }
-    } else if (type == "float") {
-        if (token.quoted || !parseNumber(token.text)) fail(where + " must be a float, got " + token.raw);
-    } else if (type == "bool") {
-        if (token.quoted || (token.text != "true" && token.text != "false")) {
-            fail(where + " must be true or false, got " + token.raw);
-        }
-    } else if (type != "string") {
-        // An enumeration: a member's name or number; the registry checks the
-        // member when the call is made.
-        if (token.quoted)
-            fail(where + " must be a member of " + type + " by name or number, got " + token.raw);
+        case engine::ValueType::Float:
+            if (token.quoted || !parseNumber(token.text)) fail(where + " must be a float, got " + token.raw);
+            break;
+        case engine::ValueType::Bool:
+            if (token.quoted || (token.text != "true" && token.text != "false")) {
+                fail(where + " must be true or false, got " + token.raw);
+            }
+            break;
+        case engine::ValueType::Enum:
+            // A member's name or number; the registry checks the member when
+            // the call is made.
+            if (token.quoted)
+                fail(where + " must be a member of " + type.enumName + " by name or number, got " +
+                     token.raw);
+            break;
+        default:
+            break;  // any word is a string
     }
 }
 
@@ -58,7 +68,8 @@ CommandBody parseCall(const Words& words) {
     const std::size_t given = words.count() - 1;
     if (given != op->parameterTypes.size()) {
         std::string signature;
-        for (const auto& type : op->parameterTypes) signature += (signature.empty() ? "" : ", ") + type;
+        for (const auto& type : op->parameterTypes)
+            signature += (signature.empty() ? "" : ", ") + type.name();
         fail(className + "." + operation + " takes " + plural(op->parameterTypes.size(), "argument") +
              (signature.empty() ? "" : " (" + signature + ")") + ", got " + std::to_string(given));
     }

@@ -185,7 +185,9 @@ TEST_F(SceneFlowTest, RegisteredScenesAndOperationsMatchTheirGameNames) {
         EXPECT_TRUE(runtime().isRegistered(name)) << name;
     const engine::ClassInfo* loading = engine::Registry::find("LoadingController");
     ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->operations.at("display").parameterTypes, std::vector<std::string>{"Scenes"});
+    const auto& parameters = loading->operations.at("display").parameterTypes;
+    ASSERT_EQ(parameters.size(), 1u);
+    EXPECT_EQ(parameters[0].name(), "Scenes");
     const engine::ClassInfo* app = engine::Registry::find("ApplicationController");
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(engine::Registry::findField(*app, "SelectedLevel") != nullptr);
