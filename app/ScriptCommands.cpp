@@ -2,6 +2,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/AdNetworkWords.h"
 #include "app/ScriptRows.h"
 #include "engine/KeyNames.h"
 #include "engine/Registry.h"
@@ -140,7 +141,7 @@ CommandBody parseAds(const Words& words) {
     }
     const std::string network = words.choice(0, {"admob", "pelora"});
     if (!words[1].quoted && words[1].text == "init") {
-        const auto parsed = sdk::parseInitBehaviour(joinFrom(tokens, 3));
+        const auto parsed = parseInitBehaviour(joinFrom(tokens, 3));
         if (!parsed.behaviour) fail("ads " + network + " init: " + parsed.error);
         const sdk::InitOutcome allowed =
             network == "admob" ? sdk::InitOutcome::Never : sdk::InitOutcome::Fail;
@@ -153,7 +154,7 @@ CommandBody parseAds(const Words& words) {
     }
     const std::string unit = words[1].text;
     if (unit.empty()) fail("the ad unit must not be empty");
-    const auto parsed = sdk::parseBehaviour(joinFrom(tokens, 3));
+    const auto parsed = parseBehaviour(joinFrom(tokens, 3));
     if (!parsed.behaviour) fail("ads " + network + " " + words[1].raw + ": " + parsed.error);
     checkLatency(parsed.behaviour->latency);
     return commands::Ads{network, unit, *parsed.behaviour};
