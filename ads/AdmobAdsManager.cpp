@@ -2,7 +2,6 @@
 #include "ads/AdmobAdsManager.h"
 
 #include "ads/AdCallbacks.h"
-#include "ads/AdRegistration.h"
 #include "ads/Admob_LogHelper.h"
 #include "ads/AdsCall.h"
 #include "engine/Application.h"
@@ -196,8 +195,10 @@ void AdmobAdsManager::OnPeloraAdsShowComplete(const std::string& unitId,
 
 // ---------------------------------------------------------------- registry
 
+namespace {
+
 // The process-wide state as a fresh run starts it.
-ENGINE_STATIC_RESET {
+void restartManager() {
     AdmobAdsManager::_instance.reset();
     gLogs = false;
     gNotifyReward = nullptr;
@@ -205,13 +206,12 @@ ENGINE_STATIC_RESET {
     RewardedAds::restart();
 }
 
-namespace {
 int intPeloraSubscriptions() { return static_cast<int>(InterstitialWaterfall::fallback().subscriberCount()); }
 int rewardVideoPeloraSubscriptions() { return static_cast<int>(RewardedAds::fallback().subscriberCount()); }
 }  // namespace
 
-ENGINE_REGISTER(AdmobAdsManager) {
-    registerAdEnums();
+ENGINE_REGISTER_AS(AdmobAdsManager, "AdmobAdsManager") {
+    cls.staticReset(&restartManager);
     registerBannerFields(cls);
     cls.base<Handler>()
         .field("bannerCounterIntervals", &AdmobAdsManager::bannerCounterIntervals)

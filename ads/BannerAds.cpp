@@ -293,6 +293,7 @@ std::string AdmobAdsManager::bannerViewUnit() const {
 }
 
 void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls) {
+    cls.staticReset(&restartBannerSlots);
     using M = AdmobAdsManager;
     // Each view by its field name, shown as the unit it was made for.
     cls.property("SmallBanner_L_Medium_Ecpm", &M::bannerViewUnit<&M::SmallBanner_L_Medium_Ecpm>)
@@ -329,7 +330,5 @@ void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls) {
         .operation("ShowLeftLoadingBanner", &M::ShowLeftLoadingBanner)
         .operation("ShowRightLoadingBanner", &M::ShowRightLoadingBanner);
 }
-
-ENGINE_STATIC_RESET { restartBannerSlots(); }
 
 }  // namespace stampede

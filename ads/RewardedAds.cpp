@@ -5,6 +5,7 @@
 #include "ads/Admob_LogHelper.h"
 #include "ads/AdsCall.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "sdk/Admob.h"
 
 namespace stampede {
@@ -147,7 +148,7 @@ std::function<void(sdk::Reward)> RewardedAds::rewardOfOneShow() {
     auto paid = std::make_shared<bool>(false);
     const engine::Ref<AdmobAdsManager> manager(&manager_);
     return [manager, paid](sdk::Reward) {
-        detail::onMainThread([manager, paid] {
+        engine::runOnMainThread([manager, paid] {
             if (*paid) return;
             *paid = true;
             if (AdmobAdsManager* live = manager.get()) {
