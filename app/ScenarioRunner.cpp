@@ -6,6 +6,7 @@
 
 #include "ads/ADMobID.h"
 #include "ads/AdmobAdsManager.h"
+#include "app/BannerClearance.h"
 #include "app/GameSession.h"
 #include "app/ScriptRows.h"
 #include "app/TraceWriter.h"
@@ -428,6 +429,13 @@ ScenarioRunner::Answer ScenarioRunner::bannersQuery(const Query& query) {
     std::vector<std::string> items = units;
     for (const auto& view : views) items.push_back(view.unit + "@" + sdk::toString(view.position));
     return {Observed::list(items, units.empty() ? "none" : shown), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::coveredQuery(const Query&) {
+    std::vector<std::string> paths = app::elementsNearBanners(options_.windowSize);
+    std::string shown;
+    for (const auto& path : paths) shown += (shown.empty() ? "" : ",") + path;
+    return {Observed::list(std::move(paths), shown.empty() ? "none" : shown), {}};
 }
 
 ScenarioRunner::Answer ScenarioRunner::raisedQuery(const Query& query) {

@@ -91,19 +91,24 @@ const std::vector<ButtonBinding> kLevelCompleteButtons{
     {"HomeButton", "Home", "Home"},
 };
 
+// An overlay's title and buttons, laid out beside the medium rectangle that
+// pauses and results show (and under the side banners).
+constexpr glm::vec2 kOverlayFrame{1000.0f, 900.0f};
+
 // A hidden overlay with its title and a column of buttons bound to `target`.
 engine::Canvas& overlay(const std::string& name, int sortingOrder, const std::string& title,
                         const std::vector<ButtonBinding>& buttons, engine::Component& target) {
     using namespace scenekit;
     auto& c = canvas(name, {.sortingOrder = sortingOrder, .blocksInputBelow = true, .shown = false});
+    clearOfBanners(c, {BannerGroup::SideBanners, BannerGroup::MediumBanner}, kOverlayFrame);
     auto& root = c.gameObject();
     image("Background", root, fill(), colors::kDim);
-    text("Title", root, at(0.5f, 0.25f, {0.0f, 0.0f}, {1200.0f, 180.0f}), title, 120);
-    float y = 0.45f;
+    text("Title", root, framed(0.5f, 0.12f, {0.0f, 0.0f}, {1000.0f, 180.0f}), title, 110);
+    float y = 0.36f;
     for (const ButtonBinding& binding : buttons) {
-        button(binding.object, root, at(0.5f, y, {0.0f, 0.0f}, {480.0f, 120.0f}), binding.label)
+        button(binding.object, root, framed(0.5f, y, {0.0f, 0.0f}, {480.0f, 120.0f}), binding.label)
             .onClick.bind(target, binding.operation);
-        y += 0.15f;
+        y += 0.19f;
     }
     return c;
 }
@@ -121,16 +126,18 @@ void buildGameplayScene(engine::Scene& scene) {
     auto& gamePlay = engine::GameObject::Create("GamePlay").AddComponent<MyGamePlay>();
 
     auto& hudCanvas = canvas("GameplayCanvas", {});
+    // The top row keeps clear of the side banners in the screen's top corners.
+    clearOfBanners(hudCanvas, {BannerGroup::SideBanners}, {1920.0f, kUnderSideBanners}).alignment = {0.5f,
+                                                                                                     0.0f};
     auto& hud = panel("Hud", hudCanvas.gameObject(), fill());
-    // The top row sits under the side banners, which cover the screen's top corners.
-    const float row = kTopBannerDepth + 80.0f;
-    auto& levelTitle = text("LevelTitle", hud, at(0.5f, 0.0f, {0.0f, row}, {800.0f, 100.0f}), "", 64);
-    button("PauseButton", hud, at(0.95f, 0.0f, {0.0f, row}, {140.0f, 140.0f}), "II")
+    auto& levelTitle = text("LevelTitle", hud, framed(0.5f, 0.0f, {0.0f, 60.0f}, {800.0f, 100.0f}), "", 64);
+    button("PauseButton", hud, framed(0.95f, 0.0f, {0.0f, 80.0f}, {140.0f, 140.0f}), "II")
         .onClick.bind(gamePlay, "PauseButton");
     hudCanvas.gameObject().AddComponent<InGameController>().LevelText = &levelTitle;
-    auto& remaining = text("EnemyRemaining", hud, at(0.08f, 0.0f, {0.0f, row}, {240.0f, 120.0f}), "", 72);
+    auto& remaining =
+        text("EnemyRemaining", hud, framed(0.08f, 0.0f, {0.0f, 70.0f}, {240.0f, 120.0f}), "", 72);
     auto& gateDirection =
-        text("GateDirection", hud, at(0.5f, 0.0f, {0.0f, row + 100.0f}, {600.0f, 80.0f}), "", 48);
+        text("GateDirection", hud, framed(0.5f, 0.0f, {0.0f, 160.0f}, {600.0f, 80.0f}), "", 48);
     buildGameplayWorld(gamePlay, remaining, gateDirection);
 
     auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);

@@ -24,7 +24,7 @@ void InventoryController::Display() {
     resolve();
     UnlockingInventoryItem();
     SelectInventoryItem(DataController::lastSelectedInventoryItem());
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kInventory);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::Inventory));
 }
 
 void InventoryController::UnlockingInventoryItem() {
@@ -74,7 +74,7 @@ void InventoryController::BuyInventoryItem() {
     if (_dataController->GetUnlockInventoryItem(tempSelectedItem)) return;
     const std::int32_t balance = _dataController->coins();
     if (balance < InventoryItems[static_cast<std::size_t>(tempSelectedItem)].price) {
-        _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kInsufficientCoins);
+        _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::InsufficientCoins));
         return;
     }
     UnlockInventoryItem();

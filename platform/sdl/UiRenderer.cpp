@@ -316,7 +316,8 @@ void UiRenderer::widget(const UiElement& element, const UiPointer& pointer, floa
         glm::vec4 color = element.text->color;
         if (element.control != nullptr && element.control->whyNotUsable()) color.a *= kDisabledAlpha;
         color.a *= element.alpha;
-        text(element.rect, element.text->text, static_cast<float>(element.text->fontSize) * uiScale, color,
+        text(element.rect, element.text->text,
+             static_cast<float>(element.text->fontSize) * uiScale * element.layoutScale, color,
              element.text->alignment);
     }
 }
