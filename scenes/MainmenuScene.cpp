@@ -80,6 +80,7 @@
 #include "ui/SettingsController.h"
 #include "ui/SharedMenuController.h"
 #include "ui/ShopController.h"
+#include "ui/SkinTag.h"
 
 namespace stampede {
 namespace {
@@ -145,8 +146,9 @@ engine::Scrollbar& scrollbar(const std::string& name, engine::GameObject& parent
 }
 
 engine::Button& backButton(engine::GameObject& parent, MainMenuController& menu) {
-    auto& back =
-        button("BackButton", parent, framed(0.06f, kBottomRowY, {0.0f, 0.0f}, {180.0f, 110.0f}), "Back");
+    auto& back = iconButton("BackButton", parent, framed(0.06f, kBottomRowY, {0.0f, 0.0f}, {200.0f, 110.0f}),
+                            "Back", sprites::kBack)
+                     .button;
     back.onClick.bind(menu, "RemoveLastPanelFormStack");
     return back;
 }
@@ -182,24 +184,28 @@ engine::Canvas& buildHome(Controllers& c) {
     auto& panelCanvas = menuPanel("HomePanel", "");
     auto& root = panelCanvas.gameObject();
     text("Title", root, framed(0.5f, 0.14f, {0.0f, 0.0f}, {1000.0f, 220.0f}), "Stampede", 180);
-    button("PlayButton", root, framed(0.5f, 0.40f, {0.0f, 0.0f}, {600.0f, 160.0f}), "Play")
-        .onClick.bind(c.home, "PlayBtnClick");
+    iconButton("PlayButton", root, framed(0.5f, 0.40f, {0.0f, 0.0f}, {600.0f, 160.0f}), "Play",
+               sprites::kPlay)
+        .button.onClick.bind(c.home, "PlayBtnClick");
     struct Row {
         const char* name;
         const char* label;
         const char* operation;
         float x;
+        const char* icon;
     };
-    for (const Row& row : {Row{"InventoryButton", "Skins", "InventoryBtnClick", 0.3f},
-                           Row{"ShopButton", "Shop", "ShopBtnClick", 0.5f},
-                           Row{"SettingsButton", "Settings", "SettingBtnClick", 0.7f}}) {
-        button(row.name, root, framed(row.x, 0.60f, {0.0f, 0.0f}, {340.0f, 120.0f}), row.label)
-            .onClick.bind(c.home, row.operation);
+    for (const Row& row : {Row{"InventoryButton", "Skins", "InventoryBtnClick", 0.3f, sprites::kStar},
+                           Row{"ShopButton", "Shop", "ShopBtnClick", 0.5f, sprites::kCoin},
+                           Row{"SettingsButton", "Settings", "SettingBtnClick", 0.7f, sprites::kSettings}}) {
+        iconButton(row.name, root, framed(row.x, 0.60f, {0.0f, 0.0f}, {360.0f, 120.0f}), row.label, row.icon)
+            .button.onClick.bind(c.home, row.operation);
     }
-    button("FreeCoinsButton", root, framed(0.5f, 0.77f, {0.0f, 0.0f}, {520.0f, 100.0f}), "Free coins (video)")
-        .onClick.bind(c.home, "ShowRewaredAD");
-    button("BackButton", root, framed(0.06f, kBottomRowY, {0.0f, 0.0f}, {180.0f, 110.0f}), "Exit")
-        .onClick.bind(c.home, "BackBtnClick");
+    iconButton("FreeCoinsButton", root, framed(0.5f, 0.77f, {0.0f, 0.0f}, {560.0f, 100.0f}),
+               "Free coins (video)", sprites::kCoin)
+        .button.onClick.bind(c.home, "ShowRewaredAD");
+    iconButton("BackButton", root, framed(0.06f, kBottomRowY, {0.0f, 0.0f}, {200.0f, 110.0f}), "Exit",
+               sprites::kBack)
+        .button.onClick.bind(c.home, "BackBtnClick");
     // Opens the rate-us pop-up; its controller is bound once the pop-up exists.
     button("RateUsButton", root, framed(0.94f, kBottomRowY, {0.0f, 0.0f}, {200.0f, 110.0f}), "Rate us");
     return panelCanvas;
@@ -217,7 +223,9 @@ engine::Canvas& buildModes(Controllers& c) {
         modeButton.onClick.bind(c.modes, "ModeSelectOnBtnClick", {static_cast<std::int32_t>(mode)});
         c.modes.ModeImages.emplace_back(&modeButton);
     }
-    auto& play = button("PlayButton", root, framed(0.5f, 0.84f, {0.0f, 0.0f}, kWideButton), "Play");
+    auto& play =
+        iconButton("PlayButton", root, framed(0.5f, 0.84f, {0.0f, 0.0f}, kWideButton), "Play", sprites::kPlay)
+            .button;
     play.onClick.bind(c.modes, "PlayBtnClick");
     play.onClick.bind(c.levels, "AnimateLevelSelection");
     backButton(root, c.menu);
@@ -247,7 +255,9 @@ engine::Canvas& buildLevels(Controllers& c) {
     }
     auto& bar = scrollbar("LevelScrollbar", root, framed(0.93f, 0.46f, {0.0f, 0.0f}, {40.0f, 440.0f}));
     c.levels.ScrollBarAnimator = &bar;
-    auto& play = button("PlayButton", root, framed(0.5f, 0.86f, {0.0f, 0.0f}, kWideButton), "Play");
+    auto& play =
+        iconButton("PlayButton", root, framed(0.5f, 0.86f, {0.0f, 0.0f}, kWideButton), "Play", sprites::kPlay)
+            .button;
     play.onClick.bind(c.levels, "Play");
     c.levels.LevelSelectionPlayAnimator = &play;
     backButton(root, c.menu);
@@ -303,8 +313,11 @@ engine::Canvas& buildInventory(Controllers& c) {
         auto& highlight = image("Highlight", slotObject, fill(), {1.0f, 0.85f, 0.2f, 0.45f});
         auto& lock = lockCover(slotObject, 72.0f);
         const std::int32_t price = skins[slot].price;
-        text("Price", slotObject, at(0.5f, 0.88f, {0.0f, 0.0f}, {170.0f, 40.0f}),
-             price == 0 ? "Free" : std::to_string(price), 30);
+        auto& tag = slotObject.AddComponent<SkinTag>();
+        tag.slot = static_cast<std::int32_t>(slot);
+        tag.price = price;
+        tag.label = &text("Price", slotObject, at(0.5f, 0.88f, {0.0f, 0.0f}, {170.0f, 40.0f}),
+                          SkinTag::textFor(slot == 0, false, price), 30);
         c.inventory.InventoryItems.push_back({&highlight.gameObject(), &lock.gameObject(), price});
         c.inventory.Items.push_back(sprites::skin(slot));
     }
@@ -318,7 +331,9 @@ engine::Canvas& buildInventory(Controllers& c) {
     c.inventory.PriceText = &price;
     button("CancelButton", root, framed(0.5f, 0.9f, {0.0f, 0.0f}, kSmallButton), "Cancel")
         .onClick.bind(c.inventory, "cancelInventoryItem");
-    auto& play = button("PlayButton", root, framed(0.5f, 0.9f, {320.0f, 0.0f}, kSmallButton), "Play");
+    auto& play = iconButton("PlayButton", root, framed(0.5f, 0.9f, {320.0f, 0.0f}, kSmallButton), "Play",
+                            sprites::kPlay)
+                     .button;
     play.onClick.bind(c.wornSkin, "WearSelectedSkin");
     play.onClick.bind(c.inventory, "Play");
     backButton(root, c.menu);
@@ -359,9 +374,9 @@ engine::Canvas& buildShop(Controllers& c) {
     for (std::size_t k = 0; k < kShopOffers.size(); ++k) {
         const std::int32_t amount = kShopOffers[k];
         const float x = (static_cast<float>(k) + 0.5f) / static_cast<float>(kShopOffers.size());
-        button("Coins" + std::to_string(amount), offers, at(x, 0.5f, {0.0f, 0.0f}, {300.0f, 300.0f}),
-               "+" + std::to_string(amount))
-            .onClick.bind(c.shop, "AddCoin", {amount});
+        iconButton("Coins" + std::to_string(amount), offers, at(x, 0.5f, {0.0f, 0.0f}, {300.0f, 300.0f}),
+                   "+" + std::to_string(amount), sprites::kCoin)
+            .button.onClick.bind(c.shop, "AddCoin", {amount});
     }
     auto& bar = scrollbar("ShopScrollbar", root, framed(0.5f, 0.78f, {0.0f, 0.0f}, {900.0f, 30.0f}));
     c.shop._Shopslider = &bar;

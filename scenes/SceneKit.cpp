@@ -1,5 +1,6 @@
 #include "scenes/SceneKit.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -87,12 +88,30 @@ LabelledButton labelledButton(const std::string& name, engine::GameObject& paren
     auto& object = panel(name, parent, place);
     auto& background = object.AddComponent<engine::Image>();
     background.color = colors::kButton;
+    background.cornerRadius = kButtonCorner;
+    background.raised = true;
     auto& pressable = object.AddComponent<engine::Button>();
     return {pressable, background, text("Label", object, fill(), std::move(label), 40)};
 }
 
 engine::Button& button(const std::string& name, engine::GameObject& parent, Place place, std::string label) {
     return labelledButton(name, parent, place, std::move(label)).button;
+}
+
+LabelledButton iconButton(const std::string& name, engine::GameObject& parent, Place place, std::string label,
+                          const std::string& icon) {
+    const bool alone = label.empty();
+    auto parts = labelledButton(name, parent, place, std::move(label));
+    const float side = std::min(place.size.x, place.size.y) * (alone ? 0.6f : 0.5f);
+    const float x = alone ? 0.5f : 0.0f;
+    const glm::vec2 offset{alone ? 0.0f : side * 0.6f + 18.0f, 0.0f};
+    image("Icon", parts.button.gameObject(), at(x, 0.5f, offset, {side, side}), colors::kWhite, icon);
+    if (!alone) {
+        // The label keeps to the room right of the icon.
+        auto* rect = parts.label.gameObject().GetComponent<engine::RectLayout>();
+        if (rect != nullptr) rect->offset.x = side * 0.6f;
+    }
+    return parts;
 }
 
 engine::Canvas& loadingScreen(const std::string& name, CanvasLayer layer) {

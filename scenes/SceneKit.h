@@ -54,6 +54,10 @@ inline constexpr glm::vec4 kButton{0.85f, 0.45f, 0.1f, 1.0f};
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace colors
 
+// Buttons and panels have rounded corners of this many reference pixels.
+inline constexpr float kButtonCorner = 26.0f;
+inline constexpr float kPanelCorner = 40.0f;
+
 // A root object with a full-screen canvas. Overlays block the input of the
 // canvases below them while they show.
 struct CanvasLayer {
@@ -77,6 +81,10 @@ struct LabelledButton {
 LabelledButton labelledButton(const std::string& name, engine::GameObject& parent, Place place,
                               std::string label);
 engine::Button& button(const std::string& name, engine::GameObject& parent, Place place, std::string label);
+// The same with an "Icon" picture (a sprite's name) before the label, or
+// alone in the middle when the label is empty.
+LabelledButton iconButton(const std::string& name, engine::GameObject& parent, Place place, std::string label,
+                          const std::string& icon);
 // A canvas that covers the screen in night blue with "Loading..." in the middle.
 engine::Canvas& loadingScreen(const std::string& name, CanvasLayer layer);
 

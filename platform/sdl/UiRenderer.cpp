@@ -23,25 +23,40 @@ const char* const kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
+layout(location = 3) in vec4 box;
 uniform vec2 screen;
 out vec2 fragmentUv;
 out vec4 fragmentColor;
+out vec4 fragmentBox;
 void main() {
     fragmentUv = uv;
     fragmentColor = color;
+    fragmentBox = box;
     gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// A quad with an edge softness (box.w) is a solid shape, a rounded rectangle
+// drawn from its distance field without a texture fetch: uv is then the pixel
+// from its centre, box its half size, corner radius and softness (1 for a
+// crisp edge, more for a shadow). Other quads are textured: a sprite's own
+// colours, or the glyph atlas's red channel as coverage.
 const char* const kFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 fragmentUv;
 in vec4 fragmentColor;
+in vec4 fragmentBox;
 uniform sampler2D image;
-// 1: the texture's own colours (sprites); 0: its red channel as coverage (glyphs, rectangles).
 uniform float picture;
 out vec4 outColor;
 void main() {
+    if (fragmentBox.w > 0.0) {
+        vec2 q = abs(fragmentUv) - fragmentBox.xy + fragmentBox.z;
+        float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - fragmentBox.z;
+        float coverage = clamp(0.5 - distance / fragmentBox.w, 0.0, 1.0);
+        outColor = vec4(fragmentColor.rgb, fragmentColor.a * coverage);
+        return;
+    }
     vec4 texel = texture(image, fragmentUv);
     outColor = picture > 0.5 ? fragmentColor * texel : vec4(fragmentColor.rgb, fragmentColor.a * texel.r);
 }
@@ -53,6 +68,16 @@ constexpr float kPressedTint = 0.75f;
 constexpr float kDisabledTint = 0.55f;
 constexpr float kDisabledAlpha = 0.6f;
 constexpr glm::vec4 kSelectionColor{1.0f, 0.85f, 0.2f, 1.0f};
+// A raised shape: lighter at the top, darker at the bottom, over a shadow
+// offset down and blurred, in reference pixels.
+constexpr float kRaisedLight = 1.12f;
+constexpr float kRaisedDark = 0.82f;
+constexpr float kShadowDrop = 6.0f;
+constexpr float kShadowBlur = 16.0f;
+constexpr float kShadowAlpha = 0.45f;
+// Scroll bars: the filled part and the knob.
+constexpr glm::vec4 kBarFill{1.0f, 0.62f, 0.18f, 1.0f};
+constexpr glm::vec4 kKnobColor{0.98f, 0.98f, 1.0f, 1.0f};
 
 glm::vec4 tinted(glm::vec4 color, float tint) {
     return {std::min(color.r * tint, 1.0f), std::min(color.g * tint, 1.0f), std::min(color.b * tint, 1.0f),
@@ -112,23 +137,15 @@ UiRenderer::UiRenderer(GlyphAtlas* atlas)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, halfWidth)));
     glBindVertexArray(0);
-    if (atlas_ == nullptr) {
-        const unsigned char white = 255;
-        glGenTextures(1, &whiteTexture_);
-        glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        ++renderStats().textureUploads;
-    }
 }
 
 UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vertexArray_);
-    if (whiteTexture_ != 0) glDeleteTextures(1, &whiteTexture_);
 }
 
 void UiRenderer::begin(int windowWidth, int windowHeight) {
@@ -138,24 +155,54 @@ void UiRenderer::begin(int windowWidth, int windowHeight) {
     runs_.clear();
 }
 
-unsigned int UiRenderer::coverageTexture() const {
-    return atlas_ != nullptr ? atlas_->texture() : whiteTexture_;
+void UiRenderer::onTexture(unsigned int texture, bool picture) {
+    if (!runs_.empty() && runs_.back().picture == picture && runs_.back().texture == texture) return;
+    runs_.push_back({texture, picture, vertices_.size(), 0});
 }
 
-void UiRenderer::onTexture(unsigned int texture, bool picture) {
-    if (!runs_.empty() && runs_.back().texture == texture) return;
-    runs_.push_back({texture, picture, vertices_.size(), 0});
+void UiRenderer::onShapes() {
+    // Shapes take no texture: they join the text's run, whatever it has bound.
+    if (!runs_.empty() && !runs_.back().picture) return;
+    onTexture(atlas_ != nullptr ? atlas_->texture() : 0, false);
 }
 
 void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                       glm::vec4 color) {
     if (color.a <= 0.0f) return;
-    const Vertex a{x0, y0, u0, v0, color.r, color.g, color.b, color.a};
-    const Vertex b{x1, y0, u1, v0, color.r, color.g, color.b, color.a};
-    const Vertex c{x1, y1, u1, v1, color.r, color.g, color.b, color.a};
-    const Vertex d{x0, y1, u0, v1, color.r, color.g, color.b, color.a};
+    const Vertex a{x0, y0, u0, v0, color.r, color.g, color.b, color.a, 0, 0, 0, 0};
+    const Vertex b{x1, y0, u1, v0, color.r, color.g, color.b, color.a, 0, 0, 0, 0};
+    const Vertex c{x1, y1, u1, v1, color.r, color.g, color.b, color.a, 0, 0, 0, 0};
+    const Vertex d{x0, y1, u0, v1, color.r, color.g, color.b, color.a, 0, 0, 0, 0};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
     runs_.back().count += 6;
+}
+
+void UiRenderer::shape(const UiRect& r, glm::vec4 top, glm::vec4 bottom, float radius, float softness) {
+    if (top.a <= 0.0f && bottom.a <= 0.0f) return;
+    onShapes();
+    const float hw = r.width / 2.0f, hh = r.height / 2.0f;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    // A blurred edge reaches half its softness beyond the shape.
+    const float grow = softness / 2.0f;
+    const float x0 = r.x - grow, y0 = r.y - grow, x1 = r.x + r.width + grow, y1 = r.y + r.height + grow;
+    const auto vertex = [&](float x, float y, glm::vec4 c) {
+        return Vertex{x, y, x - (r.x + hw), y - (r.y + hh), c.r, c.g, c.b, c.a, hw, hh, radius, softness};
+    };
+    const Vertex a = vertex(x0, y0, top), b = vertex(x1, y0, top), c = vertex(x1, y1, bottom),
+                 d = vertex(x0, y1, bottom);
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+    runs_.back().count += 6;
+}
+
+void UiRenderer::panel(const UiRect& r, glm::vec4 color, float radius, bool raised, float uiScale) {
+    if (!raised) {
+        shape(r, color, color, radius, 1.0f);
+        return;
+    }
+    const float blur = kShadowBlur * uiScale;
+    shape({r.x, r.y + kShadowDrop * uiScale, r.width, r.height}, {0.0f, 0.0f, 0.0f, kShadowAlpha * color.a},
+          {0.0f, 0.0f, 0.0f, kShadowAlpha * color.a}, radius + blur / 2.0f, blur);
+    shape(r, tinted(color, kRaisedLight), tinted(color, kRaisedDark), radius, 1.0f);
 }
 
 void UiRenderer::sprite(const UiRect& r, const engine::graphics::Sprite& sprite, glm::vec4 color) {
@@ -169,12 +216,7 @@ void UiRenderer::sprite(const UiRect& r, const engine::graphics::Sprite& sprite,
          static_cast<float>(area.y + area.w) / h, color);
 }
 
-void UiRenderer::rect(const UiRect& r, glm::vec4 color) {
-    onTexture(coverageTexture(), false);
-    const float u = atlas_ != nullptr ? atlas_->whiteU() : 0.5f;
-    const float v = atlas_ != nullptr ? atlas_->whiteV() : 0.5f;
-    quad(r.x, r.y, r.x + r.width, r.y + r.height, u, v, u, v, color);
-}
+void UiRenderer::rect(const UiRect& r, glm::vec4 color) { shape(r, color, color, 0.0f, 1.0f); }
 
 void UiRenderer::outline(const UiRect& r, float t, glm::vec4 color) {
     rect({r.x - t, r.y - t, r.width + 2 * t, t}, color);
@@ -213,7 +255,7 @@ void UiRenderer::text(const UiRect& r, std::string_view utf8, float pixelSize, g
         lines.back().width += wordWidth;
         i = end;
     }
-    onTexture(coverageTexture(), false);
+    onTexture(atlas_->texture(), false);
     const float lineHeight = static_cast<float>(atlas_->lineHeight(pixels));
     float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) / 2.0f;
     for (Line& line : lines) {
@@ -237,7 +279,30 @@ void UiRenderer::text(const UiRect& r, std::string_view utf8, float pixelSize, g
     }
 }
 
-void UiRenderer::widgets(const std::vector<UiElement>& elements, const UiPointer& pointer, float uiScale) {
+void UiRenderer::clear(int windowWidth, int windowHeight, glm::vec4 color) {
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+std::optional<UiRenderer::Backdrop> UiRenderer::backdrop(const std::vector<UiElement>& elements,
+                                                         int windowWidth, int windowHeight) {
+    for (std::size_t i = elements.size(); i-- > 0;) {
+        const UiElement& e = elements[i];
+        if (e.image == nullptr || !e.image->sprite.empty() || e.image->cornerRadius > 0.0f ||
+            e.image->raised || e.control != nullptr)
+            continue;
+        const float alpha = e.image->color.a * e.alpha;
+        const bool covers = e.rect.x <= 0.0f && e.rect.y <= 0.0f &&
+                            e.rect.x + e.rect.width >= static_cast<float>(windowWidth) &&
+                            e.rect.y + e.rect.height >= static_cast<float>(windowHeight);
+        if (alpha >= 1.0f && covers) return Backdrop{i, e.image->color};
+    }
+    return std::nullopt;
+}
+
+void UiRenderer::widgets(const std::vector<UiElement>& elements, const UiPointer& pointer, float uiScale,
+                         std::size_t from) {
     // The current selection is outlined over itself and its own children
     // (its label), and under whatever is drawn after them, such as an
     // overlay that covers its screen.
@@ -255,7 +320,8 @@ void UiRenderer::widgets(const std::vector<UiElement>& elements, const UiPointer
         }
         return false;
     };
-    for (const UiElement& element : elements) {
+    for (std::size_t i = from; i < elements.size(); ++i) {
+        const UiElement& element = elements[i];
         if (outlined != nullptr && !inSelection(element.object)) drawOutline();
         widget(element, pointer, uiScale);
         if (element.object == selectedObject) outlined = &element;
@@ -291,25 +357,32 @@ void UiRenderer::widget(const UiElement& element, const UiPointer& pointer, floa
                 outline(element.rect, std::max(1.0f, 2.0f * uiScale),
                         {1.0f, 1.0f, 1.0f, 0.8f * element.alpha});
         } else {
-            rect(element.rect, color);
+            const float scale = uiScale * element.layoutScale;
+            panel(element.rect, color, element.image->cornerRadius * scale, element.image->raised, scale);
         }
     }
     if (ownControl) {
         if (const auto* bar = dynamic_cast<const engine::Scrollbar*>(element.control)) {
-            // The filled part and a handle at the value.
+            // The filled part up to the value and a round knob at it.
             const UiRect& r = element.rect;
             const bool horizontal = r.width >= r.height;
             const float value = bar->value();
-            const glm::vec4 fill{1.0f, 1.0f, 1.0f, 0.35f * element.alpha};
-            const glm::vec4 handle{1.0f, 1.0f, 1.0f, 0.95f * element.alpha};
-            const float knob = std::max(horizontal ? r.height : r.width, 12.0f * uiScale);
+            const float thickness = horizontal ? r.height : r.width;
+            const float knob = std::max(thickness * 1.5f, 12.0f * uiScale);
+            const float radius = thickness / 2.0f;
+            const glm::vec4 fill = kBarFill * glm::vec4(1.0f, 1.0f, 1.0f, element.alpha);
+            const glm::vec4 handle = kKnobColor * glm::vec4(1.0f, 1.0f, 1.0f, element.alpha);
+            UiRect knobRect;
             if (horizontal) {
-                rect({r.x, r.y, r.width * value, r.height}, fill);
-                rect({r.x + (r.width - knob) * value, r.y, knob, r.height}, handle);
+                shape({r.x, r.y, r.width * value, r.height}, fill, fill, radius, 1.0f);
+                knobRect = {r.x + r.width * value - knob / 2.0f, r.y + r.height / 2.0f - knob / 2.0f, knob,
+                            knob};
             } else {
-                rect({r.x, r.y + r.height * (1.0f - value), r.width, r.height * value}, fill);
-                rect({r.x, r.y + (r.height - knob) * (1.0f - value), r.width, knob}, handle);
+                const float top = r.y + r.height * (1.0f - value);
+                shape({r.x, top, r.width, r.height * value}, fill, fill, radius, 1.0f);
+                knobRect = {r.x + r.width / 2.0f - knob / 2.0f, top - knob / 2.0f, knob, knob};
             }
+            panel(knobRect, handle, knob / 2.0f, true, uiScale * element.layoutScale);
         }
     }
     if (element.text != nullptr) {
@@ -329,8 +402,6 @@ void UiRenderer::end() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_->id());
-    glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -340,6 +411,8 @@ void UiRenderer::end() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glUseProgram(program_->id());
+    glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
     for (const Run& run : runs_) {
         if (run.count == 0) continue;
         glBindTexture(GL_TEXTURE_2D, run.texture);

@@ -1,5 +1,5 @@
-// No control under an ad: every screen that shows banners lays its controls
-// out clear of them, at the window shapes players use.
+// Every screen at the window shapes players use: no control under or against
+// an ad, none over another and none past the window's edge.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -117,15 +117,17 @@ const Screen kScreens[] = {
      true},
 };
 
-class BannerClearanceTest : public ::testing::TestWithParam<Screen> {};
+class ScreenLayoutTest : public ::testing::TestWithParam<Screen> {};
 
-int usableControls(const platform::sdl::UiScale& scale) {
-    int count = 0;
+// The controls a player can use now, each as drawn.
+std::vector<platform::sdl::UiElement> usableControls(const platform::sdl::UiScale& scale) {
+    std::vector<platform::sdl::UiElement> found;
     for (const auto& element : platform::sdl::collectUi(scale)) {
-        count += element.control != nullptr && &element.control->gameObject() == element.object &&
-                 !element.control->whyNotUsable();
+        if (element.control != nullptr && &element.control->gameObject() == element.object &&
+            !element.control->whyNotUsable())
+            found.push_back(element);
     }
-    return count;
+    return found;
 }
 
 std::string joined(const std::vector<std::string>& paths) {
@@ -134,7 +136,7 @@ std::string joined(const std::vector<std::string>& paths) {
     return text.empty() ? "nothing" : text;
 }
 
-TEST_P(BannerClearanceTest, NoControlIsUnderOrAgainstABannerAtAnyWindowShape) {
+TEST_P(ScreenLayoutTest, NoControlIsUnderOrAgainstABannerAtAnyWindowShape) {
     const Screen& screen = GetParam();
     Game game;
     game.play(7.5);  // the splash, its app-open ad and the small banners at five seconds
@@ -150,7 +152,31 @@ TEST_P(BannerClearanceTest, NoControlIsUnderOrAgainstABannerAtAnyWindowShape) {
             << joined(app::elementsNearBanners(size));
         // The curtain takes every press; every other screen has controls to check.
         if (std::string(screen.name) != "curtain") {
-            EXPECT_GE(usableControls(scale), 1) << "nothing to check on " << screen.name;
+            EXPECT_FALSE(usableControls(scale).empty()) << "nothing to check on " << screen.name;
+        }
+    }
+}
+
+TEST_P(ScreenLayoutTest, ControlsNeitherOverlapNorCrossTheWindowsEdge) {
+    const Screen& screen = GetParam();
+    Game game;
+    game.play(7.5);
+    screen.reach(game);
+    for (const glm::ivec2 size : kWindowShapes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        const auto controls = usableControls(platform::sdl::uiScaleFor(size.x, size.y));
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const auto& a = controls[i].rect;
+            const std::string name = controls[i].object->path();
+            EXPECT_TRUE(a.x >= 0.0f && a.y >= 0.0f && a.x + a.width <= static_cast<float>(size.x) &&
+                        a.y + a.height <= static_cast<float>(size.y))
+                << name << " is cut by the window's edge";
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const auto& b = controls[j].rect;
+                const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                                     b.y < a.y + a.height;
+                EXPECT_FALSE(overlap) << name << " overlaps " << controls[j].object->path();
+            }
         }
     }
 }
@@ -176,13 +202,12 @@ TEST(BannerClearance, AButtonInTheMediumRectanglesCornerIsNamed) {
     EXPECT_EQ(app::elementsNearBanners({1280, 720}), std::vector<std::string>{"PauseOverlay/HomeButton"});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, BannerClearanceTest, ::testing::ValuesIn(kScreens),
-                         [](const auto& param) {
-                             std::string name;
-                             for (char c : std::string(param.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLayoutTest, ::testing::ValuesIn(kScreens), [](const auto& param) {
+    std::string name;
+    for (char c : std::string(param.param.name))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
 
 }  // namespace
 }  // namespace stampede::test
