@@ -36,6 +36,7 @@
 //   LoadingOverlay                       Canvas (hidden), LoadingController
 //   AdCurtain                            Canvas, LoadingAds (inactive); the ad manager's curtain
 // With the autopilot on, MenuManager's AutopilotButtons plays the menu on its own (scenes/MenuAutopilot).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -141,7 +142,9 @@ void callOnChange(engine::Scrollbar& bar, engine::Component& target, std::string
 // The renderer draws the track (the bar's image), the filled part and the knob.
 engine::Scrollbar& scrollbar(const std::string& name, engine::GameObject& parent, Place place) {
     auto& object = panel(name, parent, place);
-    object.AddComponent<engine::Image>().color = colors::kDim;
+    auto& track = object.AddComponent<engine::Image>();
+    track.color = colors::kDim;
+    track.cornerRadius = std::min(place.size.x, place.size.y) / 2.0f;
     return object.AddComponent<engine::Scrollbar>();
 }
 
@@ -407,7 +410,7 @@ SharedMenuController& buildCoinBar(engine::Canvas& shopPanel) {
     auto& root = bar.gameObject();
     // Right under the side banners' strip along the top of the screen.
     auto& strip = panel("Strip", root, framed(0.87f, 0.07f, {0.0f, 0.0f}, {400.0f, 100.0f}));
-    image("Background", strip, fill(), colors::kDim);
+    image("Background", strip, fill(), colors::kDim).cornerRadius = kPanelCorner;
     image("CoinIcon", strip, at(0.12f, 0.5f, {0.0f, 0.0f}, {70.0f, 70.0f}), glm::vec4(1.0f), sprites::kCoin);
     auto& coinText = text("CoinText", strip, at(0.5f, 0.5f, {0.0f, 0.0f}, {200.0f, 80.0f}), "", 56);
     auto& shared = root.AddComponent<SharedMenuController>();
@@ -427,7 +430,9 @@ void buildRateUsPopup(engine::GameObject& rateUsButton, MenuController& home) {
     rateUs.containerGO = &group;
     image("Dim", root, fill(), colors::kDim);
     auto& box = panel("Box", root, framed(0.5f, 0.5f, {0.0f, 0.0f}, {900.0f, 520.0f}));
-    image("Background", box, fill(), colors::kNight);
+    auto& boxBackground = image("Background", box, fill(), {0.12f, 0.14f, 0.22f, 1.0f});
+    boxBackground.cornerRadius = kPanelCorner;
+    boxBackground.raised = true;
     text("Question", box, at(0.5f, 0.25f, {0.0f, 0.0f}, {820.0f, 140.0f}), "Enjoying Stampede? Rate us!", 56);
     auto& rate = button("RateButton", box, at(0.3f, 0.75f, {0.0f, 0.0f}, {300.0f, 120.0f}), "Rate");
     rate.onClick.bind(home, "rateus");

@@ -101,15 +101,22 @@ engine::Button& button(const std::string& name, engine::GameObject& parent, Plac
 LabelledButton iconButton(const std::string& name, engine::GameObject& parent, Place place, std::string label,
                           const std::string& icon) {
     const bool alone = label.empty();
+    // A tall button stacks its icon over its label; a wide one puts it before.
+    const bool stacked = !alone && place.size.y > place.size.x * 0.6f;
     auto parts = labelledButton(name, parent, place, std::move(label));
-    const float side = std::min(place.size.x, place.size.y) * (alone ? 0.6f : 0.5f);
-    const float x = alone ? 0.5f : 0.0f;
-    const glm::vec2 offset{alone ? 0.0f : side * 0.6f + 18.0f, 0.0f};
-    image("Icon", parts.button.gameObject(), at(x, 0.5f, offset, {side, side}), colors::kWhite, icon);
+    const float side = std::min(place.size.x, place.size.y) * (alone ? 0.6f : stacked ? 0.42f : 0.5f);
+    Place iconPlace = at(0.5f, 0.5f, {0.0f, 0.0f}, {side, side});
+    if (stacked) {
+        iconPlace.offset.y = -place.size.y * 0.14f;
+    } else if (!alone) {
+        iconPlace = at(0.0f, 0.5f, {side * 0.6f + 18.0f, 0.0f}, {side, side});
+    }
+    image("Icon", parts.button.gameObject(), iconPlace, colors::kWhite, icon);
     if (!alone) {
-        // The label keeps to the room right of the icon.
+        // The label keeps to the room beside or under the icon.
         auto* rect = parts.label.gameObject().GetComponent<engine::RectLayout>();
-        if (rect != nullptr) rect->offset.x = side * 0.6f;
+        if (rect != nullptr)
+            rect->offset = stacked ? glm::vec2{0.0f, place.size.y * 0.26f} : glm::vec2{side * 0.6f, 0.0f};
     }
     return parts;
 }
