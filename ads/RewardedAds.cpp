@@ -7,6 +7,7 @@
 #include "ads/AdsCall.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "sdk/Admob.h"
 
 namespace stampede {
@@ -22,7 +23,7 @@ void payReward() {
 std::function<void(sdk::Reward)> rewardOfOneShow(const engine::Ref<AdmobAdsManager>& manager) {
     auto paid = std::make_shared<bool>(false);
     return [manager, paid](sdk::Reward) {
-        detail::onMainThread([manager, paid] {
+        engine::runOnMainThread([manager, paid] {
             if (*paid) return;
             *paid = true;
             if (AdmobAdsManager* live = manager.get()) {
@@ -47,6 +48,10 @@ void AdmobAdsManager::LoadRewardedVideo() {
         !detail::online())
         return;
     if (RewardVideo_High_Ecpm) {
+        // As designed every request added a fallback subscription, so each
+        // round of "AdMob fails, Pelora is watched" asked Pelora once more
+        // than the last. The manager keeps a single one.
+        RewardVideo_Pelora.unsubscribe(this, &AdmobAdsManager::LoadRewardedVideo);
         RewardVideo_Pelora.subscribe(this, &AdmobAdsManager::LoadRewardedVideo);
         if (rewardBasedVideo != nullptr) {
             // The ad on screen is let go, not destroyed: destroying it would
@@ -64,6 +69,8 @@ void AdmobAdsManager::LoadRewardedVideo() {
         });
         rAdStatus = AdsLoadingStatus::Loading;
     } else if (PeloraRewarded) {
+        if (peloraRewardedLoadOut_) return;
+        peloraRewardedLoadOut_ = true;
         sdk::Pelora::Load(ADMOB_ID.Pelora_RewardedVideo, this);
     }
 }
@@ -108,7 +115,9 @@ void AdmobAdsManager::onRewardedVideoOpened() {
 
 void AdmobAdsManager::onRewardedVideoClosed() {
     if (!RewardVideo_High_Ecpm) return;
-    RewardVideo_Pelora.unsubscribe(this, &AdmobAdsManager::LoadRewardedVideo);
+    // The request made when the ad opened keeps its fallback: without it, a
+    // failure of that request would leave the video with no source at all.
+    if (!_rewardedRequestOut) RewardVideo_Pelora.unsubscribe(this, &AdmobAdsManager::LoadRewardedVideo);
     rAdStatus = AdsLoadingStatus::NotLoaded;
 }
 
@@ -122,7 +131,7 @@ void AdmobAdsManager::ShowRewardedVideo() {
         rewardBasedVideo->Show(rewardOfOneShow(engine::Ref<AdmobAdsManager>(this)));
     } else if (PeloraRewarded) {
         minimizedByAdShow = true;
-        _peloraRewardedShowOut = true;
+        peloraRewardedShows_.requested();
         sdk::Pelora::Show(ADMOB_ID.Pelora_RewardedVideo, this);
     } else {
         ShowRewardedInterstitialAd();

@@ -10,7 +10,7 @@ SaveDirectory chooseSaveDirectory(const CommandLine& options, const char* tempor
         chosen.path = *options.dataDirectory;
         platform::createDataDirectory(chosen.path);
     } else if (temporaryPrefix != nullptr) {
-        chosen.temporary = std::make_unique<platform::headless::TemporaryDirectory>(temporaryPrefix);
+        chosen.temporary = std::make_unique<platform::TemporaryDirectory>(temporaryPrefix);
         chosen.path = chosen.temporary->path();
     } else {
         chosen.path = platform::defaultDataDirectory();

@@ -5,7 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
-#include "platform/headless/TemporaryDirectory.h"
+#include "platform/TemporaryDirectory.h"
 
 // What every way of running the game takes from its command line: where the
 // saves live and the session's options.
@@ -14,7 +14,7 @@ namespace stampede::app {
 struct SaveDirectory {
     std::filesystem::path path;
     // Owns a directory made for this run alone; it goes with the run.
-    std::unique_ptr<platform::headless::TemporaryDirectory> temporary;
+    std::unique_ptr<platform::TemporaryDirectory> temporary;
 };
 
 // The directory given (created when missing); else a fresh temporary one

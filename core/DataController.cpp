@@ -144,7 +144,7 @@ void DataController::setMusicVolume(float volume) {
     writeVolume(_musicVolume, prefkeys::kMusicVolume, volume, musicVolumeChanged);
 }
 
-ENGINE_REGISTER(DataController) {
+ENGINE_REGISTER_AS(DataController, "DataController") {
     cls.base<engine::Behaviour>()
         .operation("AddCoins", &DataController::AddCoins)
         .operation("RemoveCoins", &DataController::RemoveCoins)

@@ -112,8 +112,8 @@ void registerGameStatusEnum() {
         {{0, "MENU"}, {1, "PAUSED"}, {2, "INGAME"}, {3, "STARTING"}, {4, "GAMEOVER"}, {5, "CINEMATICS"}});
 }
 
-ENGINE_REGISTER(GameController) {
-    registerGameStatusEnum();
+ENGINE_REGISTER_AS(GameController, "GameController") {
+    cls.staticReset([] { GameController::_gameStatus = GameStatus::INGAME; });
     cls.base<engine::Behaviour>()
         .operation("GameStart", &GameController::GameStart)
         .operation("GamePaused", &GameController::GamePaused)
@@ -132,7 +132,5 @@ ENGINE_REGISTER(GameController) {
         .staticEvent("gameRestarted", GameController::gameRestarted)
         .staticEvent("cinematicEvent", GameController::cinematicEvent);
 }
-
-ENGINE_STATIC_RESET { GameController::_gameStatus = GameStatus::INGAME; }
 
 }  // namespace stampede

@@ -31,6 +31,9 @@ class TraceListener;
 namespace physics {
 class PhysicsWorld;
 }
+namespace detail {
+class Lifecycle;
+}
 
 struct RuntimeOptions {
     std::unique_ptr<PreferenceBackend> preferences;  // in memory when empty
@@ -95,10 +98,13 @@ public:
     void requestSceneLoad(const std::string& name);
     Scene* activeScene() const;
     std::vector<Scene*> loadedScenes() const;
+
+private:
+    // What objects and components report about themselves, through
+    // engine/detail/Lifecycle.h only.
+    friend class detail::Lifecycle;
     Scene& sceneForNewObjects();
     void keepAcrossLoads(GameObject& object);
-
-    // Lifecycle hooks used by GameObject and Behaviour.
     void componentAttached(Component& component);
     void activationChanged(GameObject& object, bool nowActive);
     void enabledChanged(Behaviour& behaviour);
@@ -106,7 +112,6 @@ public:
     // Takes a behaviour out of the frame loop (it is going away).
     void forgetBehaviour(Behaviour& behaviour);
 
-private:
     void runFrame(double realSeconds);
     void advanceClock(double realSeconds);
     void flushStarts();

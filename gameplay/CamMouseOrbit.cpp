@@ -71,7 +71,7 @@ void CamMouseOrbit::FixedUpdate() {
     transform().setPosition(target->transform().position() + rotation * glm::vec3(0.0f, 0.0f, -dist));
 }
 
-ENGINE_REGISTER(CamMouseOrbit) {
+ENGINE_REGISTER_AS(CamMouseOrbit, "CamMouseOrbit") {
     cls.base<engine::Behaviour>()
         .field("x", &CamMouseOrbit::x)
         .field("y", &CamMouseOrbit::y)

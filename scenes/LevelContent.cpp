@@ -18,11 +18,11 @@
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/GameFail.h"
 #include "gameplay/GateIndicator.h"
+#include "gameplay/HitReaction.h"
 #include "gameplay/LevelObstacles.h"
+#include "gameplay/PersonRagdoll.h"
 #include "gameplay/RagDollController.h"
-#include "gameplay/RagdollController1.h"
 #include "gameplay/Rotateobject.h"
-#include "gameplay/TestScript.h"
 #include "scenes/LevelCatalogue.h"
 #include "scenes/LevelGeometry.h"
 #include "scenes/PersonRig.h"
@@ -256,7 +256,7 @@ void dressPerson(GameObject& person, bool runner, std::size_t index) {
     // The thud of a hit is an effect: it follows the effect volume.
     if (auto* effects = GameplaySoundController::instance()) effects->addEffectSource(sound);
 
-    auto& reaction = person.AddComponent<TestScript>();
+    auto& reaction = person.AddComponent<HitReaction>();
     reaction.impactForce = kImpactForce;
     reaction.prefabToInstantiate = hitDecorations();
     reaction.parentTransform = &person;
@@ -362,7 +362,7 @@ void buildPushVolumes(const LevelPlan& plan, GameObject& level) {
             blueprint.name = "Visitor" + std::to_string(k);
             GameObject& visitor = person::build(blueprint, &visitors);
             visitor.setTag("People");
-            visitor.AddComponent<RagdollController1>();
+            visitor.AddComponent<PersonRagdoll>();
         }
     }
 }
@@ -382,6 +382,6 @@ void LevelContent::Awake() {
     buildPeople(p, level, remainingLabel);
 }
 
-ENGINE_REGISTER(LevelContent) { cls.base<engine::Behaviour>(); }
+ENGINE_REGISTER_AS(LevelContent, "LevelContent") { cls.base<engine::Behaviour>(); }
 
 }  // namespace stampede

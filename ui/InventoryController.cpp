@@ -103,7 +103,7 @@ void InventoryController::Play() {
     _loadingController->display(Scenes::Gameplay);
 }
 
-ENGINE_REGISTER(InventoryController) {
+ENGINE_REGISTER_AS(InventoryController, "InventoryController") {
     cls.base<engine::Behaviour>()
         .operation("Display", &InventoryController::Display)
         .operation("UnlockingInventoryItem", &InventoryController::UnlockingInventoryItem)

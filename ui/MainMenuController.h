@@ -60,7 +60,7 @@ private:
     engine::Canvas* panelAt(MenuPanel panel) const { return panelAt(panelIndex(panel)); }
 
     engine::Ref<InventoryController> _InventoryController;
-    bool _stackReady = false;
+    bool stackReady_ = false;
 };
 
 }  // namespace stampede

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Registry.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "gameplay/EnemyCounter.h"
-#include "gameplay/TestScript.h"
+#include "gameplay/HitReaction.h"
 
 namespace stampede {
 namespace {
@@ -23,7 +24,7 @@ Crowd crowd() {
     if (counter == nullptr) return counted;
     for (const auto& person : counter->gameObject().children()) {
         ++counted.present;
-        const auto* reaction = person->GetComponent<TestScript>();
+        const auto* reaction = person->GetComponent<HitReaction>();
         if (reaction == nullptr || !reaction->isHit()) ++counted.standing;
     }
     return counted;
@@ -74,6 +75,15 @@ void ResultSummary::show() {
         if (engine::Image* star = stars[i].get())
             star->color = static_cast<int>(i) < earned ? earnedStar : missedStar;
     }
+}
+
+ENGINE_REGISTER_AS(ResultSummary, "ResultSummary") {
+    cls.base<engine::Behaviour>()
+        .field("overlay", &ResultSummary::overlay)
+        .field("levelCoins", &ResultSummary::levelCoins)
+        .field("coinsText", &ResultSummary::coinsText)
+        .field("peopleText", &ResultSummary::peopleText)
+        .field("timeText", &ResultSummary::timeText);
 }
 
 }  // namespace stampede

@@ -1,6 +1,7 @@
 #include "ui/SkinTag.h"
 
 #include "core/DataController.h"
+#include "engine/Registry.h"
 
 namespace stampede {
 
@@ -16,6 +17,13 @@ void SkinTag::Update() {
     if (text == nullptr || data == nullptr) return;
     const bool owned = data->GetUnlockInventoryItem(slot);
     text->text = textFor(owned, owned && DataController::lastSelectedInventoryItem() == slot, price);
+}
+
+ENGINE_REGISTER_AS(SkinTag, "SkinTag") {
+    cls.base<engine::Behaviour>()
+        .field("slot", &SkinTag::slot)
+        .field("price", &SkinTag::price)
+        .field("label", &SkinTag::label);
 }
 
 }  // namespace stampede

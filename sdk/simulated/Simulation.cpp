@@ -4,11 +4,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "sdk/Backends.h"
 #include "sdk/BannerView.h"
 #include "sdk/FullScreenAd.h"
-#include "sdk/simulated/SimulatedAdmob.h"
-#include "sdk/simulated/SimulatedPelora.h"
 #include "sdk/simulated/SimulationCore.h"
 
 namespace stampede::sdk {
@@ -16,18 +13,6 @@ namespace stampede::sdk {
 using detail::LockedCore;
 using detail::Screen;
 using detail::SimulationCore;
-
-namespace {
-
-// The simulated networks are this build's binding behind the SDK classes.
-const bool kSimulatedNetworksInstalled = [] {
-    static SimulatedAdmob admob;
-    static SimulatedPelora pelora;
-    installBackends(admob, pelora);
-    return true;
-}();
-
-}  // namespace
 
 // ---------------------------------------------------------------- script words
 

@@ -6,7 +6,6 @@
 #include "engine/Application.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Runtime.h"
-#include "engine/StaticState.h"
 #include "sdk/FullScreenAd.h"
 
 namespace stampede::sdk::detail {
@@ -214,5 +213,3 @@ void SimulationCore::resumeAfterAd() {
 }
 
 }  // namespace stampede::sdk::detail
-
-ENGINE_STATIC_RESET { stampede::sdk::detail::SimulationCore::raw().reset(); }

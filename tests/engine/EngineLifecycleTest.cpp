@@ -220,9 +220,10 @@ public:
     CallLog* logTo = nullptr;
 };
 
-ENGINE_REGISTER(OrderProbe) { cls.operation("Delayed", &OrderProbe::Delayed); }
+ENGINE_REGISTER_AS(OrderProbe, "OrderProbe") { cls.operation("Delayed", &OrderProbe::Delayed); }
 
 TEST_F(EngineLifecycle, FrameRunsQueueStartsFixedStepsUpdateDelayedCallsCoroutinesLateUpdateThenEndOfFrame) {
+    registerOrderProbe();
     OrderProbe* a = nullptr;
     Probe* b = nullptr;
     Probe* c = nullptr;
