@@ -97,19 +97,22 @@ const std::vector<ButtonBinding> kLevelCompleteButtons{
 // An overlay's title and buttons, laid out beside the medium rectangle that
 // pauses and results show (and under the side banners).
 constexpr glm::vec2 kOverlayFrame{1000.0f, 1000.0f};
-constexpr float kButtonsFrom = 0.46f;
+// The result overlays' buttons come under their summary.
+constexpr float kPauseButtonsFrom = 0.3f;
+constexpr float kResultButtonsFrom = 0.46f;
 constexpr float kButtonStep = 0.16f;
 
 // A hidden overlay with its title and a column of buttons bound to `target`.
 engine::Canvas& overlay(const std::string& name, int sortingOrder, const std::string& title,
-                        const std::vector<ButtonBinding>& buttons, engine::Component& target) {
+                        const std::vector<ButtonBinding>& buttons, engine::Component& target,
+                        float buttonsFrom) {
     using namespace scenekit;
     auto& c = canvas(name, {.sortingOrder = sortingOrder, .blocksInputBelow = true, .shown = false});
     clearOfBanners(c, {BannerGroup::SideBanners, BannerGroup::MediumBanner}, kOverlayFrame);
     auto& root = c.gameObject();
     image("Background", root, fill(), colors::kDim);
     text("Title", root, framed(0.5f, 0.09f, {0.0f, 0.0f}, {1000.0f, 180.0f}), title, 110);
-    float y = kButtonsFrom;
+    float y = buttonsFrom;
     for (const ButtonBinding& binding : buttons) {
         iconButton(binding.object, root, framed(0.5f, y, {0.0f, 0.0f}, {480.0f, 120.0f}), binding.label,
                    binding.icon)
@@ -175,16 +178,17 @@ void buildGameplayScene(engine::Scene& scene) {
         text("GateDirection", hud, framed(0.5f, 0.0f, {0.0f, 160.0f}, {600.0f, 80.0f}), "", 48);
     buildGameplayWorld(gamePlay, remaining, gateDirection);
 
-    auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);
+    auto& pauseCanvas =
+        overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game, kPauseButtonsFrom);
     pauseCanvas.gameObject().AddComponent<PauseController>().containerGO = &pauseCanvas;
 
-    auto& gameOverCanvas =
-        overlay("GameOverOverlay", kResultSortingOrder, "Game Over", kGameOverButtons, game);
+    auto& gameOverCanvas = overlay("GameOverOverlay", kResultSortingOrder, "Game Over", kGameOverButtons,
+                                   game, kResultButtonsFrom);
     gameOverCanvas.gameObject().AddComponent<GameOverController>().containerGO = &gameOverCanvas;
     resultSummary(gameOverCanvas, 0, false);
 
-    auto& winCanvas =
-        overlay("LevelCompleteOverlay", kResultSortingOrder, "Level Complete", kLevelCompleteButtons, game);
+    auto& winCanvas = overlay("LevelCompleteOverlay", kResultSortingOrder, "Level Complete",
+                              kLevelCompleteButtons, game, kResultButtonsFrom);
     winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
     resultSummary(winCanvas, GameController::kWinReward, true);
 
