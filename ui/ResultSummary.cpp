@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
@@ -59,7 +60,9 @@ void ResultSummary::Update() {
     const float t = std::clamp((engine::Time::time() - shownAt_) / kCountUpSeconds, 0.0f, 1.0f);
     if (engine::Text* coins = coinsText.get()) {
         const auto counted = static_cast<std::int32_t>(std::lround(static_cast<float>(levelCoins) * t));
-        coins->text = "+" + std::to_string(counted);
+        std::string shown(1, '+');
+        shown += std::to_string(counted);
+        coins->text = std::move(shown);
     }
 }
 
