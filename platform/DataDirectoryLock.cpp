@@ -14,6 +14,7 @@ DataDirectoryLock::DataDirectoryLock(const std::filesystem::path& directory) {
     if (fd_ < 0) {
         return;
     }
+    // docs/decisions.md, "The store is held exclusively, and one game runs per data directory".
     // flock belongs to the open file, so a second lock in this same process
     // is refused too, and a child started by the game does not inherit it.
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

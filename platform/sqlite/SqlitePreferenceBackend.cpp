@@ -200,6 +200,7 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::filesystem::path databaseF
         const bool damaged = verdict == Verdict::kDamaged;
         std::string movedTo;
         std::string moveProblem;
+        // docs/decisions.md, "A damaged save file is moved aside, never overwritten".
         if (!moveAside(damaged ? ".damaged-" : ".not-ours-", movedTo, moveProblem)) {
             report("cannot use " + where + " (" + problem + ") nor move it aside (" + moveProblem + ")" +
                    notSaved + untouched);
@@ -264,6 +265,7 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::filesystem::path databaseF
     }
 }
 
+// docs/decisions.md, "Failed preference writes are kept and retried".
 SqlitePreferenceBackend::~SqlitePreferenceBackend() {
     if (!unsaved_.empty() && mode_ == Mode::kPaused) {
         save();
@@ -294,6 +296,7 @@ SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& prob
     // log into it nor delete the log: a file set aside is kept as found.
     keepAsFound(db_, true);
     if (sqlite3_db_readonly(db_, "main") == 0) {
+        // docs/decisions.md, "The store is held exclusively, and one game runs per data directory".
         // One game per data directory holds the store. Exclusive locking
         // keeps the log's index in memory instead of a -shm file, which a
         // full disk could not grow: the saved values stay readable.
@@ -308,6 +311,7 @@ SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::classify(std::string& 
         return meansDamagedFile(code) ? Verdict::kDamaged : Verdict::kUnreadable;
     };
     std::string verdict;
+    // docs/decisions.md, "Only a damaged save is set aside; everything else is kept and told".
     int code = eachRow(db_, "PRAGMA quick_check", [&](std::string line) {
         if (line != "ok" && verdict.empty()) verdict = std::move(line);
     });
@@ -368,6 +372,7 @@ bool SqlitePreferenceBackend::setUp() {
     const std::string mark = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
                              "; PRAGMA application_id = " + std::to_string(kApplicationId) +
                              "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
+    // docs/decisions.md, "The preference store syncs at `synchronous=NORMAL`".
     for (const char* setup : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", mark.c_str()}) {
         lastCode_ = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
         if (lastCode_ != SQLITE_OK) {

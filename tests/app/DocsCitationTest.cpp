@@ -99,5 +99,40 @@ TEST(DocsCitation, EveryTestTheDocsCiteExists) {
     EXPECT_GT(citations, 50);
 }
 
+// Each entry of docs/decisions.md is pointed to from the code that departs
+// from the design (`// docs/decisions.md, "Heading".`), and each such pointer
+// names an entry that exists.
+TEST(DocsCitation, EveryDecisionAndThePlaceThatMakesItPointToEachOther) {
+    std::set<std::string> headings;
+    {
+        std::istringstream lines(contentOf(kSource / "docs/decisions.md"));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("### ")) headings.insert(line.substr(4));
+        }
+    }
+    ASSERT_GT(headings.size(), 10u);
+    const std::regex pointer(R"re(docs/decisions\.md, "([^"]+)")re");
+    std::set<std::string> pointedTo;
+    for (const char* folder :
+         {"engine", "platform", "sdk", "core", "gameplay", "ui", "audio", "ads", "scenes", "app"}) {
+        for (const char* extension : {".cpp", ".h"}) {
+            for (const fs::path& file : filesUnder(kSource / folder, extension)) {
+                const std::string text = contentOf(file);
+                for (std::sregex_iterator it(text.begin(), text.end(), pointer), end; it != end; ++it) {
+                    const std::string heading = (*it)[1].str();
+                    EXPECT_EQ(headings.count(heading), 1u) << fs::relative(file, kSource).string()
+                                                           << " points to no decision \"" << heading << "\"";
+                    pointedTo.insert(heading);
+                }
+            }
+        }
+    }
+    for (const std::string& heading : headings) {
+        EXPECT_EQ(pointedTo.count(heading), 1u)
+            << "no code comment points to the decision \"" << heading << "\": add // docs/decisions.md, \""
+            << heading << "\". where the code departs from the design";
+    }
+}
+
 }  // namespace
 }  // namespace stampede::test
