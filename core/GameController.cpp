@@ -7,6 +7,7 @@
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/LoadingController.h"
+#include "engine/Preferences.h"
 #include "engine/Registry.h"
 #include "ui/GameOverController.h"
 #include "ui/GameWinController.h"
@@ -72,13 +73,17 @@ void GameController::displayGameOver() {
 }
 
 void GameController::displayGameWin() {
-    // Paid before the overlay shows; the unlock follows the handlers of gameEnded.
-    store().AddCoins(kWinReward);
-    MenuController::FromGameplay = true;
-    _gameStatus = GameStatus::GAMEOVER;
-    _gameWinController->display();
-    gameEnded.raise();
-    store().SetUnlockLevel(ApplicationController::SelectedLevel);
+    {
+        // The reward and the next level are saved together or not at all.
+        const engine::Preferences::Group win;
+        // Paid before the overlay shows; the unlock follows the handlers of gameEnded.
+        store().AddCoins(kWinReward);
+        MenuController::FromGameplay = true;
+        _gameStatus = GameStatus::GAMEOVER;
+        _gameWinController->display();
+        gameEnded.raise();
+        store().SetUnlockLevel(ApplicationController::SelectedLevel);
+    }
     askForInterstitialAndLargeBanner();
 }
 

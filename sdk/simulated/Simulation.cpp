@@ -219,6 +219,8 @@ double Networks::now() { return LockedCore()->now(); }
 
 std::vector<LedgerEntry> Networks::ledger() { return LockedCore()->ledger(); }
 
+void Networks::keepRecentLedger(std::size_t entries) { LockedCore()->keepRecentLedger(entries); }
+
 int Networks::calls(std::string_view network, std::string_view operation,
                     std::optional<std::string_view> unit) {
     return LockedCore()->count(LedgerEntry::Type::Call, network, operation, unit);
