@@ -17,6 +17,7 @@ const char* kindOf(mode_t mode) {
     return "not a regular file";
 }
 
+// docs/decisions.md, "The lock is a regular file, or the game does not start".
 [[noreturn]] void refuse(const std::filesystem::path& directory, mode_t mode) {
     throw DataDirectoryUnavailable("cannot lock " + directory.string() + ": " + DataDirectoryLock::kFileName +
                                    " there is " + kindOf(mode) +

@@ -38,6 +38,7 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 
+// docs/decisions.md, "The save store's log stays a few pages long".
 // The log is folded into the file every few commits and cut back to this
 // size, so the store takes little more room than the save itself: a nearly
 // full disk must not fill up with our own log.
@@ -273,6 +274,7 @@ std::string SqlitePreferenceBackend::unwritableReason() const {
     return {};
 }
 
+// docs/decisions.md, "A save that cannot be written is still read".
 // Where nothing can be written, not even the log SQLite needs to read a
 // store in WAL mode: read-only, or, when the log cannot be read either, the
 // file alone as it is (immutable).
@@ -494,6 +496,7 @@ bool SqlitePreferenceBackend::save() {
     if (mode_ != Mode::kSaving && mode_ != Mode::kPaused) {
         return false;
     }
+    // docs/decisions.md, "A save removed during play is said once".
     if (fileGone()) {
         // Whatever is at the name now is someone else's: closing must not
         // fold a log into it or delete one.
