@@ -29,6 +29,7 @@ void AdmobAdsManager::Start() {
     InitializeAds();
 }
 
+// docs/decisions.md, "Ads without unit ids request nothing".
 bool AdmobAdsManager::adsConfigured() {
     if (_adsConfigured) return *_adsConfigured;
     _adsConfigured = true;
@@ -47,6 +48,7 @@ bool AdmobAdsManager::adsConfigured() {
     return false;
 }
 
+// docs/decisions.md, "A destroyed ad manager leaves no subscriptions behind".
 void AdmobAdsManager::OnDestroy() {
     // The fallback events are process-wide; leave no entries of ours behind.
     Int_Pelora.unsubscribeAll(this);

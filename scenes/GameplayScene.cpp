@@ -164,6 +164,7 @@ void buildGameplayScene(engine::Scene& scene) {
     clearOfBanners(hudCanvas, {BannerGroup::SideBanners}, {1920.0f, kUnderSideBanners}).alignment = {0.5f,
                                                                                                      0.0f};
     auto& hud = panel("Hud", hudCanvas.gameObject(), fill());
+    // docs/decisions.md, "No control lies under or against a banner".
     auto& levelTitle = text("LevelTitle", hud, framed(0.5f, 0.0f, {0.0f, 60.0f}, {800.0f, 100.0f}), "", 64);
     auto pause = iconButton("PauseButton", hud, framed(0.95f, 0.0f, {0.0f, 80.0f}, {140.0f, 140.0f}), "",
                             sprites::kPause);
