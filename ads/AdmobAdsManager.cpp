@@ -38,6 +38,7 @@ void AdmobAdsManager::Start() {
     InitializeAds();
 }
 
+// docs/decisions.md, "Ads without unit ids request nothing".
 bool AdmobAdsManager::adsConfigured() {
     if (adsConfigured_) return *adsConfigured_;
     adsConfigured_ = true;
@@ -56,6 +57,7 @@ bool AdmobAdsManager::adsConfigured() {
     return false;
 }
 
+// docs/decisions.md, "A destroyed ad manager leaves no subscriptions behind".
 void AdmobAdsManager::OnDestroy() {
     // The fallback events are process-wide; leave no entries of ours behind.
     InterstitialWaterfall::fallback().unsubscribeAll(this);

@@ -62,13 +62,14 @@ void InterstitialWaterfall::load() {
     }
 }
 
+// docs/decisions.md, "The interstitial waterfall cannot run away".
 void InterstitialWaterfall::request(Tier tier) {
     std::optional<std::uint64_t>& out = requestOut(tier);
     if (out) return;
     // Every request used to add one more fallback subscription and every
     // failure ran all of them, so when no source filled the requests per
     // round grew n -> 2n+1. Keeping a single subscription per manager holds
-    // each round to one request per source (docs/decisions.md).
+    // each round to one request per source.
     fallback().unsubscribe(&manager_, &AdmobAdsManager::LoadInterstitialAd);
     fallback().subscribe(&manager_, &AdmobAdsManager::LoadInterstitialAd);
 

@@ -45,12 +45,14 @@ void RewardedAds::loadVideo() {
         !detail::online())
         return;
     if (source_ == Source::Admob) {
+        // docs/decisions.md, "The rewarded video's fallback cannot run away".
         // As designed every request added a fallback subscription, so each
         // round of "AdMob fails, Pelora is watched" asked Pelora once more
-        // than the last. The manager keeps a single one (docs/decisions.md).
+        // than the last. The manager keeps a single one.
         fallback().unsubscribe(&manager_, &AdmobAdsManager::LoadRewardedVideo);
         fallback().subscribe(&manager_, &AdmobAdsManager::LoadRewardedVideo);
         if (std::shared_ptr<sdk::RewardedAd>& video = manager_.rewardBasedVideo) {
+            // docs/decisions.md, "A shown rewarded video is released, not destroyed, and pays once".
             // The ad on screen is let go, not destroyed: destroying it would
             // drop the reward the player is watching for.
             if (video != shownVideo_) video->Destroy();

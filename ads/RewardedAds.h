@@ -73,11 +73,12 @@ private:
     // The reward callback of one AdMob show.
     std::function<void(sdk::Reward)> rewardOfOneShow();
 
+    // docs/decisions.md, "A second tap during a Pelora video keeps its reward".
     // Pelora's show callbacks name no show, so the shows are counted: every
     // request is answered by a start or a failure, and a started show ends
     // with its completion. Only a show that is out can pay, and once; the
     // refusal of a later request (a second tap while the video plays) does
-    // not end the show on screen (docs/decisions.md).
+    // not end the show on screen.
     struct PeloraShows {
         int unanswered = 0;
         bool onScreen = false;

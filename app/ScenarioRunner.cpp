@@ -6,6 +6,7 @@
 
 #include "ads/ADMobID.h"
 #include "ads/AdmobAdsManager.h"
+#include "app/BannerClearance.h"
 #include "app/GameSession.h"
 #include "app/ScriptRows.h"
 #include "app/TraceWriter.h"
@@ -452,6 +453,13 @@ ScenarioRunner::Answer ScenarioRunner::bannersQuery(const Query& query) {
     // Each banner also as UNIT@POSITION, so `contains` can check where it is.
     for (const auto& view : views) units.push_back(view.unit + "@" + sdk::toString(view.position));
     return {Observed::list(units, text), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::coveredQuery(const Query&) {
+    std::vector<std::string> paths = app::elementsNearBanners(options_.windowSize);
+    std::string shown;
+    for (const auto& path : paths) shown += (shown.empty() ? "" : ",") + path;
+    return {Observed::list(std::move(paths), shown.empty() ? "none" : shown), {}};
 }
 
 ScenarioRunner::Answer ScenarioRunner::raisedQuery(const Query& query) {

@@ -28,6 +28,8 @@ struct RunnerOptions {
     double frameSeconds = 1.0 / 60.0;
     // No single wait or frames command runs more frames than this.
     std::int64_t maxFramesPerCommand = kMaxFrames;
+    // The window the UI is laid out for where a query needs one (`covered`).
+    glm::ivec2 windowSize{1280, 720};
 };
 
 // Runs a parsed script against a session, line by line: `print` goes to
@@ -93,6 +95,7 @@ public:
     Answer sdkQuery(const Query& query);
     Answer shownQuery(const Query& query);
     Answer bannersQuery(const Query& query);
+    Answer coveredQuery(const Query& query);
     Answer raisedQuery(const Query& query);
     Answer logQuery(const Query& query);
     Answer errorsQuery(const Query& query);

@@ -26,7 +26,7 @@ void InventoryController::Display() {
     resolve();
     UnlockingInventoryItem();
     SelectInventoryItem(DataController::lastSelectedInventoryItem());
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kInventory);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::Inventory));
 }
 
 void InventoryController::UnlockingInventoryItem() {
@@ -76,7 +76,7 @@ void InventoryController::BuyInventoryItem() {
     if (_dataController->GetUnlockInventoryItem(tempSelectedItem)) return;
     const std::int32_t balance = _dataController->coins();
     if (balance < InventoryItems[static_cast<std::size_t>(tempSelectedItem)].price) {
-        _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kInsufficientCoins);
+        _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::InsufficientCoins));
         return;
     }
     UnlockInventoryItem();

@@ -28,23 +28,23 @@ void MenuController::Start() {
 }
 
 void MenuController::PlayBtnClick() {
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kModeSelection);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::ModeSelection));
     _modeSelectController->SelectedMode();
     Loading();
 }
 
 void MenuController::SettingBtnClick() {
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kSettings);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::Settings));
 }
 
 void MenuController::InventoryBtnClick() { _inventoryController->Display(); }
 
 void MenuController::ShopBtnClick() {
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kShop);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::Shop));
 }
 
 void MenuController::BackBtnClick() {
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kExitConfirmation);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::ExitConfirmation));
     if (Handler* ads = AdsCall::Direct::handler()) ads->ShowInterstitialAd();
 }
 
