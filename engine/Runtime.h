@@ -19,6 +19,7 @@
 #include "engine/Subscription.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/detail/PhaseList.h"
 #include "engine/graphics/SpriteLibrary.h"
 #include "engine/physics/PhysicsBackend.h"
 
@@ -112,13 +113,14 @@ private:
     // Takes a behaviour out of the frame loop (it is going away).
     void forgetBehaviour(Behaviour& behaviour);
 
+    void leavePhases(Behaviour& behaviour);
     void runFrame(double realSeconds);
     void advanceClock(double realSeconds);
     void flushStarts();
     void runFixedSteps();
     void deliverTriggerContacts();
     template <class Callback>
-    void forEachBehaviour(const char* name, Callback callback);
+    void forEachBehaviour(detail::PhaseList& phase, const char* name, Callback callback);
     void endOfFrame();
     void notifyPause(bool paused);
     void awaken(Component& component);
@@ -149,6 +151,11 @@ private:
 
     std::vector<Behaviour*> behaviours_;
     bool behavioursHaveGaps_ = false;
+    std::uint64_t nextWakeOrder_ = 1;
+    // The behaviours each phase visits (enabled, implementing it).
+    detail::PhaseList fixedUpdates_{detail::Phase::FixedUpdate};
+    detail::PhaseList updates_{detail::Phase::Update};
+    detail::PhaseList lateUpdates_{detail::Phase::LateUpdate};
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
     bool firstFrameDone_ = false;

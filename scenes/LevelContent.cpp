@@ -364,10 +364,11 @@ void buildPeople(const LevelPlan& plan, GameObject& level, const engine::Ref<eng
             dressPerson(person, false, index++);
         }
     }
+    levels::RunnerRoutes routes(plan);
     for (glm::vec2 from : plan.runners) {
         person::Blueprint blueprint;
         blueprint.name = "Runner" + std::to_string(index);
-        const auto route = levels::runnerRoute(plan, from);
+        const auto route = routes.from(from);
         blueprint.position = {from.x, 0.0f, from.y};
         for (std::size_t i = 1; i < route.size(); ++i)
             blueprint.path.push_back({route[i].x, 0.0f, route[i].y});
