@@ -26,6 +26,7 @@ void registerLight();
 void registerMeshFilter();
 void registerMeshRenderer();
 void registerParticleSystem();
+void registerSky();
 }  // namespace engine::graphics
 
 namespace engine {
@@ -46,6 +47,7 @@ void registerEngine() {
     graphics::registerMeshFilter();
     graphics::registerMeshRenderer();
     graphics::registerParticleSystem();
+    graphics::registerSky();
     StaticState::onReset(&Selectable::clearSelection);
 }
 
