@@ -43,7 +43,8 @@ void HitReaction::Update() {
             const glm::vec3 here = t.position();
             glm::vec3 lastMove = here - previousPosition;
             // Standing still in the frame of the hit would lose the first
-            // steps: the slide starts along the bull's way (docs/decisions.md).
+            // steps: the slide starts along the bull's way.
+            // docs/decisions.md, "A hit person's slide starts along the bull's way".
             if (normalizedOrZero(lastMove) == glm::vec3(0.0f)) lastMove = hitDirection_;
             t.setPosition(
                 here + slideStep(elapsed, moveDuration, moveDistance, lastMove, engine::Time::deltaTime()));

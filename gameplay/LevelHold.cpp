@@ -15,6 +15,7 @@ void LevelHold::OnDisable() {
     if (holding_) hold(false);
 }
 
+// docs/decisions.md, "A paused level stands still".
 void LevelHold::follow() {
     const bool paused = GameController::gameStatus() == GameStatus::PAUSED;
     if (paused != holding_) hold(paused);
