@@ -142,6 +142,7 @@ int runScreenshot(const CommandLine& options, const std::optional<scenario::Scri
         if (script) {
             scenario::RunnerOptions runnerOptions;
             runnerOptions.frameSeconds = options.frameSeconds;
+            runnerOptions.windowSize = size;
             scenario::ScenarioRunner runner(game, *script, runnerOptions, out, err);
             code = runner.run();
         } else {

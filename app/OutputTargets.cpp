@@ -50,6 +50,7 @@ bool holdsSomethingButAPng(const fs::path& file) {
 
 }  // namespace
 
+// docs/decisions.md, "Pictures never replace the saves, and are written whole".
 std::optional<std::string> outputTargetProblem(const OutputTarget& target,
                                                const std::optional<std::string>& script,
                                                const std::vector<fs::path>& saveDirectories) {

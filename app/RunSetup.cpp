@@ -28,6 +28,7 @@ std::vector<std::filesystem::path> protectedSaveDirectories(const std::filesyste
     return {runSaves, platform::playerDataDirectory()};
 }
 
+// docs/decisions.md, "Outputs are opened only once the saves' lock is held".
 std::optional<std::string> openRunOutputs(const CommandLine& options, const std::filesystem::path& saves,
                                           RunOutputs& outputs) {
     outputs.lock = std::make_unique<platform::DataDirectoryLock>(saves);

@@ -72,7 +72,7 @@ Command parseCommand(const std::vector<Token>& tokens, int lineNumber) {
     Command command;
     command.row = row;
     command.line = lineNumber;
-    row->parse(Words(tokens, 0, row->usage), command);
+    command.body = row->parse(Words(tokens, 0, row->usage));
     return command;
 }
 
@@ -203,6 +203,7 @@ ParseResult parseScript(std::string_view source, std::string file, std::size_t m
         std::size_t end = source.find('\n', pos);
         if (end == std::string_view::npos) end = source.size();
         std::string_view text = source.substr(pos, end - pos);
+        // docs/decisions.md, "A script line's CR LF ending is not part of the line".
         // A line ending of CR LF is a line ending, not part of the line.
         if (text.ends_with('\r')) text.remove_suffix(1);
         LineParse line = parseLine(text, lineNumber);

@@ -25,6 +25,7 @@ void registerCamera();
 void registerLight();
 void registerMeshFilter();
 void registerMeshRenderer();
+void registerSky();
 }  // namespace engine::graphics
 
 namespace engine {
@@ -44,6 +45,7 @@ void registerEngine() {
     graphics::registerLight();
     graphics::registerMeshFilter();
     graphics::registerMeshRenderer();
+    graphics::registerSky();
     StaticState::onReset(&Selectable::clearSelection);
 }
 

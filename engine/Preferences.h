@@ -18,6 +18,7 @@ struct Preferences {
     static void DeleteAll();
     static void Save();
 
+    // docs/decisions.md, "A purchase and a win are saved whole".
     // While one lives, the sets and deletes of the store are saved together
     // when it ends: all of them, or none if the game dies first. Groups
     // may nest; the outermost one saves. What is written is told to trace

@@ -502,6 +502,7 @@ void Runtime::runFrame(double realSeconds) {
     endOfFrame();
 }
 
+// docs/decisions.md, "A pause and a resume in one frame are both told".
 void Runtime::notifyPause(bool paused) {
     application_.paused = paused;
     for (TraceListener* listener : traceListeners_) listener->applicationPaused(paused);

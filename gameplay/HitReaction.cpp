@@ -24,6 +24,7 @@ void HitReaction::Start() {
     previousPosition = transform().position();
 }
 
+// docs/decisions.md, "A person's slide covers its distance, whatever the frame rate".
 glm::vec3 HitReaction::slideStep(float elapsed, float duration, float distance, const glm::vec3& lastMove,
                                  float dt) {
     // The step grows linearly with the time since the hit; scaled by the

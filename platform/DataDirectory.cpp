@@ -35,6 +35,7 @@ std::string homeFromPasswordDatabase() {
 }  // namespace
 
 std::filesystem::path resolveDataDirectory(const char* xdgDataHome, const char* home) {
+    // docs/decisions.md, "A relative HOME is ignored, and said".
     // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored, and
     // so is a relative HOME: it would put the saves wherever the game was
     // started from.

@@ -17,6 +17,7 @@ const char* kindOf(mode_t mode) {
     return "not a regular file";
 }
 
+// docs/decisions.md, "The lock is a regular file, or the game does not start".
 [[noreturn]] void refuse(const std::filesystem::path& directory, mode_t mode) {
     throw DataDirectoryUnavailable("cannot lock " + directory.string() + ": " + DataDirectoryLock::kFileName +
                                    " there is " + kindOf(mode) +
@@ -39,6 +40,7 @@ DataDirectoryLock::DataDirectoryLock(const std::filesystem::path& directory) {
         fd_ = -1;
         refuse(directory, info.st_mode);
     }
+    // docs/decisions.md, "The store is held exclusively, and one game runs per data directory".
     // flock belongs to the open file, so a second lock in this same process
     // is refused too, and a child started by the game does not inherit it.
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

@@ -30,6 +30,7 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+// docs/decisions.md, "Pictures never replace the saves, and are written whole".
 std::optional<std::string> writeWholeFile(const std::filesystem::path& file, std::string_view bytes) {
     const std::string cannot = "cannot write " + file.string() + ": ";
     struct stat info {};

@@ -63,9 +63,11 @@ void registerMenuController();
 void registerModeSelectController();
 void registerPauseController();
 void registerRateUsController();
+void registerResultSummary();
 void registerSettingsController();
 void registerSharedMenuController();
 void registerShopController();
+void registerSkinTag();
 // scenes/
 void registerLevelContent();
 void registerSkinPreview();
@@ -131,9 +133,11 @@ void registerGame() {
     registerModeSelectController();
     registerPauseController();
     registerRateUsController();
+    registerResultSummary();
     registerSettingsController();
     registerSharedMenuController();
     registerShopController();
+    registerSkinTag();
     // scenes/
     registerLevelContent();
     registerSkinPreview();

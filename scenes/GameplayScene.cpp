@@ -53,11 +53,13 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/Sounds.h"
+#include "scenes/UiSprites.h"
 #include "ui/AutopilotButtons.h"
 #include "ui/GameOverController.h"
 #include "ui/GameWinController.h"
 #include "ui/InGameController.h"
 #include "ui/PauseController.h"
+#include "ui/ResultSummary.h"
 
 namespace stampede {
 namespace {
@@ -75,37 +77,74 @@ struct ButtonBinding {
     const char* object;
     const char* label;
     const char* operation;
+    const char* icon;
 };
 const std::vector<ButtonBinding> kPauseButtons{
-    {"ResumeButton", "Resume", "GameResumed"},
-    {"RestartButton", "Restart", "GameRestart"},
-    {"HomeButton", "Home", "Home"},
+    {"ResumeButton", "Resume", "GameResumed", sprites::kPlay},
+    {"RestartButton", "Restart", "GameRestart", sprites::kRestart},
+    {"HomeButton", "Home", "Home", sprites::kBack},
 };
 const std::vector<ButtonBinding> kGameOverButtons{
-    {"RestartButton", "Restart", "GameRestart"},
-    {"HomeButton", "Home", "Home"},
+    {"RestartButton", "Restart", "GameRestart", sprites::kRestart},
+    {"HomeButton", "Home", "Home", sprites::kBack},
 };
 const std::vector<ButtonBinding> kLevelCompleteButtons{
-    {"NextButton", "Next", "Next"},
-    {"RestartButton", "Restart", "GameRestart"},
-    {"HomeButton", "Home", "Home"},
+    {"NextButton", "Next", "Next", sprites::kPlay},
+    {"RestartButton", "Restart", "GameRestart", sprites::kRestart},
+    {"HomeButton", "Home", "Home", sprites::kBack},
 };
+
+// An overlay's title and buttons, laid out beside the medium rectangle that
+// pauses and results show (and under the side banners).
+constexpr glm::vec2 kOverlayFrame{1000.0f, 1000.0f};
+// The result overlays' buttons come under their summary.
+constexpr float kPauseButtonsFrom = 0.3f;
+constexpr float kResultButtonsFrom = 0.46f;
+constexpr float kButtonStep = 0.16f;
 
 // A hidden overlay with its title and a column of buttons bound to `target`.
 engine::Canvas& overlay(const std::string& name, int sortingOrder, const std::string& title,
-                        const std::vector<ButtonBinding>& buttons, engine::Component& target) {
+                        const std::vector<ButtonBinding>& buttons, engine::Component& target,
+                        float buttonsFrom) {
     using namespace scenekit;
     auto& c = canvas(name, {.sortingOrder = sortingOrder, .blocksInputBelow = true, .shown = false});
+    clearOfBanners(c, {BannerGroup::SideBanners, BannerGroup::MediumBanner}, kOverlayFrame);
     auto& root = c.gameObject();
     image("Background", root, fill(), colors::kDim);
-    text("Title", root, at(0.5f, 0.25f, {0.0f, 0.0f}, {1200.0f, 180.0f}), title, 120);
-    float y = 0.45f;
+    text("Title", root, framed(0.5f, 0.09f, {0.0f, 0.0f}, {1000.0f, 180.0f}), title, 110);
+    float y = buttonsFrom;
     for (const ButtonBinding& binding : buttons) {
-        button(binding.object, root, at(0.5f, y, {0.0f, 0.0f}, {480.0f, 120.0f}), binding.label)
-            .onClick.bind(target, binding.operation);
-        y += 0.15f;
+        iconButton(binding.object, root, framed(0.5f, y, {0.0f, 0.0f}, {480.0f, 120.0f}), binding.label,
+                   binding.icon)
+            .button.onClick.bind(target, binding.operation);
+        y += kButtonStep;
     }
     return c;
+}
+
+// The summary under a result overlay's title: stars (on a win), then the
+// people knocked down, the time and the coins in one row.
+void resultSummary(engine::Canvas& overlayCanvas, std::int32_t levelCoins, bool withStars) {
+    using namespace scenekit;
+    auto& root = overlayCanvas.gameObject();
+    auto& summary = root.AddComponent<ResultSummary>();
+    summary.overlay = &overlayCanvas;
+    summary.levelCoins = levelCoins;
+    if (withStars) {
+        for (int star = 0; star < 3; ++star) {
+            summary.stars.emplace_back(
+                &image("Star" + std::to_string(star), root,
+                       framed(0.5f, 0.21f, {static_cast<float>(star - 1) * 130.0f, star == 1 ? -16.0f : 0.0f},
+                              {120.0f, 120.0f}),
+                       summary.missedStar, sprites::kStar));
+        }
+    }
+    auto& row = panel("Summary", root, framed(0.5f, 0.33f, {0.0f, 0.0f}, {960.0f, 110.0f}));
+    image("Background", row, fill(), {0.0f, 0.0f, 0.0f, 0.45f}).cornerRadius = kPanelCorner;
+    summary.peopleText = &text("People", row, at(0.18f, 0.5f, {0.0f, 0.0f}, {300.0f, 90.0f}), "", 52);
+    summary.timeText = &text("Time", row, at(0.5f, 0.5f, {0.0f, 0.0f}, {260.0f, 90.0f}), "", 52);
+    image("CoinIcon", row, at(0.72f, 0.5f, {0.0f, 0.0f}, {70.0f, 70.0f}), colors::kWhite, sprites::kCoin);
+    summary.coinsText = &text("Coins", row, at(0.86f, 0.5f, {0.0f, 0.0f}, {200.0f, 90.0f}), "", 56);
 }
 
 }  // namespace
@@ -121,28 +160,38 @@ void buildGameplayScene(engine::Scene& scene) {
     auto& gamePlay = engine::GameObject::Create("GamePlay").AddComponent<MyGamePlay>();
 
     auto& hudCanvas = canvas("GameplayCanvas", {});
+    // The top row keeps clear of the side banners in the screen's top corners.
+    clearOfBanners(hudCanvas, {BannerGroup::SideBanners}, {1920.0f, kUnderSideBanners}).alignment = {0.5f,
+                                                                                                     0.0f};
     auto& hud = panel("Hud", hudCanvas.gameObject(), fill());
-    // The top row sits under the side banners, which cover the screen's top corners.
-    const float row = kTopBannerDepth + 80.0f;
-    auto& levelTitle = text("LevelTitle", hud, at(0.5f, 0.0f, {0.0f, row}, {800.0f, 100.0f}), "", 64);
-    button("PauseButton", hud, at(0.95f, 0.0f, {0.0f, row}, {140.0f, 140.0f}), "II")
-        .onClick.bind(gamePlay, "PauseButton");
+    // docs/decisions.md, "No control lies under or against a banner".
+    auto& levelTitle = text("LevelTitle", hud, framed(0.5f, 0.0f, {0.0f, 60.0f}, {800.0f, 100.0f}), "", 64);
+    auto pause = iconButton("PauseButton", hud, framed(0.95f, 0.0f, {0.0f, 80.0f}, {140.0f, 140.0f}), "",
+                            sprites::kPause);
+    pause.button.onClick.bind(gamePlay, "PauseButton");
+    // The label keeps its "II" for whoever reads it; the icon is what shows.
+    pause.label.text = "II";
+    pause.label.setEnabled(false);
     hudCanvas.gameObject().AddComponent<InGameController>().LevelText = &levelTitle;
-    auto& remaining = text("EnemyRemaining", hud, at(0.08f, 0.0f, {0.0f, row}, {240.0f, 120.0f}), "", 72);
+    auto& remaining =
+        text("EnemyRemaining", hud, framed(0.08f, 0.0f, {0.0f, 70.0f}, {240.0f, 120.0f}), "", 72);
     auto& gateDirection =
-        text("GateDirection", hud, at(0.5f, 0.0f, {0.0f, row + 100.0f}, {600.0f, 80.0f}), "", 48);
+        text("GateDirection", hud, framed(0.5f, 0.0f, {0.0f, 160.0f}, {600.0f, 80.0f}), "", 48);
     buildGameplayWorld(gamePlay, remaining, gateDirection);
 
-    auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);
+    auto& pauseCanvas =
+        overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game, kPauseButtonsFrom);
     pauseCanvas.gameObject().AddComponent<PauseController>().containerGO = &pauseCanvas;
 
-    auto& gameOverCanvas =
-        overlay("GameOverOverlay", kResultSortingOrder, "Game Over", kGameOverButtons, game);
+    auto& gameOverCanvas = overlay("GameOverOverlay", kResultSortingOrder, "Game Over", kGameOverButtons,
+                                   game, kResultButtonsFrom);
     gameOverCanvas.gameObject().AddComponent<GameOverController>().containerGO = &gameOverCanvas;
+    resultSummary(gameOverCanvas, 0, false);
 
-    auto& winCanvas =
-        overlay("LevelCompleteOverlay", kResultSortingOrder, "Level Complete", kLevelCompleteButtons, game);
+    auto& winCanvas = overlay("LevelCompleteOverlay", kResultSortingOrder, "Level Complete",
+                              kLevelCompleteButtons, game, kResultButtonsFrom);
     winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
+    resultSummary(winCanvas, GameController::kWinReward, true);
 
     // With the autopilot on, a won level goes on to the next and a lost one is played again.
     auto& pilot = manager.AddComponent<AutopilotButtons>();

@@ -5,6 +5,7 @@
 
 namespace stampede::sdk {
 
+// docs/decisions.md, "The ad networks sit behind binding interfaces".
 // The bindings the SDK classes talk to. A build links one binding, which its
 // registration installs before the game starts (on desktop: the simulated
 // networks, by registerSdk()); without one every SDK call throws a clear

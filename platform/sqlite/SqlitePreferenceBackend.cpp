@@ -38,6 +38,7 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 
+// docs/decisions.md, "The save store's log stays a few pages long".
 // The log is folded into the file every few commits and cut back to this
 // size, so the store takes little more room than the save itself: a nearly
 // full disk must not fill up with our own log.
@@ -89,6 +90,7 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::filesystem::path databaseF
     }
 }
 
+// docs/decisions.md, "Failed preference writes are kept and retried".
 SqlitePreferenceBackend::~SqlitePreferenceBackend() {
     if (!unsaved_.empty() && mode_ == Mode::kPaused) {
         save();
@@ -199,6 +201,7 @@ void SqlitePreferenceBackend::logSetAside(const std::filesystem::path& log, cons
     report(what + "; it was moved to " + moved.to + ", and the save is read as it is");
 }
 
+// docs/decisions.md, "A damaged save file is moved aside, never overwritten".
 // A damaged file, or another program's, is renamed untouched and a fresh
 // store takes its place.
 bool SqlitePreferenceBackend::setAside(Verdict verdict, const std::string& problem) {
@@ -271,6 +274,7 @@ std::string SqlitePreferenceBackend::unwritableReason() const {
     return {};
 }
 
+// docs/decisions.md, "A save that cannot be written is still read".
 // Where nothing can be written, not even the log SQLite needs to read a
 // store in WAL mode: read-only, or, when the log cannot be read either, the
 // file alone as it is (immutable).
@@ -306,6 +310,7 @@ SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& prob
     // log into it nor delete the log: a file set aside is kept as found.
     keepAsFound(db_, true);
     if (sqlite3_db_readonly(db_, "main") == 0) {
+        // docs/decisions.md, "The store is held exclusively, and one game runs per data directory".
         // One game per data directory holds the store. Exclusive locking
         // keeps the log's index in memory instead of a -shm file, which a
         // full disk could not grow: the saved values stay readable.
@@ -318,6 +323,7 @@ SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& prob
 
 bool SqlitePreferenceBackend::setUp() {
     files_.createWal();
+    // docs/decisions.md, "The preference store syncs at `synchronous=NORMAL`".
     // In WAL mode NORMAL hands every commit to the OS before write returns,
     // so a killed game keeps all it wrote; only a power cut could roll back
     // the last commits (never corrupt the file). FULL would add an fsync per
@@ -490,6 +496,7 @@ bool SqlitePreferenceBackend::save() {
     if (mode_ != Mode::kSaving && mode_ != Mode::kPaused) {
         return false;
     }
+    // docs/decisions.md, "A save removed during play is said once".
     if (fileGone()) {
         // Whatever is at the name now is someone else's: closing must not
         // fold a log into it or delete one.

@@ -85,6 +85,7 @@ fs::path freeName(const std::string& base) {
 
 }  // namespace
 
+// docs/decisions.md, "A log that is not the save's own is moved aside, never played in".
 StoreFiles::Moved StoreFiles::moveLogAside(const fs::path& log) const {
     Moved moved;
     const fs::path target = freeName(log.string() + ".not-ours-" + utcTimestamp());

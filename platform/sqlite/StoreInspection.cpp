@@ -101,6 +101,7 @@ std::optional<std::string> StoreInspection::walMismatch(const std::filesystem::p
 StoreInspection::StoreInspection(sqlite3* db, const std::filesystem::path& file)
     : db_(db), file_(file), verdict_(inspect()) {}
 
+// docs/decisions.md, "A save cut short by part of a page is damaged".
 bool StoreInspection::cutShort() {
     std::error_code error;
     const auto size = std::filesystem::file_size(file_, error);
@@ -144,6 +145,7 @@ StoreInspection::Verdict StoreInspection::inspect() {
         return Verdict::kDamaged;
     }
     std::string verdict;
+    // docs/decisions.md, "Only a damaged save is set aside; everything else is kept and told".
     int code = eachRow(db_, "PRAGMA quick_check", [&](std::string line) {
         if (line != "ok" && verdict.empty()) verdict = std::move(line);
     });
