@@ -38,11 +38,12 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 
-// docs/decisions.md, "The save store's log stays a few pages long".
-// The log is folded into the file every few commits and cut back to this
-// size, so the store takes little more room than the save itself: a nearly
-// full disk must not fill up with our own log.
-constexpr int kLogPages = 16;
+// docs/decisions.md, "The save store's log stays small".
+// The log is folded into the file every 64 pages (256 KB) and cut back to
+// that size, so the store takes little more room than the save itself; a
+// failed write empties it at once. Folding costs two syncs, which this
+// spreads over many commits.
+constexpr int kLogPages = 64;
 constexpr int kLogBytes = kLogPages * (4096 + 24) + 32;
 
 const std::string kNotSaved = "; progress of this session will not be saved";
