@@ -9,7 +9,7 @@ std::vector<sdk::ScreenRect> bannerAreas(std::initializer_list<BannerGroup> grou
                                          float screenHeight) {
     // Positions come from the production asset also when test ads are on, as the slots' shows do.
     static const ADMobID kDefaults;
-    const AdmobAdsManager* manager = AdmobAdsManager::Instance.get();
+    const AdmobAdsManager* manager = AdmobAdsManager::_instance.get();
     const ADMobID& positions = manager != nullptr ? manager->AndroidAdmob_ID : kDefaults;
     std::vector<sdk::ScreenRect> areas;
     auto add = [&](const BannerFormat& format, AdPosition position) {

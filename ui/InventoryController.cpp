@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "ads/AdmobAdsManager.h"
+#include "ads/AdsCall.h"
+#include "ads/Handler.h"
 #include "core/DataController.h"
 #include "core/LoadingController.h"
 #include "engine/Log.h"
@@ -102,7 +103,7 @@ void InventoryController::cancelInventoryItem() {
 
 void InventoryController::Play() {
     resolve();
-    if (AdmobAdsManager* ads = AdmobAdsManager::Instance.get()) ads->ShowInterstitialAd();
+    if (Handler* ads = AdsCall::Direct::handler()) ads->ShowInterstitialAd();
     _loadingController->display(Scenes::Gameplay);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/MenuController.h"
 
-#include "ads/AdmobAdsManager.h"
+#include "ads/AdsCall.h"
+#include "ads/Handler.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -44,7 +45,7 @@ void MenuController::ShopBtnClick() {
 
 void MenuController::BackBtnClick() {
     _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::ExitConfirmation));
-    if (AdmobAdsManager* ads = AdmobAdsManager::Instance.get()) ads->ShowInterstitialAd();
+    if (Handler* ads = AdsCall::Direct::handler()) ads->ShowInterstitialAd();
 }
 
 void MenuController::rateus() {
@@ -60,7 +61,7 @@ void MenuController::rateus() {
 }
 
 void MenuController::ShowRewaredAD() {
-    if (AdmobAdsManager* ads = AdmobAdsManager::Instance.get()) ads->ShowRewardedVideo();
+    if (Handler* ads = AdsCall::Direct::handler()) ads->ShowRewardedVideo();
 }
 
 void MenuController::Loading() {
