@@ -46,7 +46,9 @@ protected:
 
 TEST_F(SkinPreviewTest, TheBullStandsInThePanelsWindowFromEveryAngleOfThePivot) {
     openInventory();
-    const engine::graphics::Camera* camera = MainMenuController::instance()->MyCamera.get();
+    const MainMenuController* menu = MainMenuController::instance();
+    ASSERT_NE(menu, nullptr);
+    const engine::graphics::Camera* camera = menu->MyCamera.get();
     ASSERT_NE(camera, nullptr);
     ASSERT_EQ(engine::graphics::Camera::main(), camera);
     const Rect window = object("InventoryPanel/Preview").GetComponent<engine::RectLayout>()->screenRect();

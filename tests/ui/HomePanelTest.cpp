@@ -34,7 +34,9 @@ protected:
     }
     std::vector<std::string> shownPanels() {
         std::vector<std::string> names;
-        for (const auto& panel : MainMenuController::instance()->panels) {
+        const MainMenuController* menu = MainMenuController::instance();
+        if (menu == nullptr) return names;
+        for (const auto& panel : menu->panels) {
             if (panel->enabled()) names.push_back(panel->gameObject().name());
         }
         return names;

@@ -23,9 +23,10 @@ protected:
             auto& root = engine::GameObject::Create("Menu");
             root.AddComponent<DataController>();
             menu = &root.AddComponent<MainMenuController>();
-            for (int k = 0; k < 9; ++k) {
-                auto& panel =
-                    engine::GameObject::Create("P" + std::to_string(k)).AddComponent<engine::Canvas>();
+            for (std::size_t k = 0; k < kMenuPanelCount; ++k) {
+                std::string name(1, 'P');
+                name += std::to_string(k);
+                auto& panel = engine::GameObject::Create(name).AddComponent<engine::Canvas>();
                 menu->panels.emplace_back(&panel);
             }
             camera = &engine::GameObject::Create("Camera").AddComponent<engine::graphics::Camera>();
