@@ -54,6 +54,7 @@ void HitEffects::personHit(engine::GameObject& person, int standingAfter) {
     showPop(feet + kUp * 2.2f);
 
     if (standingAfter == 0 && GameController::gameStatus() == GameStatus::INGAME) {
+        // docs/decisions.md, "The level's last knock-down plays in slow motion".
         // The last one down: a second of slow motion to watch it fly.
         engine::Time::setTimeScale(kSlowMotionScale);
         slowLeft_ = kSlowMotionSeconds;
