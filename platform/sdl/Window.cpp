@@ -35,6 +35,7 @@ Window::Opened Window::open(const WindowOptions& options) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        options.width, options.height, flags);
     if (window->window_ == nullptr) {
@@ -73,6 +74,15 @@ void Window::swap() { SDL_GL_SwapWindow(window_); }
 void Window::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+glm::ivec2 Window::size() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {width, height};
 }
 
 glm::ivec2 Window::drawableSize() const {

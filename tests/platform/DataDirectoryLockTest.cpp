@@ -8,6 +8,7 @@
 
 #include "platform/DataDirectoryLock.h"
 #include "platform/TempDirectory.h"
+#include "support/WebSkips.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ using platform::DataDirectoryInUse;
 using platform::DataDirectoryLock;
 
 TEST(DataDirectoryLockTest, OneHolderPerDirectory) {
+    STAMPEDE_NEEDS_FILE_LOCKS();
     stampede_test::TempDirectory saves;
     stampede_test::TempDirectory otherSaves;
     {
@@ -39,6 +41,7 @@ TEST(DataDirectoryLockTest, OneHolderPerDirectory) {
 
 // A game that was killed leaves no lock behind.
 TEST(DataDirectoryLockTest, AnotherProcessHoldsItUntilItDies) {
+    STAMPEDE_NEEDS_FORK();
     stampede_test::TempDirectory saves;
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);

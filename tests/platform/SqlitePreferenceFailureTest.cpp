@@ -15,6 +15,7 @@
 #include "platform/FullDiskVfs.h"
 #include "platform/StoreTest.h"
 #include "platform/Unprivileged.h"
+#include "support/WebSkips.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void directoryWhereTheLogGoes(const std::filesystem::path& file) {
 class UnreadableFileTest : public StoreFailureTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableFileTest, IsLeftAsItIsAndTheSessionRunsFromMemory) {
+    STAMPEDE_NEEDS_FORK();
     seedCoins();
     GetParam().prepare(file());
     if (IsSkipped()) return;
@@ -127,6 +129,7 @@ struct ReadOnlyCase {
 class ReadOnlyFileTest : public StoreFailureTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
 
 TEST_P(ReadOnlyFileTest, IsReadAndTheSessionsChangesStayInMemory) {
+    STAMPEDE_NEEDS_FORK();
     if (!GetParam().ownedByPlayer && ::geteuid() != 0)
         GTEST_SKIP() << "only root can hand a file to another user";
     seedCoins();

@@ -15,6 +15,7 @@
 
 #include "platform/TempDirectory.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
+#include "support/WebSkips.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ using platform::SqlitePreferenceBackend;
 // middle of a commit). Every value write() returned for must be there after,
 // and the file must open cleanly every time.
 TEST(SqlitePreferenceKillTest, WrittenValuesSurviveSigkill) {
+    STAMPEDE_NEEDS_FORK();
     stampede_test::TempDirectory dir;
     const auto file = SqlitePreferenceBackend::fileIn(dir.path());
     const unsigned seed = std::random_device{}();
