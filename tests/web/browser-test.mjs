@@ -17,7 +17,7 @@
 //
 // Usage: node tests/web/browser-test.mjs GAME_FOLDER PICTURE_FOLDER
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from '../../tools/web-serve.mjs';
@@ -307,6 +307,18 @@ async function playAsAPhone(tab, url) {
   await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'F1', code: 'F1', windowsVirtualKeyCode: 112 });
   await sleep(1500);
   await tab.picture('07-level-1-debug-overlay');
+  // The page's own frame rate over three seconds of level 1, for the record.
+  figures.level1FrameMs = await tab.evaluate(`new Promise((done) => {
+    let frames = 0;
+    const start = performance.now();
+    const count = () => {
+      frames += 1;
+      if (performance.now() - start < 3000) requestAnimationFrame(count);
+      else done(Math.round((performance.now() - start) / frames * 10) / 10);
+    };
+    requestAnimationFrame(count);
+  })`);
+  log(`level 1: ${figures.level1FrameMs} ms a frame on average`);
 
   await tab.tapControl('GameplayCanvas/Hud/PauseButton');
   await tab.untilQuery('get GameController.gameStatus', 'PAUSED', 10);
@@ -401,6 +413,10 @@ async function closeTab(tab) {
 // --- the run -------------------------------------------------------------------
 async function main() {
   mkdirSync(pictureFolder, { recursive: true });
+  // Only this run's pictures.
+  for (const name of readdirSync(pictureFolder)) {
+    if (name.endsWith('.png')) rmSync(join(pictureFolder, name));
+  }
   const server = await serve(gameFolder, 0);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
   const profile = mkdtempSync(join(tmpdir(), 'stampede-browser-'));
