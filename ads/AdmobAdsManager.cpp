@@ -33,16 +33,18 @@ void AdmobAdsManager::Start() {
 bool AdmobAdsManager::adsConfigured() {
     if (_adsConfigured) return *_adsConfigured;
     _adsConfigured = true;
-    if (EnableTestModeAds) return true;
-    // A production build whose ids were never filled in: every request would
-    // be refused, again and again. Say so once and ask for nothing.
+    // A production build whose ids were never filled in, or a missing test
+    // asset: every request would be refused, again and again for the whole
+    // run. Say so once and ask for nothing.
     const std::vector<std::string> empty = emptyIds(ADMOB_ID);
     if (empty.empty()) return true;
     _adsConfigured = false;
     std::string fields;
     for (const auto& name : empty) fields += (fields.empty() ? "" : ", ") + name;
-    engine::Debug::LogError(std::string("Production ads are not configured: ") + kProductionAdAsset +
-                            " has empty ids (" + fields + "); no ad is requested");
+    engine::Debug::LogError(
+        std::string(EnableTestModeAds ? "Test" : "Production") +
+        " ads are not configured: " + (EnableTestModeAds ? kTestAdAsset : kProductionAdAsset) +
+        " has empty ids (" + fields + "); no ad is requested");
     return false;
 }
 
@@ -84,7 +86,11 @@ void AdmobAdsManager::MediationAdapterConsent(const std::string& AdapterClassnam
 
 void AdmobAdsManager::OnInitializationComplete() {}
 void AdmobAdsManager::OnInitializationFailed(sdk::PeloraInitializationError, const std::string&) {}
-void AdmobAdsManager::OnPeloraAdsShowStart(const std::string&) {}
+void AdmobAdsManager::OnPeloraAdsShowStart(const std::string& unitId) {
+    detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId](AdmobAdsManager& m) {
+        if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) m.peloraRewardedShows_.started();
+    });
+}
 void AdmobAdsManager::OnPeloraAdsShowClick(const std::string&) {}
 
 void AdmobAdsManager::OnPeloraAdsAdLoaded(const std::string& unitId) {
@@ -94,6 +100,7 @@ void AdmobAdsManager::OnPeloraAdsAdLoaded(const std::string& unitId) {
             iAdStatus = AdsLoadingStatus::Loaded;
             setInterstitialSource(InterstitialSource::Pelora);
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
+            m.peloraRewardedLoadOut_ = false;
             rAdStatus = AdsLoadingStatus::Loaded;
             setRewardedSource(RewardedSource::Pelora);
         }
@@ -109,6 +116,7 @@ void AdmobAdsManager::OnPeloraAdsFailedToLoad(const std::string& unitId, sdk::Pe
             setInterstitialSource(InterstitialSource::HighEcpm);
             m.LoadInterstitialAd();
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
+            m.peloraRewardedLoadOut_ = false;
             rAdStatus = AdsLoadingStatus::Loaded;
             setRewardedSource(RewardedSource::RewardedInterstitial);
             engine::Debug::Log("Ad_Failed");
@@ -123,7 +131,7 @@ void AdmobAdsManager::OnPeloraAdsShowFailure(const std::string& unitId, sdk::Pel
             iAdStatus = AdsLoadingStatus::Loaded;
             setInterstitialSource(InterstitialSource::HighEcpm);
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
-            m._peloraRewardedShowOut = false;
+            m.peloraRewardedShows_.failed();
             rAdStatus = AdsLoadingStatus::Loaded;
             setRewardedSource(RewardedSource::Admob);
         }
@@ -138,16 +146,33 @@ void AdmobAdsManager::OnPeloraAdsShowComplete(const std::string& unitId,
             setInterstitialSource(InterstitialSource::HighEcpm);
             m.LoadInterstitialAd();
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
-            // Pelora names no show in its callbacks: a repeated completion
-            // of the same show must not pay twice.
-            const bool showOut = m._peloraRewardedShowOut;
-            m._peloraRewardedShowOut = false;
+            const bool showOut = m.peloraRewardedShows_.completed();
             setRewardedSource(RewardedSource::Admob);
             m.LoadRewardedVideo();
             // A skipped video pays nothing.
             if (showOut && state == sdk::PeloraShowCompletionState::COMPLETED) m.OnCompleteRewards();
         }
     });
+}
+
+void AdmobAdsManager::PeloraShows::started() {
+    if (unanswered == 0) return;  // a start nobody asked for
+    --unanswered;
+    onScreen = true;
+}
+
+void AdmobAdsManager::PeloraShows::failed() {
+    if (unanswered > 0) --unanswered;
+}
+
+bool AdmobAdsManager::PeloraShows::completed() {
+    if (onScreen) {
+        onScreen = false;
+        return true;
+    }
+    if (unanswered == 0) return false;  // a repeated completion
+    --unanswered;
+    return true;
 }
 
 // ---------------------------------------------------------------- registry

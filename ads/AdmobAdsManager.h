@@ -287,8 +287,24 @@ private:
     // The rewarded video handed to the screen. It is never destroyed by the
     // game: its reward may still be on its way after it opened or closed.
     std::shared_ptr<sdk::RewardedAd> _shownRewardedVideo;
-    // A Pelora rewarded show is out; only its first completion can pay.
-    bool _peloraRewardedShowOut = false;
+    // Pelora's show callbacks name no show, so the manager counts: every show
+    // request is answered by a start or a failure, and a started show ends
+    // with its completion. Only a show that is out can pay, and once; the
+    // refusal of a later request (a second tap while the video plays) does
+    // not end the show on screen.
+    struct PeloraShows {
+        int unanswered = 0;
+        bool onScreen = false;
+        void requested() { ++unanswered; }
+        void started();
+        void failed();
+        // Whether a completion belongs to a show that is out; ends that show.
+        bool completed();
+    };
+    PeloraShows peloraRewardedShows_;
+    // One Pelora rewarded load at a time: each answer restarts the rewarded
+    // source, so duplicates would multiply the requests round after round.
+    bool peloraRewardedLoadOut_ = false;
     // The latest app-open request; an answer to an older one is not kept.
     std::uint64_t _appOpenRequest = 0;
     std::shared_ptr<sdk::AppOpenAd> _appOpenAd;

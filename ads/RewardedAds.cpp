@@ -47,6 +47,10 @@ void AdmobAdsManager::LoadRewardedVideo() {
         !detail::online())
         return;
     if (RewardVideo_High_Ecpm) {
+        // As designed every request added a fallback subscription, so each
+        // round of "AdMob fails, Pelora is watched" asked Pelora once more
+        // than the last. The manager keeps a single one.
+        RewardVideo_Pelora.unsubscribe(this, &AdmobAdsManager::LoadRewardedVideo);
         RewardVideo_Pelora.subscribe(this, &AdmobAdsManager::LoadRewardedVideo);
         if (rewardBasedVideo != nullptr) {
             // The ad on screen is let go, not destroyed: destroying it would
@@ -64,6 +68,8 @@ void AdmobAdsManager::LoadRewardedVideo() {
         });
         rAdStatus = AdsLoadingStatus::Loading;
     } else if (PeloraRewarded) {
+        if (peloraRewardedLoadOut_) return;
+        peloraRewardedLoadOut_ = true;
         sdk::Pelora::Load(ADMOB_ID.Pelora_RewardedVideo, this);
     }
 }
@@ -108,7 +114,9 @@ void AdmobAdsManager::onRewardedVideoOpened() {
 
 void AdmobAdsManager::onRewardedVideoClosed() {
     if (!RewardVideo_High_Ecpm) return;
-    RewardVideo_Pelora.unsubscribe(this, &AdmobAdsManager::LoadRewardedVideo);
+    // The request made when the ad opened keeps its fallback: without it, a
+    // failure of that request would leave the video with no source at all.
+    if (!_rewardedRequestOut) RewardVideo_Pelora.unsubscribe(this, &AdmobAdsManager::LoadRewardedVideo);
     rAdStatus = AdsLoadingStatus::NotLoaded;
 }
 
@@ -122,7 +130,7 @@ void AdmobAdsManager::ShowRewardedVideo() {
         rewardBasedVideo->Show(rewardOfOneShow(engine::Ref<AdmobAdsManager>(this)));
     } else if (PeloraRewarded) {
         minimizedByAdShow = true;
-        _peloraRewardedShowOut = true;
+        peloraRewardedShows_.requested();
         sdk::Pelora::Show(ADMOB_ID.Pelora_RewardedVideo, this);
     } else {
         ShowRewardedInterstitialAd();

@@ -16,6 +16,7 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
+#include "platform/sdl/Browser.h"
 #include "platform/sdl/DesktopEvents.h"
 #include "platform/sdl/Icon.h"
 #include "platform/sdl/InputRouter.h"
@@ -66,6 +67,7 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
     if (auto problem = game.overrideError()) return fail(err, *problem);
     frame.collect(window.drawableSize());
     platform::sdl::RealClock clock;
+    platform::sdl::Browser browser;
     const auto adOnScreen = [] { return sdk::Networks::shownAd().has_value(); };
     for (std::int64_t frameCount = 0; !options.frames || frameCount < *options.frames; ++frameCount) {
         const glm::ivec2 size = window.drawableSize();
@@ -76,6 +78,7 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
         if (requests.toggleDebugOverlay) frame.toggleDebugOverlay();
         const double seconds = clock.lap();
         game.tick(seconds);
+        browser.openNew(runtime.application().openedUrls, out, err);
         platform::sdl::applyCursor(runtime.input());
         frame.ads().update();
         frame.setFrameSeconds(seconds);

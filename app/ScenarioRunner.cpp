@@ -27,6 +27,7 @@
 #include "gameplay/Autopilot.h"
 #include "sdk/Pelora.h"
 #include "sdk/simulated/Simulation.h"
+#include "ui/AutopilotButtons.h"
 
 namespace stampede::scenario {
 namespace {
@@ -260,7 +261,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::enableCommand(const Comma
 }
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::autopilotCommand(const Command& command) {
-    Autopilot::enabled = command.on;
+    Autopilot::enabled = command.autopilot != AutopilotMode::Off;
+    AutopilotButtons::pressesButtons = command.autopilot != AutopilotMode::Drive;
     return std::nullopt;
 }
 
@@ -409,6 +411,21 @@ ScenarioRunner::Answer ScenarioRunner::shownQuery(const Query&) {
 }
 
 ScenarioRunner::Answer ScenarioRunner::bannersQuery(const Query& query) {
+    // Unit ids sorted and comma-separated, or none.
+    auto listed = [](std::vector<std::string> units) {
+        std::sort(units.begin(), units.end());
+        std::string text;
+        for (const auto& unit : units) text += (text.empty() ? "" : ",") + unit;
+        return std::pair{units, units.empty() ? std::string("none") : text};
+    };
+    if (query.args.size() == 1 && query.args[0] == "waiting") {
+        // Shown views that hold no ad yet: nothing on screen until it comes.
+        std::vector<std::string> waiting;
+        for (const auto& view : sdk::Networks::admob().banners())
+            if (view.shown && !view.loaded) waiting.push_back(view.unit);
+        auto [units, text] = listed(std::move(waiting));
+        return {Observed::list(units, text), {}};
+    }
     const std::vector<sdk::BannerInfo> views = sdk::Networks::admob().visibleBannerViews();
     if (query.args.size() == 1) {
         // Where the unit's banner is on screen, or hidden.
@@ -419,15 +436,12 @@ ScenarioRunner::Answer ScenarioRunner::bannersQuery(const Query& query) {
         }
         return {Observed::word("hidden"), {}};
     }
-    std::vector<std::string> units;
-    for (const auto& view : views) units.push_back(view.unit);
-    std::sort(units.begin(), units.end());
-    std::string shown;
-    for (const auto& unit : units) shown += (shown.empty() ? "" : ",") + unit;
+    std::vector<std::string> visible;
+    for (const auto& view : views) visible.push_back(view.unit);
+    auto [units, text] = listed(std::move(visible));
     // Each banner also as UNIT@POSITION, so `contains` can check where it is.
-    std::vector<std::string> items = units;
-    for (const auto& view : views) items.push_back(view.unit + "@" + sdk::toString(view.position));
-    return {Observed::list(items, units.empty() ? "none" : shown), {}};
+    for (const auto& view : views) units.push_back(view.unit + "@" + sdk::toString(view.position));
+    return {Observed::list(units, text), {}};
 }
 
 ScenarioRunner::Answer ScenarioRunner::raisedQuery(const Query& query) {

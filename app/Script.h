@@ -45,6 +45,8 @@ const char* toString(CompareOp op);
 
 enum class AdAction { Close, Reward, Complete, Skip };
 enum class Reachability { None, Carrier, Lan };
+// Drive: the bull drives itself and every button is left to the script.
+enum class AutopilotMode { Off, On, Drive };
 
 struct Command {
     const CommandRow* row = nullptr;  // what the command is and how it runs
@@ -58,7 +60,8 @@ struct Command {
     std::string operation;    // call
     std::vector<Token> args;  // call
     std::string path;         // click, scroll, enable, bodies
-    bool on = false;          // enable, autopilot; bodies: kinematic
+    bool on = false;          // enable; bodies: kinematic
+    AutopilotMode autopilot = AutopilotMode::Off;
     std::string scene;        // load
     std::string name;         // key, axis
     int button = 0;           // button

@@ -190,7 +190,10 @@ void parseEnable(const Words& words, Command& command) {
 
 void parseAutopilot(const Words& words, Command& command) {
     words.expectCount(1);
-    command.on = words.choice(0, {"on", "off"}) == "on";
+    const std::string mode = words.choice(0, {"on", "off", "drive"});
+    command.autopilot = mode == "on"    ? AutopilotMode::On
+                        : mode == "off" ? AutopilotMode::Off
+                                        : AutopilotMode::Drive;
 }
 
 void parseKey(const Words& words, Command& command) {
@@ -215,6 +218,9 @@ void parseAxis(const Words& words, Command& command) {
     words.expectCount(2);
     command.name = words[0].text;
     if (command.name.empty()) fail("the axis name must not be empty");
+    // These two follow the pointer's motion of the frame; a held value would be ignored.
+    if (command.name == "Mouse X" || command.name == "Mouse Y")
+        fail(words[0].raw + " follows the pointer's motion: use pointer DX DY");
     command.x = words.number(1, "VALUE");
 }
 
@@ -259,7 +265,7 @@ constexpr CommandRow kCommands[] = {
     {"click", "click PATH", parsePath, &R::clickCommand},
     {"scroll", "scroll PATH VALUE", parseScroll, &R::scrollCommand},
     {"enable", "enable PATH Class on|off", parseEnable, &R::enableCommand},
-    {"autopilot", "autopilot on|off", parseAutopilot, &R::autopilotCommand},
+    {"autopilot", "autopilot on|off|drive", parseAutopilot, &R::autopilotCommand},
     {"bodies", "bodies PATH kinematic|dynamic", parseBodies, &R::bodiesCommand},
     {"load", "load SCENE", parseLoad, &R::loadCommand},
     {"key", "key NAME down|up", parseKey, &R::keyCommand},

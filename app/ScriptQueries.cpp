@@ -74,7 +74,7 @@ constexpr QueryRow kQueries[] = {
     {"kinematic", "kinematic PATH", 1, false, nullptr, &R::kinematicQuery},
     {"sdk", "sdk admob|pelora OPERATION [UNIT]", 2, true, checkSdk, &R::sdkQuery},
     {"shown", "shown", 0, false, nullptr, &R::shownQuery},
-    {"banners", "banners, or banners UNIT", 0, true, nullptr, &R::bannersQuery},
+    {"banners", "banners, or banners UNIT, or banners waiting", 0, true, nullptr, &R::bannersQuery},
     {"raised", "raised Class.event", 1, false, checkRaised, &R::raisedQuery},
     {"log", "log \"TEXT\"", 1, false, nullptr, &R::logQuery},
     {"errors", "errors \"TEXT\"", 1, false, nullptr, &R::errorsQuery},

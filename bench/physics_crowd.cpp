@@ -1,15 +1,22 @@
-// A level's worth of physics: 200 people walking their paths (kinematic
-// rigs, animated) and 30 knocked over and falling as ragdolls, with the
-// engine's frame loop around them, against the same bodies stepped by raw
-// Bullet alone.
+// A level's worth of physics: people walking their paths (kinematic rigs,
+// animated) and some knocked over and falling as ragdolls, with the
+// engine's frame loop around them, against the same bodies, shapes, joints,
+// limits and damping stepped by raw Bullet alone; and a walking crowd on its
+// own against the least Bullet can do for it.
 //
-// Counters:
+// BM_PhysicsCrowd/walkers/ragdolls:
 //   x_real_time        simulated seconds per second of the thread's CPU time
 //                      (one core's worth; *_wall: by the wall clock)
-//   vs_raw_bullet      engine CPU time over raw Bullet's for the same seconds
+//   vs_raw_bullet      engine CPU time over raw Bullet's for the same seconds:
+//                      the engine's whole overhead on the physics
 //   sync_allocs_per_step  heap allocations per physics step (pose sync in,
 //                      the step, pose write-back, contacts) once warmed up
 //   bodies, triangles  what was simulated and what a renderer would draw
+// BM_WalkerVsFloor/walkers:
+//   walker_vs_floor    the engine's frame loop for a walking crowd over Bullet
+//                      stepping one kinematic box per walker, moved every step
+//   us_per_walker_step the engine's cost of one walker for one physics step
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -31,6 +38,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/bullet/BulletPhysics.h"
+#include "platform/bullet/BulletSettings.h"
 #include "scenes/PersonRig.h"
 
 // Every heap allocation of the program is counted, so a stretch of code can
@@ -80,14 +88,14 @@ using engine::GameObject;
 using engine::physics::Rigidbody;
 namespace person = stampede::person;
 
-constexpr int kWalkers = 200;
-constexpr int kFallers = 30;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kFixed = 0.02f;
 constexpr double kSimulated = 3.0;  // seconds per measured run: a fall and its settling
 
 // The level: a ground, walkers on square loops in a grid, fallers beside them.
 struct Crowd {
+    int walking = 0;
+    int falling = 0;
     std::vector<GameObject*> walkers;
     std::vector<GameObject*> fallers;
 
@@ -95,7 +103,7 @@ struct Crowd {
         GameObject& ground = GameObject::Create("Ground");
         ground.transform().localPosition = {0.0f, -0.5f, 0.0f};
         ground.AddComponent<engine::physics::BoxCollider>().setSize({400.0f, 1.0f, 400.0f});
-        for (int i = 0; i < kWalkers; ++i) {
+        for (int i = 0; i < walking; ++i) {
             const glm::vec3 at(static_cast<float>(i % 20) * 4.0f - 40.0f, 0.0f,
                                static_cast<float>(i / 20) * 4.0f);
             person::Blueprint blueprint;
@@ -103,7 +111,7 @@ struct Crowd {
             blueprint.path = {at, at + glm::vec3(3, 0, 0), at + glm::vec3(3, 0, 3), at + glm::vec3(0, 0, 3)};
             walkers.push_back(&person::build(blueprint));
         }
-        for (int i = 0; i < kFallers; ++i) {
+        for (int i = 0; i < falling; ++i) {
             person::Blueprint blueprint;
             blueprint.position = {static_cast<float>(i % 10) * 3.0f - 15.0f, 0.0f,
                                   -10.0f - static_cast<float>(i / 10) * 4.0f};
@@ -117,7 +125,9 @@ struct EngineRun {
     std::unique_ptr<engine::Runtime> runtime;
     Crowd crowd;
 
-    EngineRun() {
+    EngineRun(int walking, int falling) {
+        crowd.walking = walking;
+        crowd.falling = falling;
         engine::Logger::setStderrEnabled(false);
         engine::RuntimeOptions options;
         options.physics = platform::makeBulletPhysics();
@@ -139,12 +149,26 @@ struct EngineRun {
 
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+btTransform bt(const glm::vec3& position, const glm::quat& rotation) {
+    return btTransform(bt(rotation), bt(position));
+}
 
-// The same bodies, shapes, masses and joints, made straight in Bullet from a
-// built crowd, under the same rules as the game's world: a walker's parts
-// touch nothing (only its root's box is in the world, moved along its first
-// side as the path follower would), and a ragdoll's parts never meet each
-// other.
+// Drag as the engine hands it to Bullet: the fraction of speed lost per second.
+float damping(float drag) { return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f); }
+
+// The joint's frame in its own body, from its axes, as the engine sets it.
+glm::quat jointFrame(const engine::physics::Joint& joint) {
+    const glm::vec3 x = glm::normalize(joint.axis());
+    glm::vec3 y = joint.secondaryAxis();
+    y = glm::normalize(y - x * glm::dot(x, y));
+    return glm::quat_cast(glm::mat3(x, y, glm::cross(x, y)));
+}
+
+// The same bodies, shapes, masses, damping and joints with their limits,
+// made straight in Bullet from a built crowd, under the same rules as the
+// game's world: a walker's parts touch nothing (only its root's box is in
+// the world, moved along its first side as the path follower would, and it
+// pushes nothing), and a ragdoll's parts never meet each other.
 struct RawRun {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -161,57 +185,115 @@ struct RawRun {
     std::vector<Walking> walking;
     double time = 0.0;
 
-    btRigidBody* add(const engine::GameObject& object, const Rigidbody& source, bool dynamic) {
-        // One shape, placed at its centre, as the engine's backend does.
-        btVector3 offset(0, 0, 0);
-        float thinnest = 0.05f;
-        const auto* box = object.GetComponent<engine::physics::BoxCollider>();
-        if (box != nullptr && box->enabled()) {
-            shapes.push_back(std::make_unique<btBoxShape>(bt(box->size() * 0.5f)));
-            thinnest = std::min({box->size().x, box->size().y, box->size().z}) * 0.5f;
-            offset = bt(box->center());
-        } else if (const auto* sphere = object.GetComponent<engine::physics::SphereCollider>()) {
-            shapes.push_back(std::make_unique<btSphereShape>(sphere->radius()));
-            thinnest = sphere->radius();
-            offset = bt(sphere->center());
-        } else if (const auto* capsule = object.GetComponent<engine::physics::CapsuleCollider>()) {
-            shapes.push_back(std::make_unique<btCapsuleShape>(capsule->radius(),
-                                                              capsule->height() - 2 * capsule->radius()));
-            offset = bt(capsule->center());
-            thinnest = capsule->radius();
+    // The body's shape at its centre, as the engine's backend places one
+    // shape; the offset of that centre in the body's frame.
+    btCollisionShape* shapeOf(const engine::GameObject& object, btVector3& offset, float& thinnest) {
+        offset = btVector3(0, 0, 0);
+        thinnest = 0.0f;
+        const auto* collider = object.GetComponent<engine::physics::Collider>();
+        if (collider != nullptr && collider->enabled()) {
+            offset = bt(collider->center());
+            if (const auto* box = dynamic_cast<const engine::physics::BoxCollider*>(collider)) {
+                shapes.push_back(std::make_unique<btBoxShape>(bt(box->size() * 0.5f)));
+                thinnest = std::min({box->size().x, box->size().y, box->size().z}) * 0.5f;
+            } else if (const auto* sphere = dynamic_cast<const engine::physics::SphereCollider*>(collider)) {
+                shapes.push_back(std::make_unique<btSphereShape>(sphere->radius()));
+                thinnest = sphere->radius();
+            } else if (const auto* capsule =
+                           dynamic_cast<const engine::physics::CapsuleCollider*>(collider)) {
+                shapes.push_back(std::make_unique<btCapsuleShape>(capsule->radius(),
+                                                                  capsule->height() - 2 * capsule->radius()));
+                thinnest = capsule->radius();
+            }
         } else {
-            shapes.push_back(std::make_unique<btSphereShape>(0.05f));
+            // A knocked-over person's root has lost its box: it floats on
+            // its own, shapeless.
+            shapes.push_back(std::make_unique<btEmptyShape>());
         }
-        btCollisionShape* shape = shapes.back().get();
+        return shapes.back().get();
+    }
+
+    btRigidBody* add(const engine::GameObject& object, const Rigidbody& source, bool dynamic) {
+        btVector3 offset;
+        float thinnest = 0.0f;
+        btCollisionShape* shape = shapeOf(object, offset, thinnest);
         btVector3 inertia(0, 0, 0);
-        if (dynamic) shape->calculateLocalInertia(source.mass(), inertia);
-        const btTransform pose =
-            btTransform(bt(object.transform().rotation()), bt(object.transform().position())) *
-            btTransform(btQuaternion::getIdentity(), offset);
+        if (dynamic && shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
+            inertia = btVector3(1, 1, 1) * (0.4f * source.mass() * 0.01f);
+        } else if (dynamic) {
+            shape->calculateLocalInertia(source.mass(), inertia);
+        }
         btRigidBody::btRigidBodyConstructionInfo info(dynamic ? source.mass() : 0.0f, nullptr, shape,
                                                       inertia);
-        info.m_startWorldTransform = pose;
+        info.m_startWorldTransform = bt(object.transform().position(), object.transform().rotation()) *
+                                     btTransform(btQuaternion::getIdentity(), offset);
+        info.m_linearDamping = damping(source.drag());
+        info.m_angularDamping = damping(source.angularDrag());
+        info.m_friction = 0.7f;
+        info.m_rollingFriction = 0.02f;
         bodies.push_back(std::make_unique<btRigidBody>(info));
         btRigidBody* body = bodies.back().get();
+        if (!source.useGravity()) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (source.freezeRotation()) body->setAngularFactor(0.0f);
         if (!dynamic) {
-            body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
             body->setActivationState(DISABLE_DEACTIVATION);
-            // Kinematic parts only meet dynamic ones, as in the game.
-            world.addRigidBody(body, 2, 1);
+            // A walker's box meets only triggers, and there are none here.
+            world.addRigidBody(body, 2, 0);
         } else {
-            body->setCcdMotionThreshold(thinnest * 2.0f);  // swept as the engine's bodies are
-            body->setCcdSweptSphereRadius(thinnest * 0.8f);
-            world.addRigidBody(body, 1, 1 | 2 | 4);
+            if (thinnest > 0.0f) {
+                body->setCcdMotionThreshold(thinnest * 2.0f);  // swept as the engine's bodies are
+                body->setCcdSweptSphereRadius(thinnest * 0.8f);
+            }
+            world.addRigidBody(body, 1, 1 | 4);
         }
         return body;
     }
 
+    // The joint on `source`'s object as the engine's backend makes it.
+    void join(const Rigidbody& source, btRigidBody& body, btRigidBody& other, const btVector3& bodyOffset,
+              const btVector3& otherOffset) {
+        const auto* joint = source.gameObject().GetComponent<engine::physics::Joint>();
+        const engine::Transform& own = source.transform();
+        const engine::Transform& held = joint->connectedBody()->transform();
+        const glm::quat local = jointFrame(*joint);
+        const btTransform worldFrame = bt(own.TransformPoint(joint->anchor()), own.rotation() * local);
+        const btTransform inA = btTransform(btQuaternion::getIdentity(), -bodyOffset) *
+                                btTransform(bt(local), bt(joint->anchor()));
+        const btTransform inB = btTransform(btQuaternion::getIdentity(), -otherOffset) *
+                                bt(held.position(), held.rotation()).inverse() * worldFrame;
+        std::unique_ptr<btTypedConstraint> constraint;
+        if (const auto* hingeJoint = dynamic_cast<const engine::physics::HingeJoint*>(joint)) {
+            const btTransform zToX(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
+            auto hinge = std::make_unique<btHingeConstraint>(body, other, inA * zToX, inB * zToX, false);
+            hinge->setLimit(glm::radians(hingeJoint->lowerLimit()), glm::radians(hingeJoint->upperLimit()),
+                            0.9f, 0.3f, 1.0f);
+            constraint = std::move(hinge);
+        } else {
+            const auto& character = dynamic_cast<const engine::physics::CharacterJoint&>(*joint);
+            const float low = glm::radians(character.lowTwistLimit());
+            const float high = glm::radians(character.highTwistLimit());
+            const btTransform centred =
+                inA * btTransform(btQuaternion(btVector3(1, 0, 0), -0.5f * (low + high)));
+            auto cone = std::make_unique<btConeTwistConstraint>(body, other, centred, inB);
+            cone->setLimit(glm::radians(character.swing2Limit()), glm::radians(character.swing1Limit()),
+                           0.5f * (high - low));
+            constraint = std::move(cone);
+        }
+        world.addConstraint(constraint.get(), true);
+        joints.push_back(std::move(constraint));
+    }
+
     explicit RawRun(const Crowd& crowd) {
+        platform::bullet::applyLibrarySettings();
         world.setGravity(btVector3(0, -9.81f, 0));
-        world.getSolverInfo().m_numIterations = 6;  // as the game's world, so both do the same work
+        world.getSolverInfo().m_numIterations = platform::bullet::kSolverIterations;
         auto groundShape = std::make_unique<btBoxShape>(btVector3(200, 0.5f, 200));
         btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, groundShape.get());
         groundInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
+        groundInfo.m_friction = 0.7f;
+        groundInfo.m_rollingFriction = 0.02f;
         shapes.push_back(std::move(groundShape));
         bodies.push_back(std::make_unique<btRigidBody>(groundInfo));
         world.addRigidBody(bodies.back().get(), 4, 1);
@@ -221,37 +303,28 @@ struct RawRun {
             walking.push_back({body, body->getWorldTransform()});
         }
         for (const GameObject* faller : crowd.fallers) {
-            std::vector<std::pair<const Rigidbody*, btRigidBody*>> made;
+            struct Made {
+                const Rigidbody* source;
+                btRigidBody* body;
+                btVector3 offset;
+            };
+            std::vector<Made> made;
             for (const Rigidbody* source : person::bodies(*faller)) {
                 btRigidBody* body = add(source->gameObject(), *source, true);
                 body->applyCentralImpulse(bt(faller->transform().forward() * 10.0f));
-                for (const auto& [other, otherBody] : made) body->setIgnoreCollisionCheck(otherBody, true);
-                made.push_back({source, body});
+                for (const Made& other : made) body->setIgnoreCollisionCheck(other.body, true);
+                const btTransform at =
+                    bt(source->transform().position(), source->transform().rotation()).inverse() *
+                    body->getWorldTransform();
+                made.push_back({source, body, at.getOrigin()});
             }
-            for (const auto& [source, body] : made) {
-                const auto* joint = source->gameObject().GetComponent<engine::physics::Joint>();
+            for (const Made& part : made) {
+                const auto* joint = part.source->gameObject().GetComponent<engine::physics::Joint>();
                 if (joint == nullptr) continue;
-                btRigidBody* other = nullptr;
-                for (const auto& [s, b] : made) {
-                    if (s == joint->connectedBody()) other = b;
+                for (const Made& other : made) {
+                    if (other.source == joint->connectedBody())
+                        join(*part.source, *part.body, *other.body, part.offset, other.offset);
                 }
-                if (other == nullptr) continue;
-                const btTransform jointWorld(bt(source->transform().rotation()),
-                                             bt(source->transform().TransformPoint(joint->anchor())));
-                const btTransform inA = body->getWorldTransform().inverse() * jointWorld;
-                const btTransform inB = other->getWorldTransform().inverse() * jointWorld;
-                std::unique_ptr<btTypedConstraint> constraint;
-                if (dynamic_cast<const engine::physics::HingeJoint*>(joint) != nullptr) {
-                    auto hinge = std::make_unique<btHingeConstraint>(*body, *other, inA, inB, false);
-                    hinge->setLimit(-2.0f, 0.0f);
-                    constraint = std::move(hinge);
-                } else {
-                    auto cone = std::make_unique<btConeTwistConstraint>(*body, *other, inA, inB);
-                    cone->setLimit(0.5f, 1.0f, 0.5f);
-                    constraint = std::move(cone);
-                }
-                world.addConstraint(constraint.get(), true);
-                joints.push_back(std::move(constraint));
             }
         }
     }
@@ -280,6 +353,8 @@ struct RawRun {
 };
 
 void BM_PhysicsCrowd(benchmark::State& state) {
+    const auto walkers = static_cast<int>(state.range(0));
+    const auto fallers = static_cast<int>(state.range(1));
     Spent engineSpent;
     Spent rawSpent;
     double simulated = 0.0;
@@ -287,7 +362,7 @@ void BM_PhysicsCrowd(benchmark::State& state) {
     int bodies = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engineRun = std::make_unique<EngineRun>();
+        auto engineRun = std::make_unique<EngineRun>(walkers, fallers);
         auto raw = std::make_unique<RawRun>(engineRun->crowd);
         state.ResumeTiming();
 
@@ -314,11 +389,106 @@ void BM_PhysicsCrowd(benchmark::State& state) {
     state.counters["vs_raw_bullet_wall"] = engineSpent.wall / rawSpent.wall;
     state.counters["sync_allocs_per_step"] = static_cast<double>(allocationsPerStep);
     state.counters["bodies"] = bodies;
-    state.counters["triangles"] =
-        static_cast<double>((kWalkers + kFallers) * person::triangleCount(engine::graphics::Detail::Low));
+    state.counters["triangles"] = static_cast<double>(static_cast<std::size_t>(walkers + fallers) *
+                                                      person::triangleCount(engine::graphics::Detail::Low));
 }
 
-BENCHMARK(BM_PhysicsCrowd)->Unit(benchmark::kMillisecond)->Iterations(3);
+// ---------------------------------------------------------------- the floor
+
+// The least Bullet does for a walking crowd: one kinematic box per walker,
+// moved every step, in a world with the ground.
+struct FloorRun {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape box{btVector3(0.275f, 0.9f, 0.175f)};
+    btBoxShape groundShape{btVector3(200, 0.5f, 200)};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<btTransform> rest;
+    double time = 0.0;
+
+    explicit FloorRun(const Crowd& crowd) {
+        btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, &groundShape);
+        groundInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
+        bodies.push_back(std::make_unique<btRigidBody>(groundInfo));
+        world.addRigidBody(bodies.back().get());
+        for (const GameObject* walker : crowd.walkers) {
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &box);
+            info.m_startWorldTransform =
+                bt(walker->transform().position() + glm::vec3(0, 0.9f, 0), walker->transform().rotation());
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            btRigidBody& body = *bodies.back();
+            body.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(&body);
+            rest.push_back(info.m_startWorldTransform);
+        }
+    }
+
+    ~FloorRun() {
+        for (auto& body : bodies) world.removeRigidBody(body.get());
+    }
+
+    Spent simulate(double seconds) {
+        return measure([&] {
+            for (double t = 0.0; t < seconds - 1e-9; t += kFixed) {
+                time += kFixed;
+                const btVector3 along(static_cast<float>(time) * 1.4f, 0, 0);
+                for (std::size_t i = 0; i < rest.size(); ++i) {
+                    btTransform pose = rest[i];
+                    pose.setOrigin(pose.getOrigin() + along);
+                    bodies[i + 1]->setWorldTransform(pose);
+                }
+                world.stepSimulation(kFixed, 0);
+            }
+        });
+    }
+};
+
+void BM_WalkerVsFloor(benchmark::State& state) {
+    const auto walkers = static_cast<int>(state.range(0));
+    Spent engineSpent;
+    Spent floorSpent;
+    double simulated = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engineRun = std::make_unique<EngineRun>(walkers, 0);
+        auto floor = std::make_unique<FloorRun>(engineRun->crowd);
+        engineRun->simulate(0.5);  // warmed up: every walker on its way
+        floor->simulate(0.5);
+        state.ResumeTiming();
+
+        engineSpent += engineRun->simulate(kSimulated);
+        floorSpent += floor->simulate(kSimulated);
+        simulated += kSimulated;
+
+        state.PauseTiming();
+        floor.reset();
+        engineRun.reset();
+        state.ResumeTiming();
+    }
+    state.counters["walker_vs_floor"] = engineSpent.cpu / floorSpent.cpu;
+    state.counters["walker_vs_floor_wall"] = engineSpent.wall / floorSpent.wall;
+    const double steps = simulated / kFixed;
+    state.counters["us_per_walker_step"] = engineSpent.cpu / steps / walkers * 1e6;
+    state.counters["floor_us_per_walker_step"] = floorSpent.cpu / steps / walkers * 1e6;
+}
+
+BENCHMARK(BM_PhysicsCrowd)
+    ->ArgNames({"walkers", "ragdolls"})
+    ->Args({200, 30})
+    ->Args({200, 100})
+    ->Args({800, 30})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_WalkerVsFloor)
+    ->ArgName("walkers")
+    ->Arg(200)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

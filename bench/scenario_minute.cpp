@@ -32,7 +32,7 @@ void BM_ScenarioMinuteOfGameplay(benchmark::State& state) {
     const Script toGameplay = parse(
         "ads admob appOpenId nofill\n"
         "wait 7.1\n"
-        "click MenuCanvas/Home/PlayButton\n"
+        "call LoadingController.display Gameplay\n"
         "wait 2.1\n"
         "expect scene == Gameplay\n");
     const Script minute = parse(

@@ -19,7 +19,7 @@ public:
     Scene& operator=(const Scene&) = delete;
     const std::string& name() const { return name_; }
     const std::vector<std::unique_ptr<GameObject>>& rootObjects() const { return roots_; }
-    // Slash-separated object names from a root ("MenuCanvas/Home/PlayButton").
+    // Slash-separated object names from a root ("HomePanel/PlayButton").
     GameObject* find(std::string_view path) const;
     bool isBuilding() const { return building_; }
 

@@ -29,8 +29,8 @@
 //   LoadingOverlay/LoadingText             Text "Loading..."
 //   AdCurtain                              Canvas, LoadingAds (inactive); the ad manager's curtain
 //   InterstitialTimer                      Canvas (hidden), InterstitialCounterAd (off); Count Text
-//   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped),
-//                                          GameplaySound/Hit AudioSource (the bull's hit, in sfx_Audio)
+//   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped);
+//                                          each person's hit AudioSource is one of its sfx_Audio
 //   (every button also carries a ButtonSound asking the gameplay sound controller;
 //   GameManager's AutopilotButtons presses Next or Restart when the autopilot is on)
 #include <string>

@@ -209,6 +209,9 @@ GameObject& build(const Blueprint& blueprint, GameObject* parent) {
     rootBody.setUseGravity(false);
     rootBody.setFreezeRotation(true);
     rootBody.setDrag(4.0f);
+    // The box is found by the bull's trigger; fallen people neither ride it
+    // nor get shoved by it into walls.
+    rootBody.setPushesWhileKinematic(false);
     auto& box = root.AddComponent<physics::BoxCollider>();
     box.setSize({0.55f, 1.8f, 0.35f});
     box.setCenter({0.0f, 0.9f, 0.0f});

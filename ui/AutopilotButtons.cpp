@@ -15,7 +15,7 @@ const AutopilotButtons::Rule* AutopilotButtons::candidate() const {
 }
 
 void AutopilotButtons::Update() {
-    const Rule* next = !engaged || engaged() ? candidate() : nullptr;
+    const Rule* next = pressesButtons && (!engaged || engaged()) ? candidate() : nullptr;
     const engine::Button* button = next != nullptr ? next->button.get() : nullptr;
     if (button != _waitingFor) {
         _waitingFor = button;
@@ -29,6 +29,8 @@ void AutopilotButtons::Update() {
     _waited = 0.0f;
     next->button->Press();
 }
+
+ENGINE_STATIC_RESET { AutopilotButtons::pressesButtons = true; }
 
 ENGINE_REGISTER(AutopilotButtons) {
     cls.base<engine::Behaviour>().field("dwellSeconds", &AutopilotButtons::dwellSeconds);

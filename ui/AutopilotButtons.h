@@ -23,6 +23,8 @@ public:
     float dwellSeconds = 1.0f;
     // Whether the autopilot is on now (it can be switched mid-scene); empty: always.
     std::function<bool()> engaged;
+    // Off when a tester lets the bull drive but keeps the buttons to the script.
+    static inline bool pressesButtons = true;
 
     // The rule that would be pressed now, or nothing.
     const Rule* candidate() const;

@@ -12,16 +12,27 @@
 
 namespace engine::physics {
 Collider::~Collider() {
-    if (registered_) {
-        if (Runtime* runtime = Runtime::tryCurrent()) runtime->physics().remove(*this);
-    }
+    if (PhysicsWorld* physics = world()) physics->remove(handle_);
 }
 
-void Collider::OnEnable() { Runtime::current().physics().add(*this); }
-void Collider::OnDisable() { Runtime::current().physics().remove(*this); }
+void Collider::OnEnable() {
+    if (handle_.empty()) handle_ = Runtime::current().physics().add(*this);
+}
+
+void Collider::OnDisable() {
+    if (PhysicsWorld* physics = world()) physics->remove(handle_);
+    handle_ = {};
+}
+
+PhysicsWorld* Collider::world() const { return PhysicsWorld::holding(handle_); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+    const PhysicsWorld* physics = world();
+    return physics != nullptr ? physics->attachedBody(handle_) : nullptr;
+}
 
 void Collider::shapeChanged() {
-    if (registered_) Runtime::current().physics().shapeChanged(*this);
+    if (PhysicsWorld* physics = world()) physics->shapeChanged(handle_);
 }
 
 bool Collider::validSize(float value, const char* what) const {

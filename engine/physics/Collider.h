@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
 #include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics {
 
@@ -24,7 +24,13 @@ public:
     glm::vec3 center() const { return center_; }
     void setCenter(const glm::vec3& center);
     // The body whose shape this collider is part of, or that carries this trigger.
-    Rigidbody* attachedRigidbody() const { return attached_; }
+    Rigidbody* attachedRigidbody() const;
+    // Its entry in the physics world; empty while it is not in the step.
+    ColliderHandle handle() const { return handle_; }
+
+    // The shape in the object's frame with the object's world scale applied;
+    // false when the scale leaves nothing to collide with.
+    virtual bool describe(const glm::vec3& scale, ShapeDesc& out) const = 0;
 
 protected:
     void OnEnable() override;
@@ -34,22 +40,11 @@ protected:
     bool validSize(float value, const char* what) const;
 
 private:
-    friend class PhysicsWorld;
-    // The shape in the object's frame with the object's world scale applied;
-    // false when the scale leaves nothing to collide with.
-    virtual bool describe(const glm::vec3& scale, ShapeDesc& out) const = 0;
+    PhysicsWorld* world() const;
 
     bool isTrigger_ = false;
     glm::vec3 center_{0.0f};
-
-    // Kept by the physics world.
-    bool registered_ = false;
-    bool dirty_ = true;
-    std::uint32_t serial_ = 0;
-    Rigidbody* attached_ = nullptr;
-    BodyId entry_ = kNoBody;  // its own entry: triggers and static solids
-    int shapeIndex_ = 0;
-    Pose written_;
+    ColliderHandle handle_;
 };
 
 class BoxCollider final : public Collider {
@@ -57,8 +52,9 @@ public:
     glm::vec3 size() const { return size_; }
     void setSize(const glm::vec3& size);
 
-private:
     bool describe(const glm::vec3& scale, ShapeDesc& out) const override;
+
+private:
     glm::vec3 size_{1.0f};
 };
 
@@ -67,8 +63,9 @@ public:
     float radius() const { return radius_; }
     void setRadius(float radius);
 
-private:
     bool describe(const glm::vec3& scale, ShapeDesc& out) const override;
+
+private:
     float radius_ = 0.5f;
 };
 
@@ -84,8 +81,9 @@ public:
     Axis direction() const { return direction_; }
     void setDirection(Axis axis);
 
-private:
     bool describe(const glm::vec3& scale, ShapeDesc& out) const override;
+
+private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     Axis direction_ = Axis::Y;

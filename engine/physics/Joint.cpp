@@ -18,16 +18,22 @@ bool usableAxis(const glm::vec3& v) { return isFinite(v) && glm::dot(v, v) > 1e-
 }  // namespace
 
 Joint::~Joint() {
-    if (registered_) {
-        if (Runtime* runtime = Runtime::tryCurrent()) runtime->physics().remove(*this);
-    }
+    if (PhysicsWorld* physics = world()) physics->remove(handle_);
 }
 
-void Joint::OnEnable() { Runtime::current().physics().add(*this); }
-void Joint::OnDisable() { Runtime::current().physics().remove(*this); }
+void Joint::OnEnable() {
+    if (handle_.empty()) handle_ = Runtime::current().physics().add(*this);
+}
+
+void Joint::OnDisable() {
+    if (PhysicsWorld* physics = world()) physics->remove(handle_);
+    handle_ = {};
+}
+
+PhysicsWorld* Joint::world() const { return PhysicsWorld::holding(handle_); }
 
 void Joint::settingsChanged() {
-    if (registered_) Runtime::current().physics().settingsChanged(*this);
+    if (PhysicsWorld* physics = world()) physics->settingsChanged(handle_);
 }
 
 glm::vec3 Joint::secondaryAxis() const {

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics {
 
@@ -21,12 +22,22 @@ public:
 
     Rigidbody* connectedBody() const { return connected_.get(); }
     void setConnectedBody(Rigidbody* body);
+    // A connected body was given: once it is gone the joint holds nothing
+    // (rather than holding its body to the world).
+    bool connectionGiven() const { return connectedGiven_; }
     // In the object's own frame.
     glm::vec3 anchor() const { return anchor_; }
     void setAnchor(const glm::vec3& anchor);
     // The hinge's axis, or the twist axis of a character joint, in the object's frame.
     glm::vec3 axis() const { return axis_; }
     void setAxis(const glm::vec3& axis);
+    // Its entry in the physics world; empty while it is not in the step.
+    JointHandle handle() const { return handle_; }
+
+    // Fills in the type and the limits.
+    virtual void describe(JointDesc& out) const = 0;
+    // The axis the joint's second frame axis leans towards.
+    virtual glm::vec3 secondaryAxis() const;
 
 protected:
     void OnEnable() override;
@@ -34,25 +45,13 @@ protected:
     void settingsChanged();
 
 private:
-    friend class PhysicsWorld;
-    // Fills in the type and the limits.
-    virtual void describe(JointDesc& out) const = 0;
-    virtual glm::vec3 secondaryAxis() const;
+    PhysicsWorld* world() const;
 
     Ref<Rigidbody> connected_;
     bool connectedGiven_ = false;  // a connected body that is gone holds nothing
     glm::vec3 anchor_{0.0f};
     glm::vec3 axis_{1.0f, 0.0f, 0.0f};
-
-    // Kept by the physics world.
-    bool registered_ = false;
-    Rigidbody* own_ = nullptr;  // the body on the joint's object, found when the world changes
-    Pose frameA_;
-    Pose frameB_;
-    JointId id_ = 0;
-    bool built_ = false;
-    BodyId builtA_ = kNoBody;
-    BodyId builtB_ = kNoBody;
+    JointHandle handle_;
 };
 
 // Turns about one axis, between two angles in degrees.
@@ -61,9 +60,9 @@ public:
     float lowerLimit() const { return lower_; }
     float upperLimit() const { return upper_; }
     void setLimits(float lowerDegrees, float upperDegrees);
+    void describe(JointDesc& out) const override;
 
 private:
-    void describe(JointDesc& out) const override;
     float lower_ = -45.0f;
     float upper_ = 45.0f;
 };
@@ -80,10 +79,10 @@ public:
     float swing1Limit() const { return swing1_; }
     float swing2Limit() const { return swing2_; }
     void setLimits(float lowTwist, float highTwist, float swing1, float swing2);
-
-private:
     void describe(JointDesc& out) const override;
     glm::vec3 secondaryAxis() const override { return swingAxis_; }
+
+private:
     glm::vec3 swingAxis_{0.0f, 1.0f, 0.0f};
     float lowTwist_ = -20.0f;
     float highTwist_ = 20.0f;

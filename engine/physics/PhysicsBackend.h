@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/physics/Handle.h"
+
 namespace engine::physics {
 
 // What a physics library must offer the engine. The engine keeps the
@@ -32,8 +34,10 @@ struct ShapeDesc {
     int axis = 1;                 // capsule: 0 x, 1 y, 2 z
 };
 
-using BodyId = std::uint32_t;
-inline constexpr BodyId kNoBody = static_cast<BodyId>(-1);
+// A backend's bodies and joints are named by generation handles: a call with
+// one whose entry is gone is reported in the error log and changes nothing.
+using BodyId = Handle<struct BackendBodyTag>;
+inline constexpr BodyId kNoBody{};
 
 struct BodyDesc {
     BodyKind kind = BodyKind::Static;
@@ -46,6 +50,9 @@ struct BodyDesc {
     bool freezeRotation = false;
     // Off: a kinematic solid touches nothing until it is made dynamic.
     bool collidesWhileKinematic = true;
+    // Off: a kinematic solid pushes nothing and nothing rests on it, while
+    // triggers still find it (a walker's hit box).
+    bool pushesWhileKinematic = true;
     float linearDamping = 0.0f;  // fraction of speed lost per second, 0..1
     float angularDamping = 0.05f;
     std::span<const ShapeDesc> shapes;
@@ -61,7 +68,7 @@ struct Overlap {
     int shapeB = 0;
 };
 
-using JointId = std::uint32_t;
+using JointId = Handle<struct BackendJointTag>;
 
 struct JointDesc {
     enum class Type { Hinge, Cone };
@@ -92,6 +99,7 @@ public:
     virtual void setGravityEnabled(BodyId body, bool enabled) = 0;
     virtual void setFreezeRotation(BodyId body, bool frozen) = 0;
     virtual void setCollidesWhileKinematic(BodyId body, bool collides) = 0;
+    virtual void setPushesWhileKinematic(BodyId body, bool pushes) = 0;
     virtual void setDamping(BodyId body, float linear, float angular) = 0;
 
     // Kinematic bodies move there during the next step; others jump there.

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/FiniteVector.h"
@@ -30,16 +31,21 @@ int depthOf(const GameObject& object) {
 // lost per second that the backend takes.
 float dampingOf(float drag) { return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f); }
 
+BodyKind kindOf(const Rigidbody& body) {
+    return body.isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(std::unique_ptr<PhysicsBackend> backend) : backend_(std::move(backend)) {
     if (backend_) backend_->setGravity(gravity_);
 }
 
-PhysicsWorld::~PhysicsWorld() {
-    for (Joint* joint : joints_) joint->registered_ = false;
-    for (Collider* collider : colliders_) collider->registered_ = false;
-    for (Rigidbody* body : bodies_) body->registered_ = false;
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::running() {
+    Runtime* runtime = Runtime::tryCurrent();
+    return runtime != nullptr ? &runtime->physics() : nullptr;
 }
 
 bool PhysicsWorld::ready() {
@@ -64,128 +70,237 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats stats;
-    for (const Rigidbody* body : bodies_) stats.bodies += body->id_ != kNoBody ? 1 : 0;
+    bodies_.forEach([&](BodyHandle, const BodyRecord& body) { stats.bodies += body.id.empty() ? 0 : 1; });
     stats.colliders = static_cast<int>(colliders_.size());
     stats.contacts = backend_ ? backend_->contactCount() : 0;
     stats.triggerContacts = static_cast<int>(previous_.size());
     return stats;
 }
 
-// ---------------------------------------------------------------- membership
+PhysicsWorld::BodyRecord* PhysicsWorld::bodyRecord(BodyHandle body, const char* where) {
+    BodyRecord* record = bodies_.find(body);
+    if (record == nullptr) reportStale("rigid body", where, body);
+    return record;
+}
 
-void PhysicsWorld::add(Rigidbody& body) {
-    if (body.registered_) return;
-    if (registeredBodyOn(body.gameObject()) != nullptr) {
+const PhysicsWorld::BodyRecord* PhysicsWorld::bodyRecord(BodyHandle body, const char* where) const {
+    return const_cast<PhysicsWorld*>(this)->bodyRecord(body, where);
+}
+
+PhysicsWorld::ColliderRecord* PhysicsWorld::colliderRecord(ColliderHandle collider, const char* where) {
+    ColliderRecord* record = colliders_.find(collider);
+    if (record == nullptr) reportStale("collider", where, collider);
+    return record;
+}
+
+PhysicsWorld::JointRecord* PhysicsWorld::jointRecord(JointHandle joint, const char* where) {
+    JointRecord* record = joints_.find(joint);
+    if (record == nullptr) reportStale("joint", where, joint);
+    return record;
+}
+
+// ---------------------------------------------------------------- bodies
+
+BodyHandle PhysicsWorld::add(Rigidbody& body) {
+    if (!bodyOn(body.gameObject()).empty()) {
         Debug::LogError("'" + body.gameObject().path() +
                         "' already has a Rigidbody; the second one is left out of the physics step");
-        return;
+        return {};
     }
-    if (!ready()) return;
-    body.registered_ = true;
-    body.shapesDirty_ = true;
-    body.serial_ = nextSerial_++;
-    bodies_.push_back(&body);
+    if (!ready()) return {};
+    BodyRecord record;
+    record.component = &body;
+    record.serial = nextSerial_++;
     structureDirty_ = true;
     orderDirty_ = true;
+    return bodies_.insert(std::move(record));
 }
 
-void PhysicsWorld::remove(Rigidbody& body) {
-    if (!body.registered_) return;
-    dropBody(body);
+void PhysicsWorld::remove(BodyHandle handle) {
+    BodyRecord* body = bodyRecord(handle, "removing a Rigidbody");
+    if (body == nullptr) return;
+    dropBody(*body);
     // Its colliders stay in the world, now static or on a body further up;
     // its triggers get entries of their own again.
-    for (Collider* collider : colliders_) {
-        if (collider->attached_ != &body) continue;
-        collider->attached_ = nullptr;
-        if (collider->isTrigger_) collider->dirty_ = true;
+    for (const auto* list : {&body->solids, &body->triggers}) {
+        for (const ColliderHandle c : *list) {
+            ColliderRecord* collider = colliders_.find(c);
+            if (collider == nullptr || collider->attached != handle) continue;
+            collider->attached = {};
+            collider->dirty = true;
+        }
     }
-    body.solids_.clear();
-    body.triggers_.clear();
-    std::erase(bodies_, &body);
-    std::erase(writeOrder_, &body);
-    body.registered_ = false;
+    bodies_.erase(handle);
     structureDirty_ = true;
+    orderDirty_ = true;
+    jointsDirty_ = true;
+    syncDirty_ = true;
 }
 
-void PhysicsWorld::settingsChanged(Rigidbody& body) {
-    if (body.id_ == kNoBody) return;
-    backend_->setMass(body.id_, body.mass_);
-    backend_->setGravityEnabled(body.id_, body.useGravity_);
-    backend_->setFreezeRotation(body.id_, body.freezeRotation_);
-    backend_->setCollidesWhileKinematic(body.id_, body.collidesWhileKinematic_);
-    backend_->setDamping(body.id_, dampingOf(body.drag_), dampingOf(body.angularDrag_));
+void PhysicsWorld::settingsChanged(BodyHandle handle) {
+    BodyRecord* body = bodyRecord(handle, "a Rigidbody setting");
+    if (body == nullptr || body->id.empty()) return;
+    const Rigidbody& view = *body->component;
+    backend_->setMass(body->id, view.mass());
+    backend_->setGravityEnabled(body->id, view.useGravity());
+    backend_->setFreezeRotation(body->id, view.freezeRotation());
+    if (body->leftOut && needsSync(*body)) syncPose(*body);
+    syncDirty_ = true;
+    backend_->setCollidesWhileKinematic(body->id, view.collidesWhileKinematic());
+    backend_->setPushesWhileKinematic(body->id, view.pushesWhileKinematic());
+    backend_->setDamping(body->id, dampingOf(view.drag()), dampingOf(view.angularDrag()));
 }
 
-void PhysicsWorld::kindChanged(Rigidbody& body) {
-    body.pendingForce_ = body.pendingAcceleration_ = body.pendingImpulse_ = body.pendingVelocityChange_ =
+void PhysicsWorld::kindChanged(BodyHandle handle) {
+    BodyRecord* body = bodyRecord(handle, "isKinematic");
+    if (body == nullptr) return;
+    body->pendingForce = body->pendingAcceleration = body->pendingImpulse = body->pendingVelocityChange =
         glm::vec3(0.0f);
     orderDirty_ = true;
-    if (body.id_ == kNoBody) return;
+    jointsDirty_ = true;
+    syncDirty_ = true;
+    if (body->id.empty()) return;
+    // A walking limb left out of the sync is put where its transform has it
+    // before it starts to fall.
+    if (body->leftOut && needsSync(*body)) syncPose(*body);
     // Where the transform has the body now, the next step takes from it;
     // until then the backend keeps the poses it knows the speed from.
-    backend_->setKind(body.id_, body.kind());
-    for (Collider* trigger : body.triggers_) {
-        if (trigger->entry_ != kNoBody) backend_->setKind(trigger->entry_, body.kind());
+    const BodyKind kind = kindOf(*body->component);
+    backend_->setKind(body->id, kind);
+    for (const ColliderHandle t : body->triggers) {
+        const ColliderRecord* trigger = colliders_.find(t);
+        if (trigger != nullptr && !trigger->entry.empty()) backend_->setKind(trigger->entry, kind);
     }
 }
 
-void PhysicsWorld::add(Collider& collider) {
-    if (collider.registered_ || !ready()) return;
-    collider.registered_ = true;
-    collider.dirty_ = true;
-    collider.serial_ = nextSerial_++;
-    collider.attached_ = nullptr;
-    colliders_.push_back(&collider);
-    structureDirty_ = true;
+bool PhysicsWorld::isSimulated(BodyHandle handle) const {
+    const BodyRecord* body = bodies_.find(handle);
+    return body != nullptr && !body->id.empty();
 }
 
-void PhysicsWorld::remove(Collider& collider) {
-    if (!collider.registered_) return;
+glm::vec3 PhysicsWorld::velocity(BodyHandle handle) const {
+    const BodyRecord* body = bodyRecord(handle, "velocity");
+    return body != nullptr && !body->id.empty() ? backend_->velocity(body->id) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::setVelocity(BodyHandle handle, const glm::vec3& velocity) {
+    const BodyRecord* body = bodyRecord(handle, "setVelocity");
+    if (body != nullptr && !body->id.empty()) backend_->setVelocity(body->id, velocity);
+}
+
+glm::vec3 PhysicsWorld::angularVelocity(BodyHandle handle) const {
+    const BodyRecord* body = bodyRecord(handle, "angularVelocity");
+    return body != nullptr && !body->id.empty() ? backend_->angularVelocity(body->id) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::setAngularVelocity(BodyHandle handle, const glm::vec3& velocity) {
+    const BodyRecord* body = bodyRecord(handle, "setAngularVelocity");
+    if (body != nullptr && !body->id.empty()) backend_->setAngularVelocity(body->id, velocity);
+}
+
+void PhysicsWorld::addForce(BodyHandle handle, const glm::vec3& force, ForceMode mode) {
+    BodyRecord* body = bodyRecord(handle, "AddForce");
+    if (body == nullptr) return;
+    switch (mode) {
+        case ForceMode::Force:
+            body->pendingForce += force;
+            break;
+        case ForceMode::Acceleration:
+            body->pendingAcceleration += force;
+            break;
+        case ForceMode::Impulse:
+            body->pendingImpulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            body->pendingVelocityChange += force;
+            break;
+    }
+}
+
+bool PhysicsWorld::isSleeping(BodyHandle handle) const {
+    const BodyRecord* body = bodyRecord(handle, "IsSleeping");
+    return body != nullptr && !body->id.empty() && backend_->isSleeping(body->id);
+}
+
+void PhysicsWorld::setSleeping(BodyHandle handle, bool sleeping) {
+    const BodyRecord* body = bodyRecord(handle, sleeping ? "Sleep" : "WakeUp");
+    if (body != nullptr && !body->id.empty()) backend_->setSleeping(body->id, sleeping);
+}
+
+// ---------------------------------------------------------------- colliders
+
+ColliderHandle PhysicsWorld::add(Collider& collider) {
+    if (!ready()) return {};
+    ColliderRecord record;
+    record.component = &collider;
+    record.serial = nextSerial_++;
+    structureDirty_ = true;
+    return colliders_.insert(std::move(record));
+}
+
+void PhysicsWorld::remove(ColliderHandle handle) {
+    ColliderRecord* collider = colliderRecord(handle, "removing a collider");
+    if (collider == nullptr) return;
     // Whatever it overlapped is forgotten without a message.
-    forgetPairsOf(collider);
-    if (collider.entry_ != kNoBody) dropEntry(collider);
-    if (Rigidbody* body = collider.attached_) {
-        body->shapesDirty_ = true;
-        std::erase(body->solids_, &collider);
-        std::erase(body->triggers_, &collider);
+    forgetPairsOf(*collider->component);
+    if (!collider->entry.empty()) dropEntry(*collider);
+    if (BodyRecord* body = bodies_.find(collider->attached)) {
+        body->shapesDirty = true;
+        std::erase(body->solids, handle);
+        std::erase(body->triggers, handle);
     }
-    collider.attached_ = nullptr;
-    std::erase(colliders_, &collider);
-    collider.registered_ = false;
+    colliders_.erase(handle);
     structureDirty_ = true;
 }
 
-void PhysicsWorld::shapeChanged(Collider& collider) {
-    collider.dirty_ = true;
+void PhysicsWorld::shapeChanged(ColliderHandle handle) {
+    ColliderRecord* collider = colliderRecord(handle, "a collider's shape");
+    if (collider == nullptr) return;
+    collider->dirty = true;
     structureDirty_ = true;
 }
 
-void PhysicsWorld::add(Joint& joint) {
-    if (joint.registered_ || !ready()) return;
+Rigidbody* PhysicsWorld::attachedBody(ColliderHandle handle) const {
+    const ColliderRecord* collider = colliders_.find(handle);
+    if (collider == nullptr) return nullptr;
+    const BodyRecord* body = bodies_.find(collider->attached);
+    return body != nullptr ? body->component : nullptr;
+}
+
+// ---------------------------------------------------------------- joints
+
+JointHandle PhysicsWorld::add(Joint& joint) {
+    if (!ready()) return {};
     if (joint.gameObject().GetComponent<Rigidbody>() == nullptr) {
         Debug::LogError("joint on '" + joint.gameObject().path() +
                         "' needs a Rigidbody on the same object; it holds nothing until it has one");
     }
-    joint.registered_ = true;
-    joints_.push_back(&joint);
+    JointRecord record;
+    record.component = &joint;
+    const JointHandle handle = joints_.insert(std::move(record));
     structureDirty_ = true;  // finds the joint's own body
-    settingsChanged(joint);
+    settingsChanged(handle);
+    return handle;
 }
 
-void PhysicsWorld::remove(Joint& joint) {
-    if (!joint.registered_) return;
-    dropJoint(joint);
-    std::erase(joints_, &joint);
-    joint.registered_ = false;
-    joint.own_ = nullptr;
+void PhysicsWorld::remove(JointHandle handle) {
+    JointRecord* joint = jointRecord(handle, "removing a joint");
+    if (joint == nullptr) return;
+    dropJoint(handle, *joint);
+    joints_.erase(handle);
+    jointsDirty_ = true;
 }
 
-void PhysicsWorld::settingsChanged(Joint& joint) {
-    dropJoint(joint);
+void PhysicsWorld::settingsChanged(JointHandle handle) {
+    JointRecord* joint = jointRecord(handle, "a joint setting");
+    if (joint == nullptr) return;
+    dropJoint(handle, *joint);
+    jointsDirty_ = true;
     // The limits are measured from the pose the two bodies have now.
-    const Transform& own = joint.transform();
-    const glm::vec3 x = glm::normalize(joint.axis_);
-    glm::vec3 y = joint.secondaryAxis();
+    const Joint& view = *joint->component;
+    const Transform& own = view.transform();
+    const glm::vec3 x = glm::normalize(view.axis());
+    glm::vec3 y = view.secondaryAxis();
     y -= x * glm::dot(x, y);
     if (glm::dot(y, y) < 1e-8f)
         y = std::abs(x.y) < 0.9f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(0.0f, 0.0f, 1.0f);
@@ -193,178 +308,188 @@ void PhysicsWorld::settingsChanged(Joint& joint) {
     const glm::vec3 z = glm::cross(x, y);
     const glm::quat localRotation = glm::quat_cast(glm::mat3(x, y, z));
 
-    joint.frameA_ = {joint.anchor_ * own.lossyScale(), localRotation};
-    const Pose world{own.TransformPoint(joint.anchor_), own.rotation() * localRotation};
-    if (Rigidbody* other = joint.connected_.get()) {
+    joint->frameA = {view.anchor() * own.lossyScale(), localRotation};
+    const Pose world{own.TransformPoint(view.anchor()), own.rotation() * localRotation};
+    if (const Rigidbody* other = view.connectedBody()) {
         const Pose otherPose = worldPose(other->transform());
         const glm::quat inverse = glm::inverse(otherPose.rotation);
-        joint.frameB_ = {inverse * (world.position - otherPose.position),
+        joint->frameB = {inverse * (world.position - otherPose.position),
                          glm::normalize(inverse * world.rotation)};
     } else {
-        joint.frameB_ = world;
+        joint->frameB = world;
     }
 }
 
 // ---------------------------------------------------------------- structure
 
-Rigidbody* PhysicsWorld::registeredBodyOn(const GameObject& object) {
+BodyHandle PhysicsWorld::bodyOn(const GameObject& object) const {
     for (const auto& component : object.components()) {
-        auto* body = dynamic_cast<Rigidbody*>(component.get());
-        if (body != nullptr && body->registered_) return body;
+        const auto* body = dynamic_cast<const Rigidbody*>(component.get());
+        if (body != nullptr && bodies_.contains(body->handle())) return body->handle();
     }
-    return nullptr;
+    return {};
 }
 
-Rigidbody* PhysicsWorld::bodyAbove(const GameObject& object) {
+BodyHandle PhysicsWorld::bodyAbove(const GameObject& object) const {
     for (const GameObject* node = &object; node != nullptr; node = node->parent()) {
-        if (Rigidbody* body = registeredBodyOn(*node)) return body;
+        const BodyHandle body = bodyOn(*node);
+        if (!body.empty()) return body;
     }
-    return nullptr;
+    return {};
 }
 
 void PhysicsWorld::rebuild() {
     structureDirty_ = false;
-    for (Collider* collider : colliders_) {
-        Rigidbody* attached = bodyAbove(collider->gameObject());
-        if (attached != collider->attached_) {
-            if (collider->attached_ != nullptr) collider->attached_->shapesDirty_ = true;
-            if (attached != nullptr) attached->shapesDirty_ = true;
-            collider->attached_ = attached;
-            collider->dirty_ = true;
+    jointsDirty_ = true;
+    syncDirty_ = true;
+    colliders_.forEach([&](ColliderHandle, ColliderRecord& collider) {
+        const BodyHandle attached = bodyAbove(collider.component->gameObject());
+        if (attached != collider.attached) {
+            if (BodyRecord* before = bodies_.find(collider.attached)) before->shapesDirty = true;
+            if (BodyRecord* after = bodies_.find(attached)) after->shapesDirty = true;
+            collider.attached = attached;
+            collider.dirty = true;
         }
-        if (collider->dirty_ && attached != nullptr) attached->shapesDirty_ = true;
-    }
-    for (Rigidbody* body : bodies_) {
-        if (body->shapesDirty_ || body->id_ == kNoBody) {
-            body->shapesDirty_ = true;
-            body->solids_.clear();
-            body->triggers_.clear();
+        if (BodyRecord* body = bodies_.find(attached); collider.dirty && body != nullptr)
+            body->shapesDirty = true;
+    });
+    bodies_.forEach([&](BodyHandle, BodyRecord& body) {
+        if (body.shapesDirty || body.id.empty()) {
+            body.shapesDirty = true;
+            body.solids.clear();
+            body.triggers.clear();
         }
-    }
-    for (Collider* collider : colliders_) {
-        Rigidbody* body = collider->attached_;
-        if (body == nullptr || !body->shapesDirty_) continue;
-        (collider->isTrigger_ ? body->triggers_ : body->solids_).push_back(collider);
-    }
-    for (Rigidbody* body : bodies_) {
-        if (body->shapesDirty_) rebuildBody(*body);
-    }
-    for (Joint* joint : joints_) joint->own_ = registeredBodyOn(joint->gameObject());
-    for (Collider* collider : colliders_) {
-        const bool ownEntry = collider->isTrigger_ || collider->attached_ == nullptr;
-        if (ownEntry && (collider->entry_ == kNoBody || collider->dirty_)) {
-            rebuildEntry(*collider);
-        } else if (!ownEntry && collider->entry_ != kNoBody) {
-            dropEntry(*collider);
+    });
+    colliders_.forEach([&](ColliderHandle handle, ColliderRecord& collider) {
+        BodyRecord* body = bodies_.find(collider.attached);
+        if (body == nullptr || !body->shapesDirty) return;
+        (collider.component->isTrigger() ? body->triggers : body->solids).push_back(handle);
+    });
+    bodies_.forEach([&](BodyHandle handle, BodyRecord& body) {
+        if (body.shapesDirty) rebuildBody(handle, body);
+    });
+    joints_.forEach(
+        [&](JointHandle, JointRecord& joint) { joint.own = bodyOn(joint.component->gameObject()); });
+    colliders_.forEach([&](ColliderHandle handle, ColliderRecord& collider) {
+        const bool ownEntry = collider.component->isTrigger() || collider.attached.empty();
+        if (ownEntry && (collider.entry.empty() || collider.dirty)) {
+            rebuildEntry(handle, collider);
+        } else if (!ownEntry && !collider.entry.empty()) {
+            dropEntry(collider);
         }
-        collider->dirty_ = false;
-    }
+        collider.dirty = false;
+    });
 }
 
-void PhysicsWorld::rebuildBody(Rigidbody& body) {
-    glm::vec3 velocity = body.velocity_;
-    glm::vec3 angular = body.angularVelocity_;
-    if (body.id_ != kNoBody) {
-        velocity = backend_->velocity(body.id_);
-        angular = backend_->angularVelocity(body.id_);
+void PhysicsWorld::rebuildBody(BodyHandle handle, BodyRecord& body) {
+    const Rigidbody& view = *body.component;
+    glm::vec3 velocity = view.velocity();
+    glm::vec3 angular = view.angularVelocity();
+    if (!body.id.empty()) {
+        velocity = backend_->velocity(body.id);
+        angular = backend_->angularVelocity(body.id);
         dropBody(body);
     }
-    const Pose pose = worldPose(body.transform());
+    const Pose pose = worldPose(view.transform());
     const glm::quat inverse = glm::inverse(pose.rotation);
     shapeScratch_.clear();
-    std::erase_if(body.solids_, [&](Collider* collider) {
+    std::erase_if(body.solids, [&](ColliderHandle c) {
+        ColliderRecord& collider = *colliders_.find(c);
+        const Collider& shapeOf = *collider.component;
         ShapeDesc shape;
-        if (!collider->describe(collider->transform().lossyScale(), shape)) {
-            Debug::LogError("collider on '" + collider->gameObject().path() +
+        if (!shapeOf.describe(shapeOf.transform().lossyScale(), shape)) {
+            Debug::LogError("collider on '" + shapeOf.gameObject().path() +
                             "' has no size at its scale; it is left out of the physics step");
             return true;
         }
-        if (&collider->gameObject() != &body.gameObject()) {
-            const Pose own = worldPose(collider->transform());
+        if (&shapeOf.gameObject() != &view.gameObject()) {
+            const Pose own = worldPose(shapeOf.transform());
             shape.center = inverse * (own.position + own.rotation * shape.center - pose.position);
             shape.rotation = glm::normalize(inverse * own.rotation * shape.rotation);
         }
-        collider->shapeIndex_ = static_cast<int>(shapeScratch_.size());
+        collider.shapeIndex = static_cast<int>(shapeScratch_.size());
         shapeScratch_.push_back(shape);
         return false;
     });
 
     BodyDesc desc;
-    desc.kind = body.kind();
-    desc.mass = body.mass_;
+    desc.kind = kindOf(view);
+    desc.mass = view.mass();
     desc.pose = pose;
-    desc.useGravity = body.useGravity_;
-    desc.freezeRotation = body.freezeRotation_;
-    desc.collidesWhileKinematic = body.collidesWhileKinematic_;
-    desc.linearDamping = dampingOf(body.drag_);
-    desc.angularDamping = dampingOf(body.angularDrag_);
+    desc.useGravity = view.useGravity();
+    desc.freezeRotation = view.freezeRotation();
+    desc.collidesWhileKinematic = view.collidesWhileKinematic();
+    desc.pushesWhileKinematic = view.pushesWhileKinematic();
+    desc.linearDamping = dampingOf(view.drag());
+    desc.angularDamping = dampingOf(view.angularDrag());
     desc.shapes = shapeScratch_;
-    desc.group = body.serial_;
-    body.id_ = backend_->createBody(desc);
-    setOwner(body.id_, {&body, nullptr});
-    body.written_ = pose;
-    body.shapesDirty_ = false;
-    if (!body.isKinematic_) {
-        backend_->setVelocity(body.id_, velocity);
-        backend_->setAngularVelocity(body.id_, angular);
+    desc.group = body.serial;
+    body.id = backend_->createBody(desc);
+    setOwner(body.id, {handle, {}});
+    body.written = pose;
+    body.shapesDirty = false;
+    if (!view.isKinematic()) {
+        backend_->setVelocity(body.id, velocity);
+        backend_->setAngularVelocity(body.id, angular);
     }
     orderDirty_ = true;
     // Triggers riding on the body take its kind.
-    for (Collider* trigger : body.triggers_) trigger->dirty_ = true;
+    for (const ColliderHandle t : body.triggers) colliders_.find(t)->dirty = true;
 }
 
-void PhysicsWorld::rebuildEntry(Collider& collider) {
-    if (collider.entry_ != kNoBody) dropEntry(collider);
+void PhysicsWorld::rebuildEntry(ColliderHandle handle, ColliderRecord& collider) {
+    if (!collider.entry.empty()) dropEntry(collider);
+    const Collider& view = *collider.component;
     ShapeDesc shape;
-    if (!collider.describe(collider.transform().lossyScale(), shape)) {
-        Debug::LogError("collider on '" + collider.gameObject().path() +
+    if (!view.describe(view.transform().lossyScale(), shape)) {
+        Debug::LogError("collider on '" + view.gameObject().path() +
                         "' has no size at its scale; it is left out of the physics step");
         return;
     }
     BodyDesc desc;
-    Rigidbody* body = collider.attached_;
-    desc.kind = body != nullptr ? body->kind() : BodyKind::Static;
-    desc.trigger = collider.isTrigger_;
+    const BodyRecord* body = bodies_.find(collider.attached);
+    desc.kind = body != nullptr ? kindOf(*body->component) : BodyKind::Static;
+    desc.trigger = view.isTrigger();
     desc.mass = 0.0f;
-    desc.pose = worldPose(collider.transform());
+    desc.pose = worldPose(view.transform());
     desc.shapes = std::span<const ShapeDesc>(&shape, 1);
-    desc.group = body != nullptr ? body->serial_ : 0;
-    collider.entry_ = backend_->createBody(desc);
-    collider.shapeIndex_ = 0;
-    collider.written_ = desc.pose;
-    setOwner(collider.entry_, {nullptr, &collider});
+    desc.group = body != nullptr ? body->serial : 0;
+    collider.entry = backend_->createBody(desc);
+    collider.shapeIndex = 0;
+    collider.written = desc.pose;
+    setOwner(collider.entry, {{}, handle});
 }
 
 void PhysicsWorld::setOwner(BodyId id, Owner owner) {
-    if (id >= owners_.size()) owners_.resize(id + 1);
-    owners_[id] = owner;
+    if (id.index >= owners_.size()) owners_.resize(id.index + 1);
+    owners_[id.index] = owner;
 }
 
-void PhysicsWorld::dropBody(Rigidbody& body) {
-    if (body.id_ == kNoBody) return;
-    dropJointsOf(body.id_);
-    backend_->destroyBody(body.id_);
-    owners_[body.id_] = {};
-    body.id_ = kNoBody;
+void PhysicsWorld::dropBody(BodyRecord& body) {
+    if (body.id.empty()) return;
+    while (!body.joints.empty()) {
+        const JointHandle handle = body.joints.back();
+        dropJoint(handle, *joints_.find(handle));
+    }
+    backend_->destroyBody(body.id);
+    owners_[body.id.index] = {};
+    body.id = {};
     orderDirty_ = true;
 }
 
-void PhysicsWorld::dropEntry(Collider& collider) {
-    backend_->destroyBody(collider.entry_);
-    owners_[collider.entry_] = {};
-    collider.entry_ = kNoBody;
+void PhysicsWorld::dropEntry(ColliderRecord& collider) {
+    backend_->destroyBody(collider.entry);
+    owners_[collider.entry.index] = {};
+    collider.entry = {};
 }
 
-void PhysicsWorld::dropJointsOf(BodyId id) {
-    for (Joint* joint : joints_) {
-        if (joint->built_ && (joint->builtA_ == id || joint->builtB_ == id)) dropJoint(*joint);
+void PhysicsWorld::dropJoint(JointHandle handle, JointRecord& joint) {
+    if (joint.id.empty()) return;
+    backend_->destroyJoint(joint.id);
+    joint.id = {};
+    for (const BodyHandle held : {joint.builtOwn, joint.builtOther}) {
+        if (BodyRecord* body = bodies_.find(held)) std::erase(body->joints, handle);
     }
-}
-
-void PhysicsWorld::dropJoint(Joint& joint) {
-    if (!joint.built_) return;
-    backend_->destroyJoint(joint.id_);
-    joint.built_ = false;
 }
 
 // ---------------------------------------------------------------- the step
@@ -374,101 +499,141 @@ void PhysicsWorld::step(float seconds) {
     if (!backend_) return;
     if (structureDirty_) rebuild();
     syncIn(seconds);
-    syncJoints();
+    if (jointsDirty_) syncJoints();
     backend_->step(seconds);
     writeBack();
     collectContacts();
 }
 
+bool PhysicsWorld::needsSync(const BodyRecord& body) const {
+    const Rigidbody& view = *body.component;
+    return !view.isKinematic() || view.collidesWhileKinematic() || !body.triggers.empty();
+}
+
+void PhysicsWorld::syncPose(BodyRecord& body) {
+    // Twice: a body that was left out of the sync has no speed to keep.
+    const Pose pose = worldPose(body.component->transform());
+    backend_->setPose(body.id, pose);
+    backend_->setPose(body.id, pose);
+    body.written = pose;
+    body.leftOut = false;
+}
+
 void PhysicsWorld::syncIn(float seconds) {
+    if (syncDirty_) {
+        syncDirty_ = false;
+        synced_.clear();
+        bodies_.forEach([&](BodyHandle handle, BodyRecord& body) {
+            if (body.id.empty()) return;
+            body.leftOut = !needsSync(body);
+            if (!body.leftOut) synced_.push_back(handle);
+        });
+    }
     poses_.begin();
-    for (Rigidbody* body : bodies_) {
-        if (body->id_ == kNoBody) continue;
-        const Pose pose = poses_.of(body->transform());
-        if (body->isKinematic_) {
-            backend_->setPose(body->id_, pose);
-            body->written_ = pose;
+    for (const BodyHandle handle : synced_) {
+        BodyRecord& body = *bodies_.find(handle);
+        const Rigidbody& view = *body.component;
+        const Pose pose = poses_.of(view.transform());
+        if (view.isKinematic()) {
+            backend_->setPose(body.id, pose);
+            body.written = pose;
             continue;
         }
         // A script moved the body (or its parent did): it jumps there.
-        if (!samePose(pose, body->written_)) {
-            backend_->setPose(body->id_, pose);
-            body->written_ = pose;
+        if (!samePose(pose, body.written)) {
+            backend_->setPose(body.id, pose);
+            body.written = pose;
         }
-        const glm::vec3 change = (body->pendingForce_ / body->mass_ + body->pendingAcceleration_) * seconds +
-                                 body->pendingImpulse_ / body->mass_ + body->pendingVelocityChange_;
+        const float mass = view.mass();
+        const glm::vec3 change = (body.pendingForce / mass + body.pendingAcceleration) * seconds +
+                                 body.pendingImpulse / mass + body.pendingVelocityChange;
         if (change != glm::vec3(0.0f)) {
-            backend_->setVelocity(body->id_, backend_->velocity(body->id_) + change);
-            body->pendingForce_ = body->pendingAcceleration_ = body->pendingImpulse_ =
-                body->pendingVelocityChange_ = glm::vec3(0.0f);
+            backend_->setVelocity(body.id, backend_->velocity(body.id) + change);
+            body.pendingForce = body.pendingAcceleration = body.pendingImpulse = body.pendingVelocityChange =
+                glm::vec3(0.0f);
         }
     }
-    for (Collider* collider : colliders_) {
-        if (collider->entry_ == kNoBody) continue;
-        const Pose pose = poses_.of(collider->transform());
-        if (!samePose(pose, collider->written_)) {
-            backend_->setPose(collider->entry_, pose);
-            collider->written_ = pose;
+    colliders_.forEach([&](ColliderHandle, ColliderRecord& collider) {
+        if (collider.entry.empty()) return;
+        const Pose pose = poses_.of(collider.component->transform());
+        if (!samePose(pose, collider.written)) {
+            backend_->setPose(collider.entry, pose);
+            collider.written = pose;
         }
-    }
+    });
 }
 
 void PhysicsWorld::syncJoints() {
-    for (Joint* joint : joints_) {
-        Rigidbody* own = joint->own_ != nullptr && joint->own_->id_ != kNoBody ? joint->own_ : nullptr;
-        Rigidbody* other = joint->connected_.get();
-        const bool otherReady = other != nullptr ? other->id_ != kNoBody : !joint->connectedGiven_;
-        const bool wanted = own != nullptr && otherReady && own != other &&
-                            (!own->isKinematic_ || (other != nullptr && !other->isKinematic_));
-        const BodyId a = own != nullptr ? own->id_ : kNoBody;
-        const BodyId b = other != nullptr ? other->id_ : kNoBody;
-        if (joint->built_ && (!wanted || joint->builtA_ != a || joint->builtB_ != b)) dropJoint(*joint);
-        if (!wanted || joint->built_) continue;
+    jointsDirty_ = false;
+    joints_.forEach([&](JointHandle handle, JointRecord& joint) {
+        const Joint& view = *joint.component;
+        const BodyRecord* own = bodies_.find(joint.own);
+        if (own != nullptr && own->id.empty()) own = nullptr;
+        const Rigidbody* otherView = view.connectedBody();
+        const BodyHandle otherHandle = otherView != nullptr ? otherView->handle() : BodyHandle{};
+        const BodyRecord* other = bodies_.find(otherHandle);
+        const bool otherReady =
+            otherView != nullptr ? other != nullptr && !other->id.empty() : !view.connectionGiven();
+        const bool wanted =
+            own != nullptr && otherReady && own != other &&
+            (!own->component->isKinematic() || (other != nullptr && !otherView->isKinematic()));
+        const BodyId a = own != nullptr ? own->id : kNoBody;
+        const BodyId b = other != nullptr ? other->id : kNoBody;
+        if (!joint.id.empty() && (!wanted || joint.builtA != a || joint.builtB != b))
+            dropJoint(handle, joint);
+        if (!wanted || !joint.id.empty()) return;
         JointDesc desc;
-        joint->describe(desc);
+        view.describe(desc);
         desc.a = a;
         desc.b = b;
-        desc.frameA = joint->frameA_;
-        desc.frameB = joint->frameB_;
-        joint->id_ = backend_->createJoint(desc);
-        joint->built_ = true;
-        joint->builtA_ = a;
-        joint->builtB_ = b;
-    }
+        desc.frameA = joint.frameA;
+        desc.frameB = joint.frameB;
+        joint.id = backend_->createJoint(desc);
+        joint.builtA = a;
+        joint.builtB = b;
+        joint.builtOwn = joint.own;
+        joint.builtOther = otherHandle;
+        bodies_.find(joint.own)->joints.push_back(handle);
+        if (BodyRecord* held = bodies_.find(otherHandle)) held->joints.push_back(handle);
+    });
 }
 
 void PhysicsWorld::writeBack() {
     if (orderDirty_) {
         writeOrder_.clear();
-        for (Rigidbody* body : bodies_) {
-            if (body->id_ == kNoBody || body->isKinematic_) continue;
-            body->depth_ = depthOf(body->gameObject());
-            writeOrder_.push_back(body);
-        }
+        bodies_.forEach([&](BodyHandle handle, BodyRecord& body) {
+            if (body.id.empty() || body.component->isKinematic()) return;
+            body.depth = depthOf(body.component->gameObject());
+            writeOrder_.push_back(handle);
+        });
         // Parents first: a child's world pose is set against its parent's new one.
-        std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                         [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+        std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [&](BodyHandle a, BodyHandle b) {
+            return bodies_.find(a)->depth < bodies_.find(b)->depth;
+        });
         orderDirty_ = false;
     }
-    for (Rigidbody* body : writeOrder_) {
-        if (backend_->isSleeping(body->id_)) continue;
-        const Pose pose = backend_->pose(body->id_);
-        Transform& transform = body->transform();
+    for (const BodyHandle handle : writeOrder_) {
+        BodyRecord& body = *bodies_.find(handle);
+        if (backend_->isSleeping(body.id)) continue;
+        const Pose pose = backend_->pose(body.id);
+        Transform& transform = body.component->transform();
         transform.setPosition(pose.position);
         transform.setRotation(pose.rotation);
-        body->written_ = pose;
+        body.written = pose;
     }
 }
 
 Collider* PhysicsWorld::colliderAt(BodyId id, int shape) const {
-    if (id >= owners_.size()) return nullptr;
-    const Owner& owner = owners_[id];
-    if (owner.collider != nullptr) return owner.collider;
-    if (owner.body == nullptr) return nullptr;
-    for (Collider* collider : owner.body->solids_) {
-        if (collider->shapeIndex_ == shape) return collider;
+    if (id.index >= owners_.size()) return nullptr;
+    const Owner& owner = owners_[id.index];
+    if (const ColliderRecord* collider = colliders_.find(owner.collider)) return collider->component;
+    const BodyRecord* body = bodies_.find(owner.body);
+    if (body == nullptr) return nullptr;
+    for (const ColliderHandle c : body->solids) {
+        const ColliderRecord& collider = *colliders_.find(c);
+        if (collider.shapeIndex == shape) return collider.component;
     }
-    return owner.body->solids_.size() == 1 ? owner.body->solids_.front() : nullptr;
+    return body->solids.size() == 1 ? colliders_.find(body->solids.front())->component : nullptr;
 }
 
 void PhysicsWorld::collectContacts() {
@@ -478,8 +643,13 @@ void PhysicsWorld::collectContacts() {
         Collider* a = colliderAt(overlap.a, overlap.shapeA);
         Collider* b = colliderAt(overlap.b, overlap.shapeB);
         if (a == nullptr || b == nullptr || a == b) continue;
-        if (a->serial_ > b->serial_) std::swap(a, b);
-        current_.push_back({(static_cast<std::uint64_t>(a->serial_) << 32) | b->serial_, a, b});
+        std::uint32_t serialA = colliders_.find(a->handle())->serial;
+        std::uint32_t serialB = colliders_.find(b->handle())->serial;
+        if (serialA > serialB) {
+            std::swap(a, b);
+            std::swap(serialA, serialB);
+        }
+        current_.push_back({(static_cast<std::uint64_t>(serialA) << 32) | serialB, a, b});
     }
     std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     current_.erase(std::unique(current_.begin(), current_.end(),

@@ -11,16 +11,29 @@
 
 namespace engine::physics {
 Rigidbody::~Rigidbody() {
-    if (registered_) {
-        if (Runtime* runtime = Runtime::tryCurrent()) runtime->physics().remove(*this);
-    }
+    if (PhysicsWorld* physics = world()) physics->remove(handle_);
 }
 
-void Rigidbody::OnEnable() { Runtime::current().physics().add(*this); }
+void Rigidbody::OnEnable() {
+    if (handle_.empty()) handle_ = Runtime::current().physics().add(*this);
+}
+
 void Rigidbody::OnDisable() {
     velocity_ = velocity();
     angularVelocity_ = angularVelocity();
-    Runtime::current().physics().remove(*this);
+    if (PhysicsWorld* physics = world()) physics->remove(handle_);
+    handle_ = {};
+}
+
+PhysicsWorld* Rigidbody::world() const { return PhysicsWorld::holding(handle_); }
+
+void Rigidbody::tellSettings() {
+    if (PhysicsWorld* physics = world()) physics->settingsChanged(handle_);
+}
+
+bool Rigidbody::isSimulated() const {
+    const PhysicsWorld* physics = world();
+    return physics != nullptr && physics->isSimulated(handle_);
 }
 
 bool Rigidbody::validNumber(float value, float least, const char* what, float kept) const {
@@ -34,46 +47,48 @@ bool Rigidbody::validNumber(float value, float least, const char* what, float ke
 void Rigidbody::setMass(float mass) {
     if (!validNumber(mass, 1e-6f, "mass", mass_)) return;
     mass_ = mass;
-    if (registered_) Runtime::current().physics().settingsChanged(*this);
+    tellSettings();
 }
 
 void Rigidbody::setIsKinematic(bool kinematic) {
     if (isKinematic_ == kinematic) return;
     isKinematic_ = kinematic;
-    if (registered_) Runtime::current().physics().kindChanged(*this);
+    if (PhysicsWorld* physics = world()) physics->kindChanged(handle_);
 }
 
 void Rigidbody::setUseGravity(bool use) {
     useGravity_ = use;
-    if (registered_) Runtime::current().physics().settingsChanged(*this);
+    tellSettings();
 }
 
 void Rigidbody::setCollidesWhileKinematic(bool collides) {
     collidesWhileKinematic_ = collides;
-    if (registered_) Runtime::current().physics().settingsChanged(*this);
+    tellSettings();
+}
+
+void Rigidbody::setPushesWhileKinematic(bool pushes) {
+    pushesWhileKinematic_ = pushes;
+    tellSettings();
 }
 
 void Rigidbody::setFreezeRotation(bool frozen) {
     freezeRotation_ = frozen;
-    if (registered_) Runtime::current().physics().settingsChanged(*this);
+    tellSettings();
 }
 
 void Rigidbody::setDrag(float drag) {
     if (!validNumber(drag, 0.0f, "drag", drag_)) return;
     drag_ = drag;
-    if (registered_) Runtime::current().physics().settingsChanged(*this);
+    tellSettings();
 }
 
 void Rigidbody::setAngularDrag(float drag) {
     if (!validNumber(drag, 0.0f, "angular drag", angularDrag_)) return;
     angularDrag_ = drag;
-    if (registered_) Runtime::current().physics().settingsChanged(*this);
+    tellSettings();
 }
 
-glm::vec3 Rigidbody::velocity() const {
-    if (id_ == kNoBody) return velocity_;
-    return Runtime::current().physics().backend()->velocity(id_);
-}
+glm::vec3 Rigidbody::velocity() const { return isSimulated() ? world()->velocity(handle_) : velocity_; }
 
 void Rigidbody::setVelocity(const glm::vec3& velocity) {
     if (!isFinite(velocity)) {
@@ -82,12 +97,11 @@ void Rigidbody::setVelocity(const glm::vec3& velocity) {
         return;
     }
     velocity_ = velocity;
-    if (id_ != kNoBody) Runtime::current().physics().backend()->setVelocity(id_, velocity);
+    if (isSimulated()) world()->setVelocity(handle_, velocity);
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-    if (id_ == kNoBody) return angularVelocity_;
-    return Runtime::current().physics().backend()->angularVelocity(id_);
+    return isSimulated() ? world()->angularVelocity(handle_) : angularVelocity_;
 }
 
 void Rigidbody::setAngularVelocity(const glm::vec3& velocity) {
@@ -97,7 +111,7 @@ void Rigidbody::setAngularVelocity(const glm::vec3& velocity) {
         return;
     }
     angularVelocity_ = velocity;
-    if (id_ != kNoBody) Runtime::current().physics().backend()->setAngularVelocity(id_, velocity);
+    if (isSimulated()) world()->setAngularVelocity(handle_, velocity);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
@@ -107,32 +121,17 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
         return;
     }
     if (isKinematic_) return;
-    switch (mode) {
-        case ForceMode::Force:
-            pendingForce_ += force;
-            break;
-        case ForceMode::Acceleration:
-            pendingAcceleration_ += force;
-            break;
-        case ForceMode::Impulse:
-            pendingImpulse_ += force;
-            break;
-        case ForceMode::VelocityChange:
-            pendingVelocityChange_ += force;
-            break;
-    }
+    if (PhysicsWorld* physics = world()) physics->addForce(handle_, force, mode);
 }
 
-bool Rigidbody::IsSleeping() const {
-    return id_ != kNoBody && Runtime::current().physics().backend()->isSleeping(id_);
-}
+bool Rigidbody::IsSleeping() const { return isSimulated() && world()->isSleeping(handle_); }
 
 void Rigidbody::Sleep() {
-    if (id_ != kNoBody) Runtime::current().physics().backend()->setSleeping(id_, true);
+    if (isSimulated()) world()->setSleeping(handle_, true);
 }
 
 void Rigidbody::WakeUp() {
-    if (id_ != kNoBody) Runtime::current().physics().backend()->setSleeping(id_, false);
+    if (isSimulated()) world()->setSleeping(handle_, false);
 }
 
 ENGINE_REGISTER(Rigidbody) {
@@ -141,6 +140,7 @@ ENGINE_REGISTER(Rigidbody) {
     cls.property("useGravity", &Rigidbody::useGravity);
     cls.property("freezeRotation", &Rigidbody::freezeRotation);
     cls.property("collidesWhileKinematic", &Rigidbody::collidesWhileKinematic);
+    cls.property("pushesWhileKinematic", &Rigidbody::pushesWhileKinematic);
     cls.operation("WakeUp", &Rigidbody::WakeUp);
     cls.operation("Sleep", &Rigidbody::Sleep);
 }

@@ -1,30 +1,20 @@
 #pragma once
 
-#include <cstdint>
 #include <glm/glm.hpp>
-#include <vector>
 
 #include "engine/Component.h"
-#include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics {
-
-class Collider;
-
-// How AddForce's vector changes a body's velocity at the next step.
-enum class ForceMode {
-    Force,           // newtons, over one step: dv = F * dt / m
-    Acceleration,    // over one step, whatever the mass: dv = a * dt
-    Impulse,         // at once: dv = J / m
-    VelocityChange,  // at once, whatever the mass: dv = v
-};
 
 // Puts its object under the physics step. Dynamic bodies are moved by
 // gravity, forces, contacts and joints, and their poses are written back to
 // the transform after every step; kinematic bodies follow their transform
 // (scripts and animation move them) and push dynamic bodies out of the way.
 // The colliders on the object and on children without a body of their own
-// make its shape.
+// make its shape. The physics world keeps the body's state; the component
+// keeps its settings and its handle into the world.
 class Rigidbody : public Behaviour {
 public:
     ~Rigidbody() override;
@@ -40,6 +30,12 @@ public:
     // Its triggers still report.
     bool collidesWhileKinematic() const { return collidesWhileKinematic_; }
     void setCollidesWhileKinematic(bool collides);
+    // Off: while kinematic the body's solid colliders push nothing and carry
+    // nothing, yet triggers still find them, as a walker's hit box needs: the
+    // bull's trigger must meet it, a fallen body must not ride it or be
+    // pressed by it into a wall.
+    bool pushesWhileKinematic() const { return pushesWhileKinematic_; }
+    void setPushesWhileKinematic(bool pushes);
     // Keeps physics from turning the body; scripts still can.
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool frozen);
@@ -62,40 +58,31 @@ public:
     void WakeUp();
 
     // Whether the physics step is simulating this body now.
-    bool isSimulated() const { return id_ != kNoBody; }
+    bool isSimulated() const;
+    // Its entry in the physics world; empty while it is not in the step.
+    BodyHandle handle() const { return handle_; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
-    BodyKind kind() const { return isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic; }
     bool validNumber(float value, float least, const char* what, float kept) const;
+    // The world when the body is in it.
+    PhysicsWorld* world() const;
+    void tellSettings();
 
     float mass_ = 1.0f;
     bool isKinematic_ = false;
     bool useGravity_ = true;
     bool freezeRotation_ = false;
     bool collidesWhileKinematic_ = true;
+    bool pushesWhileKinematic_ = true;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     glm::vec3 velocity_{0.0f};  // while outside the step
     glm::vec3 angularVelocity_{0.0f};
-
-    // Kept by the physics world.
-    BodyId id_ = kNoBody;
-    bool registered_ = false;
-    bool shapesDirty_ = true;
-    std::uint32_t serial_ = 0;
-    int depth_ = 0;  // in the hierarchy, taken when the write-back order is sorted
-    std::vector<Collider*> solids_;
-    std::vector<Collider*> triggers_;
-    Pose written_;
-    glm::vec3 pendingForce_{0.0f};
-    glm::vec3 pendingAcceleration_{0.0f};
-    glm::vec3 pendingImpulse_{0.0f};
-    glm::vec3 pendingVelocityChange_{0.0f};
+    BodyHandle handle_;
 };
 
 }  // namespace engine::physics

@@ -14,14 +14,20 @@ bool isFullscreenKey(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT) != 0);
 }
 
-void windowEvent(const SDL_WindowEvent& event, const std::function<bool()>& keepPaused) {
+void windowEvent(Window& window, const SDL_WindowEvent& event, const std::function<bool()>& keepPaused) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            window.refreshSize();
+            break;
+        // Out of sight is what leaving the app is on a phone; a window that only
+        // lost the focus (alt-tab to another beside it) is still being watched.
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
             engine::Application::requestPause(true);
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             if (!keepPaused || !keepPaused()) engine::Application::requestPause(false);
             break;
         default:
@@ -38,7 +44,7 @@ WindowRequests pumpEvents(Window& window, InputRouter& router, const std::functi
         if (event.type == SDL_QUIT) {
             requests.quit = true;
         } else if (event.type == SDL_WINDOWEVENT) {
-            windowEvent(event.window, keepPaused);
+            windowEvent(window, event.window, keepPaused);
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && isFullscreenKey(event.key)) {
             window.toggleFullscreen();
         } else {

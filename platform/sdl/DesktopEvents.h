@@ -18,10 +18,11 @@ struct WindowRequests {
 };
 
 // Takes every pending SDL event: closing the window quits; F11 or Alt+Enter
-// switches full screen; losing focus or being minimised pauses the
-// application as a phone does when the player leaves, and coming back
-// resumes it unless `keepPaused` says something else holds the pause (a
-// full-screen ad); everything else is the player's input.
+// switches full screen; a new size is measured again; being minimised or
+// hidden pauses the application as a phone does when the player leaves (the
+// focus alone does not), and coming back in sight resumes it unless
+// `keepPaused` says something else holds the pause (a full-screen ad);
+// everything else is the player's input.
 WindowRequests pumpEvents(Window& window, InputRouter& router, const std::function<bool()>& keepPaused);
 
 // The cursor as the game asked for it this frame: locked to the window

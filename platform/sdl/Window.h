@@ -50,7 +50,11 @@ public:
     // In the window system's units (CSS pixels in a browser).
     void resize(int width, int height);
     glm::ivec2 size() const;
-    glm::ivec2 drawableSize() const;
+    // The size of the picture the window shows, in pixels, as of the last
+    // refresh: after opening, each full-screen change and each size change.
+    glm::ivec2 drawableSize() const { return size_; }
+    // Asks the window system again; call on every resize.
+    void refreshSize();
     const std::string& rendererName() const { return renderer_; }
 
 private:
@@ -58,6 +62,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::string renderer_;
+    glm::ivec2 size_{0, 0};
+    void* frameInFlight_ = nullptr;  // the fence of the last swapped frame
 };
 
 }  // namespace platform::sdl

@@ -396,29 +396,56 @@ TEST_F(AdSetupTest, ShippedAssetsConfigureATestModeManager) {
     EXPECT_EQ(made->AndroidAdmob_ID.IntersitialHighId, "");
 }
 
-TEST_F(AdSetupTest, BrokenOrMissingAssetsAreReportedAndTheGameRunsOnWithoutAds) {
-    const auto dir = directory();
-    std::ofstream(dir / kTestAdAsset) << R"({"PeloraId": 7})";
-    AdmobAdsManager* made = nullptr;
-    ads::AdSetupResult result;
-    loadScene("Splash", [&](engine::Scene&) {
-        auto& m = engine::GameObject::Create("AdsManager").AddComponent<AdmobAdsManager>();
-        result = ads::configureAdManager(m, dir);
-        made = &m;
-    });
-    ASSERT_EQ(result.errors.size(), 2u);
-    EXPECT_NE(result.errors[0].find(kProductionAdAsset), std::string::npos) << result.errors[0];
-    EXPECT_NE(result.errors[1].find(kTestAdAsset), std::string::npos) << result.errors[1];
-    EXPECT_NE(result.errors[1].find("'PeloraId'"), std::string::npos) << result.errors[1];
-    EXPECT_TRUE(log().containsError(result.errors[0]));
-    EXPECT_TRUE(log().containsError(result.errors[1]));
+TEST_F(AdSetupTest, ABrokenOrMissingTestAssetIsReportedOnceAndNothingIsRequested) {
+    struct Case {
+        const char* name;
+        const char* testAsset;  // null: no file
+        const char* setupError;
+    };
+    const Case cases[] = {
+        {"broken", R"({"PeloraId": 7})", "'PeloraId'"},
+        {"missing", nullptr, "cannot be opened (missing or unreadable)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const auto dir = directory();
+        if (c.testAsset != nullptr) std::ofstream(dir / kTestAdAsset) << c.testAsset;
+        AdmobAdsManager* made = nullptr;
+        ads::AdSetupResult result;
+        loadScene("Splash", [&](engine::Scene&) {
+            auto& m = engine::GameObject::Create("AdsManager").AddComponent<AdmobAdsManager>();
+            result = ads::configureAdManager(m, dir);
+            made = &m;
+        });
+        ASSERT_EQ(result.errors.size(), 2u);
+        EXPECT_NE(result.errors[0].find(kProductionAdAsset), std::string::npos) << result.errors[0];
+        EXPECT_NE(result.errors[1].find(kTestAdAsset), std::string::npos) << result.errors[1];
+        EXPECT_NE(result.errors[1].find(c.setupError), std::string::npos) << result.errors[1];
 
-    // Every unit id is empty: each request fails at once, the game goes on.
-    advance(10);
-    EXPECT_TRUE(made->isAlive());
-    EXPECT_EQ(sdk::Networks::shownAd(), std::nullopt);
-    made->ShowInterstitialAd();
-    EXPECT_EQ(AdmobAdsManager::Int_Pelora.subscriberCount(), 1u);
+        // A minute of play with the screens asking for ads: the game runs on,
+        // says once that it has no test ads and never asks a network.
+        for (int i = 0; i < 6; ++i) {
+            advance(10);
+            leaveAndReturn();
+            made->ShowInterstitialAd();
+            made->ShowRewardedVideo();
+            made->ShowLeftRightBanners();
+            made->ShowLargeBanner();
+        }
+        EXPECT_TRUE(made->isAlive());
+        for (const auto& entry : sdk::Networks::ledger())
+            ADD_FAILURE() << entry.network << " " << entry.operation << " " << entry.unit;
+        const auto errors = errorLines();
+        ASSERT_EQ(errors.size(), 3u);
+        EXPECT_EQ(errors[0], result.errors[0]);
+        EXPECT_EQ(errors[1], result.errors[1]);
+        EXPECT_EQ(
+            errors[2].rfind("Test ads are not configured: TestAdmob_ID.json has empty ids (PeloraId, ", 0),
+            0u)
+            << errors[2];
+    }
 }
 
 }  // namespace

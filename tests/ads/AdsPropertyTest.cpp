@@ -43,7 +43,7 @@ public:
     void networkCall(const sdk::LedgerEntry& entry) override {
         if (std::this_thread::get_id() != main_) offMainThread = true;
         if (entry.network == "pelora" && entry.operation == "show" && entry.unit == peloraRewardedUnit)
-            peloraRewardedShowOut = true;
+            ++peloraRewardedUnanswered;
         // Held weakly: the session may destroy the manager.
         AdmobAdsManager* held = manager.get();
         if (held == nullptr) return;
@@ -74,14 +74,30 @@ public:
             const auto at = entry.detail.rfind("show ");
             rewardedShows.insert(entry.detail.substr(at == std::string::npos ? 0 : at));
         }
-        if (entry.network == "pelora" && entry.unit == peloraRewardedUnit) peloraRewardedEnded(entry);
+        if (entry.network == "pelora" && entry.unit == peloraRewardedUnit) peloraRewardedAnswered(entry);
     }
-    // A Pelora rewarded show ends (also an echo the test delivers itself).
-    void peloraRewardedEnded(const sdk::LedgerEntry& entry) {
-        if (entry.operation != "showcomplete" && entry.operation != "showfailure") return;
-        if (peloraRewardedShowOut && entry.operation == "showcomplete" && entry.detail == "COMPLETED")
-            ++peloraRewardsOwed;
-        peloraRewardedShowOut = false;
+    // Pelora names no show in its answers. Each show request is answered by
+    // a start or a refusal; a started show is on screen until it completes,
+    // and a refusal of a later request (a second tap) leaves it there. A
+    // video completed to the end pays when its show is out, once. This also
+    // follows the echoes the test delivers itself.
+    void peloraRewardedAnswered(const sdk::LedgerEntry& entry) {
+        if (entry.operation == "showstart") {
+            if (peloraRewardedUnanswered == 0) return;
+            --peloraRewardedUnanswered;
+            peloraRewardedOnScreen = true;
+        } else if (entry.operation == "showfailure") {
+            if (peloraRewardedUnanswered > 0) --peloraRewardedUnanswered;
+        } else if (entry.operation == "showcomplete") {
+            bool out = peloraRewardedOnScreen;
+            if (out) {
+                peloraRewardedOnScreen = false;
+            } else if (peloraRewardedUnanswered > 0) {
+                --peloraRewardedUnanswered;
+                out = true;
+            }
+            if (out && entry.detail == "COMPLETED") ++peloraRewardsOwed;
+        }
     }
     int rewardsOwed() const { return static_cast<int>(rewardedShows.size()) + peloraRewardsOwed; }
 
@@ -89,7 +105,8 @@ public:
     std::string peloraRewardedUnit;
     std::function<bool(const std::string& unit)> loadedSlotOf;
     std::set<std::string> rewardedShows;
-    bool peloraRewardedShowOut = false;
+    int peloraRewardedUnanswered = 0;
+    bool peloraRewardedOnScreen = false;
     int peloraRewardsOwed = 0;
     std::string reloadedLoaded;
     std::atomic<bool> offMainThread{false};
@@ -212,9 +229,10 @@ protected:
         return sdk::Networks::calls(network, load, unit) - sdk::Networks::callbacks(network, loaded, unit) -
                sdk::Networks::callbacks(network, failed, unit);
     }
-    int peloraOutstanding() {
-        return outstanding("pelora", "load", "loaded", "failedtoload", ids.Pelora_Interstitial_ID);
+    int peloraOutstanding(const std::string& unit) {
+        return outstanding("pelora", "load", "loaded", "failedtoload", unit);
     }
+    int peloraOutstanding() { return peloraOutstanding(ids.Pelora_Interstitial_ID); }
 
     // What must hold after every step; an empty text when it does.
     std::string broken(AdmobAdsManager* manager, const Watch& watch) {
@@ -244,6 +262,13 @@ protected:
         }
         if (const int out = peloraOutstanding(); out < 0 || out > 1) {
             return std::to_string(out) + " Pelora interstitial loads out";
+        }
+        if (AdmobAdsManager::RewardVideo_Pelora.subscriberCount() > 1) {
+            return "rewarded fallback subscriptions: " +
+                   std::to_string(AdmobAdsManager::RewardVideo_Pelora.subscriberCount());
+        }
+        if (const int out = peloraOutstanding(ids.Pelora_RewardedVideo); out < 0 || out > 1) {
+            return std::to_string(out) + " Pelora rewarded loads out";
         }
         auto held = [&](const std::shared_ptr<sdk::InterstitialAd>& ad,
                         const std::string& unit) -> std::string {
@@ -278,7 +303,8 @@ protected:
         // while the game stands still behind an ad: the copy would wait in
         // the main-thread queue until after the next load and pass for its
         // answer (Pelora answers carry no request identity).
-        if (which <= 1 && (peloraOutstanding() != 0 || engine::Application::isPaused())) return " (skipped)";
+        if (which <= 1 && (peloraOutstanding(unit) != 0 || engine::Application::isPaused()))
+            return " (skipped)";
         auto deliver = [&manager, unit, which] {
             switch (which) {
                 case 0:
@@ -306,11 +332,11 @@ protected:
         // The web build runs one thread: there every answer comes on it, from the same random session.
         const bool otherThread =
             unit != ids.Pelora_RewardedVideo && std::bernoulli_distribution(0.5)(rng) && kThreadsAvailable;
-        if (unit == ids.Pelora_RewardedVideo && (which == 2 || which == 3 || which == 4)) {
+        if (unit == ids.Pelora_RewardedVideo && which >= 2) {
             sdk::LedgerEntry echo;
-            echo.operation = which == 2 ? "showfailure" : "showcomplete";
+            echo.operation = which == 2 ? "showfailure" : which == 5 ? "showstart" : "showcomplete";
             echo.detail = which == 3 ? "COMPLETED" : "SKIPPED";
-            watch_->peloraRewardedEnded(echo);
+            watch_->peloraRewardedAnswered(echo);
         }
         if (otherThread) {
             std::thread other(deliver);
@@ -434,9 +460,17 @@ protected:
                     }
                     break;
                 case 14:
-                case 15:
                     last = "ShowRewardedVideo";
                     if (live) live->ShowRewardedVideo();
+                    break;
+                case 15:
+                    // The player taps again while an ad is on screen, or a frame after the first tap.
+                    last = "ShowRewardedVideo twice";
+                    if (live) {
+                        live->ShowRewardedVideo();
+                        if (std::bernoulli_distribution(0.5)(rng)) step();
+                        live->ShowRewardedVideo();
+                    }
                     break;
                 case 16:
                     last = "LoadRewardedVideo and LoadRewardedInterstitial";

@@ -52,6 +52,15 @@ public:
     int peloraVideoLoads() { return peloraCalls("load", ids.Pelora_RewardedVideo); }
     int rewardedInterstitialLoads() { return admobCalls("rewardedinterstitial.load", ids.RewardedInt); }
     std::string shown() { return sdk::Networks::shownAd().value_or("nothing"); }
+    // A started manager whose rewarded video comes from Pelora (AdMob had none
+    // and its next request stays unanswered).
+    AdmobAdsManager& peloraServing() {
+        script(ids.RewardedVideo, UnitBehaviour::noFill());
+        AdmobAdsManager& manager = startWithStore();
+        settle();
+        script(ids.RewardedVideo, UnitBehaviour::fill(kNever));
+        return manager;
+    }
     // Shows a rewarded ad and lets the network put it on screen.
     void show(AdmobAdsManager& manager) {
         manager.ShowRewardedVideo();
@@ -239,10 +248,7 @@ TEST_F(RewardedAdsTest, PeloraPaysOnlyAVideoWatchedToTheEnd) {
         SCOPED_TRACE(sdk::toString(end));
         TearDown();
         SetUp();
-        script(ids.RewardedVideo, UnitBehaviour::noFill());
-        AdmobAdsManager& manager = startWithStore();
-        settle();
-        script(ids.RewardedVideo, UnitBehaviour::fill(kNever));
+        AdmobAdsManager& manager = peloraServing();
         show(manager);
         ASSERT_EQ(shown(), "pelora:ad:" + ids.Pelora_RewardedVideo);
         sdk::Networks::completeShownAd(end);
@@ -264,6 +270,75 @@ TEST_F(RewardedAdsTest, ARepeatedPeloraCompletionPaysOnce) {
     manager.OnPeloraAdsShowComplete(ids.Pelora_RewardedVideo, PeloraShowCompletionState::COMPLETED);
     settle();
     EXPECT_EQ(coins(), kStartCoins + 100);
+}
+
+// The player taps the free-coins button again while the Pelora video plays
+// (or a frame after the first tap): Pelora refuses the second show, and the
+// video on screen still pays when it is watched to the end.
+TEST_F(RewardedAdsTest, ASecondTapDuringAPeloraVideoDoesNotCostItsReward) {
+    for (int framesBetweenTaps : {0, 1, 3}) {
+        SCOPED_TRACE(std::to_string(framesBetweenTaps) + " frames between the taps");
+        TearDown();
+        SetUp();
+        AdmobAdsManager& manager = peloraServing();
+        manager.ShowRewardedVideo();
+        step(framesBetweenTaps);
+        manager.ShowRewardedVideo();
+        step(2);
+        ASSERT_EQ(shown(), "pelora:ad:" + ids.Pelora_RewardedVideo);
+        sdk::Networks::completeShownAd(PeloraShowCompletionState::COMPLETED);
+        settle();
+        // The refusal reaches the game before the completion does.
+        EXPECT_EQ(sdk::Networks::callbacks("pelora", "showfailure", ids.Pelora_RewardedVideo), 1);
+        EXPECT_EQ(coins(), kStartCoins + 100);
+    }
+}
+
+// Round after round of "AdMob has no video, the Pelora video is watched":
+// each round asks Pelora once, however many rounds came before.
+TEST_F(RewardedAdsTest, PeloraRewardedRequestsStayOnePerRound) {
+    script(ids.RewardedVideo, UnitBehaviour::noFill());
+    AdmobAdsManager& manager = startWithStore();
+    settle();
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(peloraVideoLoads(), round);
+        EXPECT_EQ(admobVideoLoads(), round);
+        EXPECT_LE(AdmobAdsManager::RewardVideo_Pelora.subscriberCount(), 1u);
+        show(manager);
+        ASSERT_EQ(shown(), "pelora:ad:" + ids.Pelora_RewardedVideo);
+        sdk::Networks::completeShownAd(PeloraShowCompletionState::COMPLETED);
+        settle();
+        EXPECT_EQ(coins(), kStartCoins + 100 * round);
+    }
+}
+
+// The video closes before the request made at its opening is answered; that
+// request failing still brings in Pelora.
+TEST_F(RewardedAdsTest, ARequestOutAtTheCloseKeepsItsFallback) {
+    AdmobAdsManager& manager = startWithStore();
+    settle();
+    script(ids.RewardedVideo, UnitBehaviour::noFill(1.0));
+    show(manager);
+    ASSERT_EQ(admobVideoLoads(), 2);
+    sdk::Networks::closeShownAd();
+    settle();
+    EXPECT_EQ(source(), "Pelora");
+    EXPECT_EQ(peloraVideoLoads(), 1);
+    EXPECT_EQ(AdmobAdsManager::RewardVideo_Pelora.subscriberCount(), 1u);
+}
+
+// However often the fallback is raised, one Pelora rewarded load is out.
+TEST_F(RewardedAdsTest, OnePeloraRewardedLoadIsOutAtATime) {
+    script(ids.RewardedVideo, UnitBehaviour::noFill());
+    scriptPelora(ids.Pelora_RewardedVideo, UnitBehaviour::fill(kNever));
+    AdmobAdsManager& manager = startWithStore();
+    settle();
+    ASSERT_EQ(source(), "Pelora");
+    manager.LoadRewardedVideo();
+    AdmobAdsManager::RewardVideo_Pelora.raise();
+    settle();
+    EXPECT_EQ(peloraVideoLoads(), 1);
 }
 
 TEST_F(RewardedAdsTest, AdmobSourceWithoutAnAdShowsNothingAndTriesNoOtherKind) {

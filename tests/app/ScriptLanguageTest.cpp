@@ -16,12 +16,14 @@
 namespace stampede::scenario {
 namespace {
 
-std::string docs() {
-    std::ifstream in(STAMPEDE_SOURCE_DIR "/docs/scenario-scripts.md");
+std::string sourceFile(const std::string& path) {
+    std::ifstream in(STAMPEDE_SOURCE_DIR "/" + path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::string docs() { return sourceFile("docs/scenario-scripts.md"); }
 
 // The `code` spans of a piece of Markdown, with table-escaped pipes unescaped.
 std::vector<std::string> codeSpans(const std::string& text) {
@@ -112,6 +114,25 @@ TEST(ScriptLanguage, TheDocsListExactlyTheSdkOperationsAScriptMayCount) {
     };
     EXPECT_THAT(admob, ::testing::UnorderedElementsAreArray(names("admob")));
     EXPECT_THAT(peloraNames, ::testing::UnorderedElementsAreArray(names("pelora")));
+}
+
+// The complete example the README and the language's docs show is a scenario
+// the tests run, so a renamed object or command cannot leave it stale.
+TEST(ScriptLanguage, TheDocsCompleteExampleIsTheScenarioTheTestsRun) {
+    const std::string example = sourceFile("tests/scenarios/complete_example.txt");
+    ASSERT_FALSE(example.empty());
+    for (const char* doc : {"README.md", "docs/scenario-scripts.md"}) {
+        SCOPED_TRACE(doc);
+        const std::string text = sourceFile(doc);
+        const std::size_t intro = text.find("complete example");
+        ASSERT_NE(intro, std::string::npos);
+        const std::size_t open = text.find("```text\n", intro);
+        ASSERT_NE(open, std::string::npos);
+        const std::size_t start = open + 8;
+        const std::size_t close = text.find("```\n", start);
+        ASSERT_NE(close, std::string::npos);
+        EXPECT_EQ(text.substr(start, close - start), example);
+    }
 }
 
 }  // namespace

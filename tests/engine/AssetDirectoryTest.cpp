@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/AssetDirectory.h"
 #include "platform/TempDirectory.h"
@@ -34,8 +36,25 @@ TEST(AssetDirectory, AFolderWithoutTheMarkerIsNotTakenForTheAssets) {
     EXPECT_EQ(engine::findAssetDirectory("stampede"), std::nullopt);
 }
 
-TEST(AssetDirectory, TheRunningTestsFindTheSourceTreesAssets) {
+TEST(AssetDirectory, TheRunningTestsFindTheGamesAssets) {
     EXPECT_TRUE(std::filesystem::is_regular_file(engine::assetDirectory() / "TestAdmob_ID.json"));
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// So a build tree made anywhere (cmake -S . -B /tmp/b) needs no source tree to run.
+TEST(AssetDirectory, TheBuiltGameFindsACopyOfEveryAssetInItsOwnBuildTree) {
+    const std::filesystem::path game = STAMPEDE_GAME;
+    const std::filesystem::path built = game.parent_path() / "assets";
+    EXPECT_EQ(engine::findAssetDirectory(game), built);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(STAMPEDE_SOURCE_DIR "/assets")) {
+        if (!entry.is_regular_file()) continue;
+        const auto name = std::filesystem::relative(entry.path(), STAMPEDE_SOURCE_DIR "/assets");
+        EXPECT_EQ(contentOf(built / name), contentOf(entry.path())) << name;
+    }
 }
 
 }  // namespace

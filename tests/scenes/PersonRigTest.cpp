@@ -158,4 +158,61 @@ TEST_F(PersonRigTest, TheSameFallGivesTheSamePosesEveryFrame) {
     }
 }
 
+// A fallen person is no load for a walker: lying in a walker's way, it is
+// neither carried nor shoved along by the walker's hit box; lying by a
+// wall, a walker passing through it never presses it into the wall.
+TEST_F(PersonRigTest, AFallenPersonNeitherRidesAWalkerNorIsPressedIntoAWall) {
+    GameObject* walker = nullptr;
+    GameObject* dropped = nullptr;
+    GameObject* byTheWall = nullptr;
+    GameObject* secondWalker = nullptr;
+    constexpr float kWallFront = 3.0f;  // the wall fills z 3..3.3 around x = 20
+    loadScene("Crowd", [&](engine::Scene&) {
+        buildGround();
+        person::Blueprint walking;
+        walking.path = {{0, 0, 0}, {30, 0, 0}};
+        walking.loop = false;
+        walker = &person::build(walking);
+        person::Blueprint inTheWay;
+        inTheWay.name = "InTheWay";
+        inTheWay.position = {3.0f, 0.0f, 0.0f};
+        inTheWay.yaw = 90.0f;  // falls along the walker's way
+        dropped = &person::build(inTheWay);
+
+        GameObject& wall = GameObject::Create("Wall");
+        wall.transform().localPosition = {20.0f, 1.0f, kWallFront + 0.15f};
+        wall.AddComponent<engine::physics::BoxCollider>().setSize({6.0f, 2.0f, 0.3f});
+        person::Blueprint lying;
+        lying.name = "Lying";
+        lying.position = {20.0f, 0.0f, kWallFront - 0.6f};
+        lying.path = {};
+        byTheWall = &person::build(lying);
+        person::Blueprint towardsTheWall;
+        towardsTheWall.name = "Pusher";
+        towardsTheWall.position = {20.0f, 0.0f, -1.0f};
+        towardsTheWall.path = {{20, 0, -1}, {20, 0, 8}};
+        towardsTheWall.loop = false;
+        secondWalker = &person::build(towardsTheWall);
+    });
+    person::knockOver(*dropped, 0.5f);
+    person::knockOver(*byTheWall, 0.5f);
+    step(75, kFixed);  // both lie still before the walkers come
+    float deepest = 0.0f;
+    for (int i = 0; i < 200; ++i) {  // four seconds
+        step(1, kFixed);
+        for (const Rigidbody* body : person::bodies(*byTheWall)) {
+            if (body->gameObject().name() == "Lying") continue;
+            const glm::vec3 p = body->transform().position();
+            if (std::abs(p.x - 20.0f) < 3.0f && p.y < 2.0f) deepest = std::max(deepest, p.z - kWallFront);
+        }
+    }
+    EXPECT_GT(walker->transform().position().x, 5.0f) << "the walker went past";
+    for (const Rigidbody* body : person::bodies(*dropped)) {
+        if (body->gameObject().name() == "InTheWay") continue;
+        EXPECT_LT(body->transform().position().x, 5.5f) << body->gameObject().name() << " was carried along";
+    }
+    EXPECT_GT(secondWalker->transform().position().z, kWallFront + 1.0f) << "the walker went through";
+    EXPECT_LT(deepest, 0.1f) << "a part was pressed into the wall";
+}
+
 }  // namespace

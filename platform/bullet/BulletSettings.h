@@ -1,0 +1,20 @@
+#pragma once
+
+// Bullet's library-wide settings and the solver settings every world of ours
+// uses, in one place. Bullet keeps some settings in globals shared by every
+// world in the process, so they are set here once, before the first world
+// steps, and nowhere else.
+
+namespace platform::bullet {
+
+// Ragdolls of loosely limited joints settle as well with six solver passes
+// as with Bullet's ten, and the solver is most of a crowd's step.
+inline constexpr int kSolverIterations = 6;
+
+// Sets Bullet's globals, once per process (later calls do nothing):
+// - gDeactivationTime 0.5 s: a body slower than Bullet's thresholds for half
+//   a second sleeps (Bullet's default waits two), so a knocked-over person
+//   lies still at once and then costs nothing.
+void applyLibrarySettings();
+
+}  // namespace platform::bullet
