@@ -12,6 +12,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "engine/Runtime.h"
+#include "platform/sdl/Browser.h"
 #include "platform/sdl/DesktopEvents.h"
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/MixerAudioOutput.h"
@@ -50,6 +51,8 @@ struct WebGame::Parts {
     platform::sdl::InputRouter router;
     platform::web::PageLifecycle lifecycle;
     platform::sdl::RealClock clock;
+    // Rate us: the store's page in a new tab.
+    platform::sdl::Browser browser;
     std::ostream& out;
     std::ostream& err;
     std::int64_t frames = 0;
@@ -106,6 +109,7 @@ void WebGame::frame() {
     if (requests.toggleDebugOverlay) p.frame.toggleDebugOverlay();
     const double seconds = p.clock.lap();
     p.game.tick(seconds);
+    p.browser.openNew(p.game.runtime().application().openedUrls, p.out, p.err);
     p.frame.ads().update();
     p.frame.setFrameSeconds(seconds);
     p.frame.collect(size);

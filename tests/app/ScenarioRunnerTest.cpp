@@ -7,8 +7,8 @@
 
 #include "platform/DataDirectoryLock.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
-#include "tests/app/ScriptRun.h"
 #include "support/WebSkips.h"
+#include "tests/app/ScriptRun.h"
 
 namespace stampede::test {
 namespace {
