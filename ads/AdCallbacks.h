@@ -8,7 +8,6 @@
 #include "engine/Application.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Ref.h"
-#include "engine/Runtime.h"
 #include "sdk/AdTypes.h"
 #include "sdk/FullScreenAd.h"
 
@@ -18,20 +17,9 @@ namespace stampede::detail {
 // to deliver there already; a callback that still comes from another thread
 // is handed to the main thread instead of touching the ad state without a
 // lock. A target destroyed meanwhile gets nothing.
-template <class Work>
-void onMainThread(Work&& work) {
-    engine::Runtime* runtime = engine::Runtime::tryCurrent();
-    if (runtime == nullptr) return;
-    if (runtime->queue().onMainThread()) {
-        work();
-        return;
-    }
-    runtime->queue().enqueue(std::forward<Work>(work));
-}
-
 template <class T, class Work>
 void onMainThread(const engine::Ref<T>& target, Work&& work) {
-    onMainThread([target, work = std::forward<Work>(work)]() mutable {
+    engine::runOnMainThread([target, work = std::forward<Work>(work)]() mutable {
         if (T* live = target.get()) work(*live);
     });
 }

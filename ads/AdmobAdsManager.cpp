@@ -2,7 +2,6 @@
 #include "ads/AdmobAdsManager.h"
 
 #include "ads/AdCallbacks.h"
-#include "ads/AdRegistration.h"
 #include "ads/Admob_LogHelper.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -30,6 +29,7 @@ void AdmobAdsManager::Start() {
     InitializeAds();
 }
 
+// docs/decisions.md, "Ads without unit ids request nothing".
 bool AdmobAdsManager::adsConfigured() {
     if (_adsConfigured) return *_adsConfigured;
     _adsConfigured = true;
@@ -48,6 +48,7 @@ bool AdmobAdsManager::adsConfigured() {
     return false;
 }
 
+// docs/decisions.md, "A destroyed ad manager leaves no subscriptions behind".
 void AdmobAdsManager::OnDestroy() {
     // The fallback events are process-wide; leave no entries of ours behind.
     Int_Pelora.unsubscribeAll(this);
@@ -199,8 +200,6 @@ struct AdmobAdsManagerStartValues {
     }
 };
 
-ENGINE_STATIC_RESET { AdmobAdsManagerStartValues::restore(); }
-
 namespace {
 int intPeloraSubscriptions() { return static_cast<int>(AdmobAdsManager::Int_Pelora.subscriberCount()); }
 int rewardVideoPeloraSubscriptions() {
@@ -208,8 +207,8 @@ int rewardVideoPeloraSubscriptions() {
 }
 }  // namespace
 
-ENGINE_REGISTER(AdmobAdsManager) {
-    registerAdEnums();
+ENGINE_REGISTER_AS(AdmobAdsManager, "AdmobAdsManager") {
+    cls.staticReset(&AdmobAdsManagerStartValues::restore);
     registerBannerFields(cls);
     cls.base<Handler>()
         .field("bannerCounterIntervals", &AdmobAdsManager::bannerCounterIntervals)

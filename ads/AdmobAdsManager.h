@@ -287,6 +287,7 @@ private:
     // The rewarded video handed to the screen. It is never destroyed by the
     // game: its reward may still be on its way after it opened or closed.
     std::shared_ptr<sdk::RewardedAd> _shownRewardedVideo;
+    // docs/decisions.md, "A second tap during a Pelora video keeps its reward".
     // Pelora's show callbacks name no show, so the manager counts: every show
     // request is answered by a start or a failure, and a started show ends
     // with its completion. Only a show that is out can pay, and once; the

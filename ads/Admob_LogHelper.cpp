@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "ads/AdRegistration.h"
 #include "engine/Registry.h"
 
 namespace stampede {
@@ -84,10 +83,8 @@ void Logging::Log(std::string_view message) {
 int Logging::addObserver(Observer observer) { return lineObservers().add(std::move(observer)); }
 void Logging::removeObserver(int id) { lineObservers().remove(id); }
 
-ENGINE_STATIC_RESET { Admob_LogHelper::resetCounts(); }
-
-ENGINE_REGISTER(Admob_LogHelper) {
-    registerAdEnums();
+ENGINE_REGISTER_AS(Admob_LogHelper, "Admob_LogHelper") {
+    cls.staticReset(&Admob_LogHelper::resetCounts);
     cls.base<engine::Behaviour>()
         .staticOperation("LogSender", &Admob_LogHelper::LogSender)
         .staticOperation(

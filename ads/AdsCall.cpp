@@ -68,9 +68,8 @@ void AdsCall::OnCompleteRewarded() {
     if (DataController* store = DataController::instance()) store->AddCoins(kRewardCoins);
 }
 
-ENGINE_STATIC_RESET { AdsCall::Instance.reset(); }
-
-ENGINE_REGISTER(AdsCall) {
+ENGINE_REGISTER_AS(AdsCall, "AdsCall") {
+    cls.staticReset([] { AdsCall::Instance.reset(); });
     cls.base<engine::Behaviour>()
         .operation("ShowNormalBanners", &AdsCall::ShowNormalBanners)
         .operation("ShowLoadingBanners", &AdsCall::ShowLoadingBanners)

@@ -35,6 +35,7 @@ void AdmobAdsManager::RequestAppOpenAd() {
         });
 }
 
+// docs/decisions.md, "A late app-open answer is destroyed, not kept".
 void AdmobAdsManager::onAppOpenLoaded(std::uint64_t request, std::shared_ptr<sdk::AppOpenAd> ad,
                                       std::optional<sdk::LoadAdError> error) {
     if (ad == nullptr || error) {

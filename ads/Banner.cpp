@@ -13,6 +13,6 @@ void Banner::OnDisable() {
     if (AdsCall* facade = AdsCall::instance()) facade->HideLargeBanner();
 }
 
-ENGINE_REGISTER(Banner) { cls.base<engine::Behaviour>(); }
+ENGINE_REGISTER_AS(Banner, "Banner") { cls.base<engine::Behaviour>(); }
 
 }  // namespace stampede

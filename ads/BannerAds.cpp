@@ -280,6 +280,19 @@ std::string AdmobAdsManager::bannerViewUnit() const {
 }
 
 void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls) {
+    cls.staticReset([] {
+        using M = AdmobAdsManager;
+        for (bool* medium : {&M::FirstBanner_Medium_Ecpm, &M::SecondBanner_Medium_Ecpm,
+                             &M::LoadingLeftBanner_Medium_Ecpm, &M::LoadingRightBanner_Medium_Ecpm,
+                             &M::MediumBanner_Medium_Ecpm, &M::MediumBanner2_Medium_Ecpm})
+            *medium = true;
+        for (bool* flag :
+             {&M::FirstBanner_Low_Ecpm, &M::SecondBanner_Low_Ecpm, &M::LoadingLeftBanner_Low_Ecpm,
+              &M::LoadingRightBanner_Low_Ecpm, &M::MediumBanner_Low_Ecpm, &M::MediumBanner2_Low_Ecpm,
+              &M::isSmallBannerLoadedFirst, &M::isSmallBannerLoadedSecond, &M::isLoadingBannerLoadedLeft,
+              &M::isLoadingBannerLoadedRight, &M::isMediumBannerLoaded, &M::isMediumBanner2Loaded})
+            *flag = false;
+    });
     using M = AdmobAdsManager;
     // Each view by its field name, shown as the unit it was made for.
     cls.property("SmallBanner_L_Medium_Ecpm", &M::bannerViewUnit<&M::SmallBanner_L_Medium_Ecpm>)
@@ -336,20 +349,6 @@ void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls) {
         .operation("ShowRightBanner", &M::ShowRightBanner)
         .operation("ShowLeftLoadingBanner", &M::ShowLeftLoadingBanner)
         .operation("ShowRightLoadingBanner", &M::ShowRightLoadingBanner);
-}
-
-ENGINE_STATIC_RESET {
-    using M = AdmobAdsManager;
-    for (bool* medium :
-         {&M::FirstBanner_Medium_Ecpm, &M::SecondBanner_Medium_Ecpm, &M::LoadingLeftBanner_Medium_Ecpm,
-          &M::LoadingRightBanner_Medium_Ecpm, &M::MediumBanner_Medium_Ecpm, &M::MediumBanner2_Medium_Ecpm})
-        *medium = true;
-    for (bool* flag :
-         {&M::FirstBanner_Low_Ecpm, &M::SecondBanner_Low_Ecpm, &M::LoadingLeftBanner_Low_Ecpm,
-          &M::LoadingRightBanner_Low_Ecpm, &M::MediumBanner_Low_Ecpm, &M::MediumBanner2_Low_Ecpm,
-          &M::isSmallBannerLoadedFirst, &M::isSmallBannerLoadedSecond, &M::isLoadingBannerLoadedLeft,
-          &M::isLoadingBannerLoadedRight, &M::isMediumBannerLoaded, &M::isMediumBanner2Loaded})
-        *flag = false;
 }
 
 }  // namespace stampede

@@ -1,6 +1,6 @@
 #include "ads/Handler.h"
 
-#include "ads/AdRegistration.h"
+#include "ads/AdEnums.h"
 #include "ads/AdmobEvents.h"
 #include "ads/LoadingAds.h"
 #include "engine/GameObject.h"
@@ -30,45 +30,39 @@ bool Handler::testAdsByDefault() {
 void Handler::GiveReward() { engine::Debug::Log("RewardGiven"); }
 
 void registerAdEnums() {
-    static const bool done = [] {
-        engine::registerEnum<AdsLoadingStatus>(
-            "AdsLoadingStatus", {{0, "NotLoaded"}, {1, "Loading"}, {2, "Loaded"}, {3, "NoInventory"}});
-        engine::registerEnum<AdPosition>("AdPosition", {{0, "Top"},
-                                                        {1, "Bottom"},
-                                                        {2, "TopLeft"},
-                                                        {3, "TopRight"},
-                                                        {4, "BottomLeft"},
-                                                        {5, "BottomRight"},
-                                                        {6, "Center"}});
-        engine::registerEnum<ScreenOrientation>("ScreenOrientation", {{1, "Portrait"},
-                                                                      {2, "PortraitUpsideDown"},
-                                                                      {3, "LandscapeLeft"},
-                                                                      {4, "LandscapeRight"},
-                                                                      {5, "AutoRotation"}});
-        std::vector<std::pair<int, std::string>> events;
-        for (int value = 0; value < kAdmobEventCount; ++value) {
-            events.emplace_back(value, std::string(eventName(static_cast<AdmobEvents>(value))));
-        }
-        engine::registerEnum<AdmobEvents>("AdmobEvents", std::move(events));
-        return true;
-    }();
-    (void)done;
+    engine::registerEnum<AdsLoadingStatus>(
+        "AdsLoadingStatus", {{0, "NotLoaded"}, {1, "Loading"}, {2, "Loaded"}, {3, "NoInventory"}});
+    engine::registerEnum<AdPosition>("AdPosition", {{0, "Top"},
+                                                    {1, "Bottom"},
+                                                    {2, "TopLeft"},
+                                                    {3, "TopRight"},
+                                                    {4, "BottomLeft"},
+                                                    {5, "BottomRight"},
+                                                    {6, "Center"}});
+    engine::registerEnum<ScreenOrientation>("ScreenOrientation", {{1, "Portrait"},
+                                                                  {2, "PortraitUpsideDown"},
+                                                                  {3, "LandscapeLeft"},
+                                                                  {4, "LandscapeRight"},
+                                                                  {5, "AutoRotation"}});
+    std::vector<std::pair<int, std::string>> events;
+    for (int value = 0; value < kAdmobEventCount; ++value) {
+        events.emplace_back(value, std::string(eventName(static_cast<AdmobEvents>(value))));
+    }
+    engine::registerEnum<AdmobEvents>("AdmobEvents", std::move(events));
 }
 
-ENGINE_STATIC_RESET {
-    Handler::rAdStatus = AdsLoadingStatus::NotLoaded;
-    Handler::riAdStatus = AdsLoadingStatus::NotLoaded;
-    Handler::iAdStatus = AdsLoadingStatus::NotLoaded;
-    Handler::smallBannerStatus = AdsLoadingStatus::NotLoaded;
-    Handler::small2ndBannerStatus = AdsLoadingStatus::NotLoaded;
-    Handler::loadingLeftBannerStatus = AdsLoadingStatus::NotLoaded;
-    Handler::loadingRightBannerStatus = AdsLoadingStatus::NotLoaded;
-    Handler::mediumBannerStatus = AdsLoadingStatus::NotLoaded;
-    Handler::mediumBanner2Status = AdsLoadingStatus::NotLoaded;
-}
-
-ENGINE_REGISTER(Handler) {
-    registerAdEnums();
+ENGINE_REGISTER_AS(Handler, "Handler") {
+    cls.staticReset([] {
+        Handler::rAdStatus = AdsLoadingStatus::NotLoaded;
+        Handler::riAdStatus = AdsLoadingStatus::NotLoaded;
+        Handler::iAdStatus = AdsLoadingStatus::NotLoaded;
+        Handler::smallBannerStatus = AdsLoadingStatus::NotLoaded;
+        Handler::small2ndBannerStatus = AdsLoadingStatus::NotLoaded;
+        Handler::loadingLeftBannerStatus = AdsLoadingStatus::NotLoaded;
+        Handler::loadingRightBannerStatus = AdsLoadingStatus::NotLoaded;
+        Handler::mediumBannerStatus = AdsLoadingStatus::NotLoaded;
+        Handler::mediumBanner2Status = AdsLoadingStatus::NotLoaded;
+    });
     cls.base<engine::Behaviour>()
         .field("EnableTestModeAds", &Handler::EnableTestModeAds)
         .field("DisableDebugLogs", &Handler::DisableDebugLogs)

@@ -38,7 +38,7 @@ void InterstitialCounterAd::Update() {
 void InterstitialCounterAd::EnableCounterAd() {}
 void InterstitialCounterAd::DisableCounterAd() {}
 
-ENGINE_REGISTER(InterstitialCounterAd) {
+ENGINE_REGISTER_AS(InterstitialCounterAd, "InterstitialCounterAd") {
     cls.base<engine::Behaviour>()
         .field("enableInterstitialTimerAd", &InterstitialCounterAd::enableInterstitialTimerAd)
         .field("counterText", &InterstitialCounterAd::counterText)

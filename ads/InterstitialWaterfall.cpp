@@ -12,6 +12,7 @@ bool AdmobAdsManager::IsInterstitialAdReady() {
     return Interstitial_High_Ecpm != nullptr && Interstitial_High_Ecpm->CanShowAd();
 }
 
+// docs/decisions.md, "The interstitial waterfall cannot run away".
 void AdmobAdsManager::LoadInterstitialAd() {
     if (!_isAdmobInitialized || IsInterstitialAdReady() || iAdStatus == AdsLoadingStatus::Loading ||
         !detail::online()) {

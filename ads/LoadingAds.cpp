@@ -33,9 +33,8 @@ void LoadingAds::ShowNextScreen() {
 
 void LoadingAds::DisableLoading() { gameObject().SetActive(false); }
 
-ENGINE_STATIC_RESET { LoadingAds::Notify = nullptr; }
-
-ENGINE_REGISTER(LoadingAds) {
+ENGINE_REGISTER_AS(LoadingAds, "LoadingAds") {
+    cls.staticReset([] { LoadingAds::Notify = nullptr; });
     cls.base<engine::Behaviour>()
         .field("handler", &LoadingAds::handler)
         .field("IsTimeScaled", &LoadingAds::IsTimeScaled)

@@ -7,6 +7,7 @@
 #include "ads/AdsCall.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "sdk/Admob.h"
 
 namespace stampede {
@@ -22,7 +23,7 @@ void payReward() {
 std::function<void(sdk::Reward)> rewardOfOneShow(const engine::Ref<AdmobAdsManager>& manager) {
     auto paid = std::make_shared<bool>(false);
     return [manager, paid](sdk::Reward) {
-        detail::onMainThread([manager, paid] {
+        engine::runOnMainThread([manager, paid] {
             if (*paid) return;
             *paid = true;
             if (AdmobAdsManager* live = manager.get()) {
@@ -47,12 +48,14 @@ void AdmobAdsManager::LoadRewardedVideo() {
         !detail::online())
         return;
     if (RewardVideo_High_Ecpm) {
+        // docs/decisions.md, "The rewarded video's fallback cannot run away".
         // As designed every request added a fallback subscription, so each
         // round of "AdMob fails, Pelora is watched" asked Pelora once more
         // than the last. The manager keeps a single one.
         RewardVideo_Pelora.unsubscribe(this, &AdmobAdsManager::LoadRewardedVideo);
         RewardVideo_Pelora.subscribe(this, &AdmobAdsManager::LoadRewardedVideo);
         if (rewardBasedVideo != nullptr) {
+            // docs/decisions.md, "A shown rewarded video is released, not destroyed, and pays once".
             // The ad on screen is let go, not destroyed: destroying it would
             // drop the reward the player is watching for.
             if (rewardBasedVideo != _shownRewardedVideo) rewardBasedVideo->Destroy();

@@ -9,8 +9,9 @@ namespace stampede::app {
 
 void printUsage(std::ostream& out) {
     out << "Usage:\n"
-           "  stampede [--fullscreen] [--size WxH] [--data-dir DIR] [--seed N] [--ads MODE] [--set "
-           "Class.field=VALUE]...\n"
+           "  stampede [--fullscreen] [--size WxH] [--data-dir DIR] [--trace FILE.jsonl] [--seed N] [--ads "
+           "MODE]\n"
+           "           [--set Class.field=VALUE]...\n"
            "      Starts the game in a window. F11 or Alt+Enter switches to full screen, F1 shows the\n"
            "      debug overlay; closing the window quits. With --frames N it quits after N frames.\n"
            "  stampede --screenshot FILE.png [--script FILE | --at SECONDS] [--size WxH] [the options "

@@ -10,12 +10,14 @@
 #include "app/CommandLine.h"
 #include "app/DesktopFrame.h"
 #include "app/GameSession.h"
+#include "app/OutputTargets.h"
 #include "app/RunSetup.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
+#include "platform/DataDirectory.h"
 #include "platform/sdl/Browser.h"
 #include "platform/sdl/DesktopEvents.h"
 #include "platform/sdl/Icon.h"
@@ -33,6 +35,11 @@ int fail(std::ostream& err, const std::string& message) {
     return 1;
 }
 
+int refuse(std::ostream& err, const std::string& message) {
+    err << "stampede: " << message << '\n';
+    return scenario::kScriptError;
+}
+
 }  // namespace
 
 int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err) {
@@ -45,8 +52,10 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
     if (!opened.window) return fail(err, opened.error);
     platform::sdl::Window& window = *opened.window;
 
-    const SaveDirectory saves = chooseSaveDirectory(options, nullptr);
-    scenario::SessionOptions session = sessionOptions(options, saves.path);
+    const SaveDirectory saves = chooseSaveDirectory(options, nullptr, err);
+    RunOutputs outputs;
+    if (auto problem = openRunOutputs(options, saves.path, outputs)) return refuse(err, *problem);
+    scenario::SessionOptions session = sessionOptions(options, saves.path, outputs);
     auto sound = platform::sdl::MixerAudioOutput::open();
     if (sound.output) {
         session.audio = std::move(sound.output);
@@ -93,11 +102,17 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
         if (engine::Application::quitRequested()) break;
     }
     // The session closes the save store on the way out.
+    if (auto problem = traceWriteProblem(options, outputs)) return fail(err, *problem);
     return 0;
 }
 
-int writeIcon(const std::string& file, std::ostream& out, std::ostream& err) {
+int writeIcon(const CommandLine& options, std::ostream& out, std::ostream& err) {
     constexpr int kIconSize = 256;
+    const std::string& file = *options.icon;
+    std::vector<std::filesystem::path> saves{platform::playerDataDirectory()};
+    if (options.dataDirectory) saves.emplace_back(*options.dataDirectory);
+    if (auto problem = outputTargetProblem({"--icon", file, true}, std::nullopt, saves))
+        return refuse(err, *problem);
     if (auto problem = platform::sdl::savePng(platform::sdl::drawIcon(kIconSize), file))
         return fail(err, *problem);
     out << "wrote " << file << " (" << kIconSize << "x" << kIconSize << ")\n";
@@ -106,17 +121,22 @@ int writeIcon(const std::string& file, std::ostream& out, std::ostream& err) {
 
 int runScreenshot(const CommandLine& options, const std::optional<scenario::Script>& script,
                   std::ostream& out, std::ostream& err) {
+    // A picture never touches the player's own saves.
+    const SaveDirectory saves = chooseSaveDirectory(options, "stampede-screenshot", err);
+    RunOutputs outputs;
+    if (auto problem = openRunOutputs(options, saves.path, outputs)) return refuse(err, *problem);
+    if (auto problem = outputTargetProblem({"--screenshot", *options.screenshot, true}, options.script,
+                                           protectedSaveDirectories(saves.path))) {
+        return refuse(err, *problem);
+    }
     auto opened =
         platform::sdl::Window::open(platform::sdl::WindowOptions::offscreenOf(options.width, options.height));
     if (!opened.window) return fail(err, opened.error);
 
-    // A picture never touches the player's own saves.
-    const SaveDirectory saves = chooseSaveDirectory(options, "stampede-screenshot");
-
     int code = 0;
     const glm::ivec2 size{options.width, options.height};
     {
-        scenario::GameSession game(sessionOptions(options, saves.path));
+        scenario::GameSession game(sessionOptions(options, saves.path, outputs));
         if (options.ads) applyAdsChoice(*options.ads, game.runtime());
         DesktopFrame frame(err);
         if (script) {
@@ -140,6 +160,7 @@ int runScreenshot(const CommandLine& options, const std::optional<scenario::Scri
         const platform::sdl::Pixels pixels = platform::sdl::readFrame(size.x, size.y);
         if (auto problem = platform::sdl::savePng(pixels, *options.screenshot)) return fail(err, *problem);
     }
+    if (auto problem = traceWriteProblem(options, outputs)) return fail(err, *problem);
     out << "wrote " << *options.screenshot << " (" << size.x << "x" << size.y << ")\n";
     return code;
 }

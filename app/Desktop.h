@@ -19,8 +19,8 @@ namespace stampede::app {
 // Exit status 0 when the player quits.
 int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err);
 
-// Writes the game's icon as a PNG.
-int writeIcon(const std::string& file, std::ostream& out, std::ostream& err);
+// Writes the game's icon (--icon FILE) as a PNG.
+int writeIcon(const CommandLine& options, std::ostream& out, std::ostream& err);
 
 // One frame of the game as a PNG, drawn without a display: after the script
 // when there is one, else after --at seconds of play.

@@ -22,6 +22,8 @@ namespace stampede::scenario {
 
 namespace {
 
+constexpr std::size_t kRecentNetworkCalls = 256;
+
 // 1e39 would turn into infinity on its way into a float field.
 bool fitsAFloat(double number) {
     return !std::isfinite(number) || std::fabs(number) <= std::numeric_limits<float>::max();
@@ -102,7 +104,9 @@ std::optional<std::string> assignField(const engine::FieldInfo& field, engine::C
 
 GameSession::GameSession(SessionOptions options)
     : options_(std::move(options)),
-      dataDirectoryLock_(std::make_unique<platform::DataDirectoryLock>(options_.dataDirectory)) {
+      dataDirectoryLock_(options_.lock
+                             ? std::move(options_.lock)
+                             : std::make_unique<platform::DataDirectoryLock>(options_.dataDirectory)) {
     if (options_.trace != nullptr) trace_ = std::make_unique<TraceWriter>(*options_.trace);
     // Listening before the store opens, so a damaged save file is counted and traced.
     logListener_ = engine::Logger::subscribe(
@@ -124,11 +128,13 @@ GameSession::GameSession(SessionOptions options)
         engine::Random::InitState(options_.seed);
         Autopilot::enabled = options_.autopilot;
         sdk::Networks::install(*runtime_);
+        // The debug overlay shows the last calls; queries count them all.
+        sdk::Networks::keepRecentLedger(kRecentNetworkCalls);
 
         analyticsObserver_ = Admob_LogHelper::addObserver([this](const std::string& name) {
             {
                 std::lock_guard lock(mutex_);
-                analytics_.push_back(name);
+                ++analytics_[name];
             }
             if (trace_) trace_->analytics(name);
         });
@@ -173,7 +179,7 @@ std::optional<std::string> GameSession::overrideError() const {
 }
 
 void GameSession::onLog(engine::LogLevel level, const std::string& text) {
-    {
+    if (options_.keepLogLines) {
         std::lock_guard lock(mutex_);
         (level == engine::LogLevel::Error ? errorLines_ : debugLines_).push_back(text);
     }
@@ -224,11 +230,8 @@ int GameSession::errorLinesContaining(std::string_view part) const {
 
 int GameSession::analyticsNamed(std::string_view name) const {
     std::lock_guard lock(mutex_);
-    int count = 0;
-    for (const auto& sent : analytics_) {
-        if (sent == name) ++count;
-    }
-    return count;
+    const auto sent = analytics_.find(name);
+    return sent == analytics_.end() ? 0 : sent->second;
 }
 
 }  // namespace stampede::scenario

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Subscription.h"
 #include "engine/audio/AudioOutput.h"
+#include "platform/DataDirectoryLock.h"
 
 namespace engine {
 class Component;
@@ -20,10 +22,6 @@ class Runtime;
 struct ClassInfo;
 struct FieldInfo;
 }  // namespace engine
-
-namespace platform {
-class DataDirectoryLock;
-}  // namespace platform
 
 namespace stampede::scenario {
 
@@ -56,8 +54,13 @@ std::optional<std::string> assignField(const engine::FieldInfo& field, engine::C
 
 struct SessionOptions {
     std::filesystem::path dataDirectory;  // the preference store lives here
+    // The directory's lock when the caller took it already, else taken here.
+    std::unique_ptr<platform::DataDirectoryLock> lock;
     std::uint32_t seed = 0;
     bool autopilot = false;
+    // A script may ask for the log lines of the whole run; a game without
+    // one keeps none, so its memory stays flat however long it plays.
+    bool keepLogLines = true;
     std::vector<FieldOverride> overrides;
     std::ostream* trace = nullptr;               // no trace when null
     std::unique_ptr<engine::AudioOutput> audio;  // silent (recording) when null
@@ -66,8 +69,8 @@ struct SessionOptions {
 // The application as a player starts it, without a window: the preference
 // store in the data directory, the seeded random sources, the simulated ad
 // networks, the three scenes, and the first scene once start() is called.
-// Throws platform::DataDirectoryInUse when another game plays with the same
-// data directory.
+// Throws platform::DataDirectoryUnavailable when another game plays with
+// the same data directory, or its lock cannot be taken.
 // It records the log lines and analytics names the scenario queries count.
 class GameSession {
 public:
@@ -108,7 +111,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> debugLines_;
     std::vector<std::string> errorLines_;
-    std::vector<std::string> analytics_;
+    std::map<std::string, int, std::less<>> analytics_;
     std::optional<std::string> overrideError_;
     engine::Subscription logListener_;
     int analyticsObserver_ = 0;

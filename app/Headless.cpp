@@ -101,38 +101,6 @@ private:
     double watched_ = 0.0;
 };
 
-bool samePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code error;
-    if (std::filesystem::equivalent(a, b, error)) return true;  // also through links
-    std::error_code otherError;
-    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, otherError) &&
-           !error && !otherError;
-}
-
-// The trace is written over whatever is at its path, so it may not name
-// what the run reads or the player's saves.
-std::optional<std::string> traceTargetProblem(const std::string& trace,
-                                              const std::optional<std::string>& script,
-                                              const std::filesystem::path& dataDirectory) {
-    const std::string refused = "--trace " + trace + " would overwrite ";
-    if (script && samePlace(trace, *script)) return refused + "the script";
-    std::error_code error;
-    const auto where = std::filesystem::weakly_canonical(trace, error);
-    const bool inDataDirectory = !error && samePlace(where.parent_path(), dataDirectory);
-    const std::string name = where.filename().string();
-    if (inDataDirectory && (name.starts_with(platform::SqlitePreferenceBackend::kFileName) ||
-                            name == platform::DataDirectoryLock::kFileName)) {
-        return refused + "the save data in " + dataDirectory.string();
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(dataDirectory, error)) {
-        if (entry.path().filename().string().starts_with(platform::SqlitePreferenceBackend::kFileName) &&
-            samePlace(trace, entry.path())) {
-            return refused + "the save data in " + dataDirectory.string();
-        }
-    }
-    return std::nullopt;
-}
-
 int argumentError(std::ostream& err, const std::string& message) {
     err << "stampede: " << message << '\n';
     return scenario::kScriptError;
@@ -148,7 +116,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         printUsage(out);
         return 0;
     }
-    if (options.icon) return writeIcon(*options.icon, out, err);
+    if (options.icon) return writeIcon(options, out, err);
 
     // Everything is read and checked before the game starts.
     std::optional<scenario::Script> script;
@@ -162,28 +130,15 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
         script = std::move(result.script);
     }
-    std::unique_ptr<std::ofstream> traceFile;
     try {
         // The window and the picture take the saves' lock too.
         if (options.screenshot) return runScreenshot(options, script, out, err);
         if (!options.headless) return runDesktop(options, out, err);
         // A scenario never touches the player's own saves.
-        const SaveDirectory saves = chooseSaveDirectory(options, script ? "stampede-scenario" : nullptr);
-        const std::filesystem::path& dataDirectory = saves.path;
-
-        if (options.trace) {
-            if (auto problem = traceTargetProblem(*options.trace, options.script, dataDirectory)) {
-                return argumentError(err, *problem);
-            }
-            traceFile = std::make_unique<std::ofstream>(*options.trace, std::ios::trunc);
-            if (!*traceFile) {
-                return argumentError(
-                    err, "cannot write the trace " + *options.trace + ": " + std::strerror(errno));
-            }
-        }
-
-        scenario::SessionOptions settings = sessionOptions(options, dataDirectory);
-        settings.trace = traceFile.get();
+        const SaveDirectory saves = chooseSaveDirectory(options, script ? "stampede-scenario" : nullptr, err);
+        RunOutputs outputs;
+        if (auto problem = openRunOutputs(options, saves.path, outputs)) return argumentError(err, *problem);
+        scenario::SessionOptions settings = sessionOptions(options, saves.path, outputs);
 
         int code = scenario::kPassed;
         {
@@ -217,12 +172,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     << " frames, t=" << scenario::formatDouble(session.runtime().time().time) << '\n';
             }
         }
-        if (traceFile) {
-            traceFile->flush();
-            if (!*traceFile) return argumentError(err, "writing the trace " + *options.trace + " failed");
-        }
+        if (auto problem = traceWriteProblem(options, outputs)) return argumentError(err, *problem);
         return code;
-    } catch (const platform::DataDirectoryInUse& error) {
+    } catch (const platform::DataDirectoryUnavailable& error) {
         err << "stampede: " << error.what() << '\n';
         return scenario::kAlreadyRunning;
     } catch (const std::exception& error) {

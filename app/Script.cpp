@@ -202,7 +202,10 @@ ParseResult parseScript(std::string_view source, std::string file, std::size_t m
         ++lineNumber;
         std::size_t end = source.find('\n', pos);
         if (end == std::string_view::npos) end = source.size();
-        const std::string_view text = source.substr(pos, end - pos);
+        std::string_view text = source.substr(pos, end - pos);
+        // docs/decisions.md, "A script line's CR LF ending is not part of the line".
+        // A line ending of CR LF is a line ending, not part of the line.
+        if (text.ends_with('\r')) text.remove_suffix(1);
         LineParse line = parseLine(text, lineNumber);
         if (line.error) {
             result.error = SyntaxError{lineNumber, *line.error};

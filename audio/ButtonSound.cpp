@@ -28,8 +28,7 @@ void ButtonSound::OnPointerClick() {
     }
 }
 
-ENGINE_REGISTER(ButtonSound) {
-    registerAudioLibraryEnum();
+ENGINE_REGISTER_AS(ButtonSound, "ButtonSound") {
     cls.base<engine::Behaviour>()
         .operation("OnPointerClick", &ButtonSound::OnPointerClick)
         .field("Type", &ButtonSound::Type)

@@ -57,8 +57,7 @@ void GameplaySoundController::gamePaused() {}
 void GameplaySoundController::gameResumed() {}
 void GameplaySoundController::gameRestarted() {}
 
-ENGINE_REGISTER(GameplaySoundController) {
-    registerAudioLibraryEnum();
+ENGINE_REGISTER_AS(GameplaySoundController, "GameplaySoundController") {
     cls.base<engine::Behaviour>()
         .operation("playFromPool", &GameplaySoundController::playFromPool)
         .operation("CreatePool", &GameplaySoundController::CreatePool)

@@ -38,8 +38,7 @@ void MenuSoundController::MusicVolumeChanged(float newVolume) {
     if (engine::AudioSource* source = menuMusicSource.get()) source->setVolume(newVolume);
 }
 
-ENGINE_REGISTER(MenuSoundController) {
-    registerAudioLibraryEnum();
+ENGINE_REGISTER_AS(MenuSoundController, "MenuSoundController") {
     cls.base<engine::Behaviour>()
         .operation("playFromPool", &MenuSoundController::playFromPool)
         .operation("CreatePool", &MenuSoundController::CreatePool)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "core/DataController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -74,4 +75,4 @@ BENCHMARK(BM_AddCoinsWriteThrough)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+STAMPEDE_BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
+#include "bench/BenchMain.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -24,8 +25,8 @@
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Primitives.h"
+#include "platform/TemporaryDirectory.h"
 #include "platform/bullet/BulletPhysics.h"
-#include "platform/headless/TemporaryDirectory.h"
 #include "platform/sdl/RenderStats.h"
 #include "platform/sdl/Window.h"
 #include "scenes/PersonRig.h"
@@ -70,7 +71,7 @@ void drawFrames(benchmark::State& state, const std::string& script, bool gamepla
         state.SkipWithError(opened.error.c_str());
         return;
     }
-    platform::headless::TemporaryDirectory data("stampede-bench");
+    platform::TemporaryDirectory data("stampede-bench");
     SessionOptions options;
     options.dataDirectory = data.path();
     if (const char* level = std::getenv("STAMPEDE_BENCH_LEVEL"); gameplay && level != nullptr) {
@@ -141,4 +142,4 @@ BENCHMARK(BM_CrowdOf200Frame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+STAMPEDE_BENCHMARK_MAIN();

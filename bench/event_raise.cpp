@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -104,4 +105,4 @@ BENCHMARK(BM_RaiseVersusLoop)->Arg(1)->Arg(10)->Arg(100)->UseManualTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+STAMPEDE_BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bench/BenchMain.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -55,4 +56,4 @@ BENCHMARK(BM_FrameWithoutFixedStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+STAMPEDE_BENCHMARK_MAIN();

@@ -16,13 +16,14 @@
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
+#include "bench/BenchMain.h"
 #include "core/ApplicationController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "gameplay/EnemyCounter.h"
-#include "platform/headless/TemporaryDirectory.h"
+#include "platform/TemporaryDirectory.h"
 #include "scenes/LevelCatalogue.h"
 #include "scenes/PersonRig.h"
 
@@ -68,7 +69,7 @@ double play(scenario::GameSession& session, double seconds) {
     return millisecondsSince(start) / 1000.0;
 }
 
-scenario::SessionOptions options(const platform::headless::TemporaryDirectory& data) {
+scenario::SessionOptions options(const platform::TemporaryDirectory& data) {
     scenario::SessionOptions o;
     o.dataDirectory = data.path();
     o.autopilot = true;
@@ -79,7 +80,7 @@ void BM_LargestLevel(benchmark::State& state) {
     engine::Logger::setStderrEnabled(false);
     constexpr double kSeconds = 60.0;
     for (auto _ : state) {
-        platform::headless::TemporaryDirectory data("stampede-bench");
+        platform::TemporaryDirectory data("stampede-bench");
         scenario::GameSession session(options(data));
         state.counters["scene_load_ms"] = enterLargestLevel(session);
         const double wall = play(session, kSeconds);
@@ -122,7 +123,7 @@ void BM_LargestLevelWith200People(benchmark::State& state) {
     engine::Logger::setStderrEnabled(false);
     constexpr double kSeconds = 10.0;
     for (auto _ : state) {
-        platform::headless::TemporaryDirectory data("stampede-bench");
+        platform::TemporaryDirectory data("stampede-bench");
         scenario::GameSession session(options(data));
         enterLargestLevel(session);
         padCrowd(200, 30);
@@ -139,4 +140,4 @@ BENCHMARK(BM_LargestLevelWith200People)->UseManualTime()->Iterations(1)->Unit(be
 
 }  // namespace
 
-BENCHMARK_MAIN();
+STAMPEDE_BENCHMARK_MAIN();

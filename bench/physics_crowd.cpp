@@ -30,6 +30,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -492,4 +493,4 @@ BENCHMARK(BM_WalkerVsFloor)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+STAMPEDE_BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchMain.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 
 namespace {
@@ -66,4 +67,4 @@ BENCHMARK(BM_Open)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+STAMPEDE_BENCHMARK_MAIN();

@@ -12,8 +12,9 @@
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
 #include "app/Script.h"
+#include "bench/BenchMain.h"
 #include "engine/Log.h"
-#include "platform/headless/TemporaryDirectory.h"
+#include "platform/TemporaryDirectory.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void BM_ScenarioMinuteOfGameplay(benchmark::State& state) {
         "expect scene == Gameplay\n");
     double measured = 0.0;
     for (auto _ : state) {
-        platform::headless::TemporaryDirectory data("stampede-bench");
+        platform::TemporaryDirectory data("stampede-bench");
         SessionOptions options;
         options.dataDirectory = data.path();
         GameSession session(std::move(options));
@@ -69,4 +70,4 @@ BENCHMARK(BM_ScenarioMinuteOfGameplay)->UseManualTime()->Unit(benchmark::kMillis
 
 }  // namespace
 
-BENCHMARK_MAIN();
+STAMPEDE_BENCHMARK_MAIN();

@@ -43,11 +43,6 @@ stampede_web_library(PkgConfig::STAMPEDE_DESKTOP INCLUDES ${web_include} ${web_i
                      ARCHIVES SDL2_ttf freetype SDL2_mixer SDL2_image SDL2
                      LINK_OPTIONS -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
-# CMake's Emscripten platform knows no whole-archive link; wasm-ld takes the
-# same flags as the desktop's linker.
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
-
 # A program run by Node (the test suites, the headless runner): the real file
 # system, Node's environment, and the exit status of main.
 function(stampede_under_node target)

@@ -20,7 +20,8 @@ void ApplicationController::setSelectedInventoryItem(std::int32_t item) {
     DataController::setLastSelectedInventoryItem(item);
 }
 
-ENGINE_REGISTER(ApplicationController) {
+ENGINE_REGISTER_AS(ApplicationController, "ApplicationController") {
+    cls.staticReset([] { ApplicationController::SelectedLevel = 0; });
     cls.base<engine::Behaviour>()
         .staticField("SelectedLevel", &ApplicationController::SelectedLevel)
         .staticProperty("SelectedGameMode", &ApplicationController::SelectedGameMode,
@@ -30,7 +31,5 @@ ENGINE_REGISTER(ApplicationController) {
         .staticProperty("SelectedInventoryItem", &ApplicationController::SelectedInventoryItem,
                         &ApplicationController::setSelectedInventoryItem);
 }
-
-ENGINE_STATIC_RESET { ApplicationController::SelectedLevel = 0; }
 
 }  // namespace stampede

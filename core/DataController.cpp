@@ -16,6 +16,7 @@ constexpr std::int32_t kDefaultCoins = 100;
 constexpr std::int32_t kDefaultGold = 0;
 constexpr float kDefaultVolume = 1.0f;
 
+// docs/decisions.md, "Coin and gold balances stop at the 32-bit limits".
 // A balance pinned at the int limits instead of wrapping round: a wrapped
 // balance would turn a huge fortune into a debt (or back).
 std::int32_t saturatingAdd(std::int32_t balance, std::int64_t amount) {
@@ -53,6 +54,8 @@ void writeVolume(float& cache, const char* key, float volume, const engine::Even
 // Presence counts, not the stored value.
 constexpr std::int32_t kUnlocked = 1;
 
+// docs/decisions.md, "Volumes set from outside keep the sliders' range".
+// docs/decisions.md, "Volumes from text input take 0 to 1 only".
 // Values given from outside (a script, the command line) take the range of
 // the settings sliders, so no typo ends up in the player's save.
 float sliderVolume(const char* field, float volume) {
@@ -144,7 +147,7 @@ void DataController::setMusicVolume(float volume) {
     writeVolume(_musicVolume, prefkeys::kMusicVolume, volume, musicVolumeChanged);
 }
 
-ENGINE_REGISTER(DataController) {
+ENGINE_REGISTER_AS(DataController, "DataController") {
     cls.base<engine::Behaviour>()
         .operation("AddCoins", &DataController::AddCoins)
         .operation("RemoveCoins", &DataController::RemoveCoins)

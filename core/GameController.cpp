@@ -7,6 +7,7 @@
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/LoadingController.h"
+#include "engine/Preferences.h"
 #include "engine/Registry.h"
 #include "ui/GameOverController.h"
 #include "ui/GameWinController.h"
@@ -72,13 +73,17 @@ void GameController::displayGameOver() {
 }
 
 void GameController::displayGameWin() {
-    // Paid before the overlay shows; the unlock follows the handlers of gameEnded.
-    store().AddCoins(kWinReward);
-    MenuController::FromGameplay = true;
-    _gameStatus = GameStatus::GAMEOVER;
-    _gameWinController->display();
-    gameEnded.raise();
-    store().SetUnlockLevel(ApplicationController::SelectedLevel);
+    {
+        // The reward and the next level are saved together or not at all.
+        const engine::Preferences::Group win;
+        // Paid before the overlay shows; the unlock follows the handlers of gameEnded.
+        store().AddCoins(kWinReward);
+        MenuController::FromGameplay = true;
+        _gameStatus = GameStatus::GAMEOVER;
+        _gameWinController->display();
+        gameEnded.raise();
+        store().SetUnlockLevel(ApplicationController::SelectedLevel);
+    }
     askForInterstitialAndLargeBanner();
 }
 
@@ -112,8 +117,8 @@ void registerGameStatusEnum() {
         {{0, "MENU"}, {1, "PAUSED"}, {2, "INGAME"}, {3, "STARTING"}, {4, "GAMEOVER"}, {5, "CINEMATICS"}});
 }
 
-ENGINE_REGISTER(GameController) {
-    registerGameStatusEnum();
+ENGINE_REGISTER_AS(GameController, "GameController") {
+    cls.staticReset([] { GameController::_gameStatus = GameStatus::INGAME; });
     cls.base<engine::Behaviour>()
         .operation("GameStart", &GameController::GameStart)
         .operation("GamePaused", &GameController::GamePaused)
@@ -132,7 +137,5 @@ ENGINE_REGISTER(GameController) {
         .staticEvent("gameRestarted", GameController::gameRestarted)
         .staticEvent("cinematicEvent", GameController::cinematicEvent);
 }
-
-ENGINE_STATIC_RESET { GameController::_gameStatus = GameStatus::INGAME; }
 
 }  // namespace stampede

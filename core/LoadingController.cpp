@@ -23,8 +23,8 @@ engine::Coroutine LoadingController::loadAfterWait(Scenes s) {
     co_await engine::WaitForSeconds{static_cast<float>(TimeToLoad)};
     // The first sequence to finish loads its scene; the scene change then
     // ends every other one.
-    if (_loadRequested) co_return;
-    _loadRequested = true;
+    if (loadRequested_) co_return;
+    loadRequested_ = true;
     _sceneMngmtController->LoadScene(s);
 }
 
@@ -34,8 +34,7 @@ void LoadingController::PrintIndexes() {
     engine::Debug::Log(std::to_string(DataController::lastSelectedInventoryItem()));
 }
 
-ENGINE_REGISTER(LoadingController) {
-    registerScenesEnum();
+ENGINE_REGISTER_AS(LoadingController, "LoadingController") {
     cls.base<engine::Behaviour>()
         .operation("display", &LoadingController::display)
         .operation("hide", &LoadingController::hide)

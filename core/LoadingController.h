@@ -33,7 +33,7 @@ private:
     engine::Ref<SceneMngmtController> _sceneMngmtController;
     // Set once a sequence has asked for its scene: a second display while the
     // first wait runs must not load a second scene in the same frame.
-    bool _loadRequested = false;
+    bool loadRequested_ = false;
 };
 
 }  // namespace stampede

@@ -21,8 +21,7 @@ void SceneMngmtController::LoadScene(Scenes i) {
     engine::SceneManager::LoadScene(*name);
 }
 
-ENGINE_REGISTER(SceneMngmtController) {
-    registerScenesEnum();
+ENGINE_REGISTER_AS(SceneMngmtController, "SceneMngmtController") {
     cls.base<engine::Behaviour>().operation("LoadScene", &SceneMngmtController::LoadScene);
 }
 

@@ -20,8 +20,4 @@ void registerScenesEnum() {
     engine::registerEnum<Scenes>("Scenes", {{0, "Splash"}, {1, "Mainmenu"}, {2, "Gameplay"}});
 }
 
-namespace {
-[[maybe_unused]] const bool scenesRegistered = (registerScenesEnum(), true);
-}
-
 }  // namespace stampede

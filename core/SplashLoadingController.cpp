@@ -22,7 +22,7 @@ void SplashLoadingController::Showme() {
     ads->Show_Right_SmallBanner();
 }
 
-ENGINE_REGISTER(SplashLoadingController) {
+ENGINE_REGISTER_AS(SplashLoadingController, "SplashLoadingController") {
     cls.base<engine::Behaviour>()
         .operation("LoadScene", &SplashLoadingController::LoadScene)
         .operation("Showme", &SplashLoadingController::Showme)

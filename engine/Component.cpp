@@ -1,13 +1,14 @@
 #include "engine/Component.h"
 
 #include "engine/Runtime.h"
+#include "engine/detail/Lifecycle.h"
 
 namespace engine {
 
 Object::~Object() { liveness_->alive = false; }
 
 void Object::Destroy(Object* target, float delaySeconds) {
-    if (target != nullptr) Runtime::current().requestDestroy(*target, delaySeconds);
+    if (target != nullptr) detail::Lifecycle::requestDestroy(*target, delaySeconds);
 }
 
 Transform& Component::transform() const { return owner_->transform(); }
@@ -15,14 +16,14 @@ Transform& Component::transform() const { return owner_->transform(); }
 Behaviour::~Behaviour() {
     // Normally already out of the frame loop; this covers one freed some other way.
     if (slot_ != kNoSlot) {
-        if (Runtime* runtime = Runtime::tryCurrent()) runtime->forgetBehaviour(*this);
+        detail::Lifecycle::forgetBehaviour(*this);
     }
 }
 
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    Runtime::current().enabledChanged(*this);
+    detail::Lifecycle::enabledChanged(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/Coroutine.h"
@@ -12,6 +13,9 @@ class GameObject;
 class Transform;
 namespace physics {
 class Collider;
+}
+namespace detail {
+class PhaseList;
 }
 
 // Something attached to a game object. `Awake` runs once, when its object
@@ -61,9 +65,11 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A behaviour that does not override one of these is found out by its
+    // first call and then left out of that phase of the frame loop.
+    virtual void FixedUpdate() { lacking_ |= kLacksFixedUpdate; }
+    virtual void Update() { lacking_ |= kLacksUpdate; }
+    virtual void LateUpdate() { lacking_ |= kLacksLateUpdate; }
     virtual void OnApplicationPause(bool /*paused*/) {}
     // Another collider began to overlap a trigger on this object, or this
     // object's collider began to overlap a trigger.
@@ -74,11 +80,20 @@ public:
 
 private:
     friend class Runtime;
+    friend class detail::PhaseList;
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    // Bits of lacking_, one per phase of the frame loop, in the phases' order.
+    static constexpr std::uint8_t kLacksFixedUpdate = 1;
+    static constexpr std::uint8_t kLacksUpdate = 2;
+    static constexpr std::uint8_t kLacksLateUpdate = 4;
+
     bool enabled_ = true;
     bool started_ = false;
     bool startQueued_ = false;
+    std::uint8_t lacking_ = 0;    // phases found not implemented
     std::size_t slot_ = kNoSlot;  // index in the frame loop's list once awake
+    std::uint64_t wakeOrder_ = 0;
+    std::size_t phaseSlots_[3] = {kNoSlot, kNoSlot, kNoSlot};  // index in each phase's list
 };
 
 }  // namespace engine

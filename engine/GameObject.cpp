@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/detail/Lifecycle.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ GameObject::GameObject(std::string name, Scene& scene, GameObject* parent)
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name, GameObject* parent) {
-    Scene& scene = parent != nullptr ? *parent->scene_ : Runtime::current().sceneForNewObjects();
+    Scene& scene = parent != nullptr ? *parent->scene_ : detail::Lifecycle::sceneForNewObjects();
     std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene, parent));
     GameObject& created = *object;
     if (parent != nullptr) {
@@ -38,9 +38,9 @@ void GameObject::refreshActiveInHierarchy() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     // Parents hear first when activating, children first when deactivating.
-    if (now) Runtime::current().activationChanged(*this, true);
+    if (now) detail::Lifecycle::activationChanged(*this, true);
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy();
-    if (!now) Runtime::current().activationChanged(*this, false);
+    if (!now) detail::Lifecycle::activationChanged(*this, false);
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
@@ -108,7 +108,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached.owner_ = this;
     components_.push_back(std::move(component));
-    Runtime::current().componentAttached(attached);
+    detail::Lifecycle::componentAttached(attached);
 }
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}

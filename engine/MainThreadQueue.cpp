@@ -37,6 +37,16 @@ void MainThreadQueue::post(std::function<void()> work) {
     if (Runtime* runtime = Runtime::tryCurrent()) runtime->queue().enqueue(std::move(work));
 }
 
+void runOnMainThread(std::function<void()> work) {
+    Runtime* runtime = Runtime::tryCurrent();
+    if (runtime == nullptr) return;
+    if (runtime->queue().onMainThread()) {
+        work();
+        return;
+    }
+    runtime->queue().enqueue(std::move(work));
+}
+
 bool MainThreadQueue::isMainThread() { return Runtime::current().queue().onMainThread(); }
 
 }  // namespace engine

@@ -32,4 +32,9 @@ private:
     std::thread::id mainThread_;
 };
 
+// Runs `work` now when called on the main thread; from any other thread it
+// runs on the main thread at the start of the next frame. Without a running
+// game there is nobody to run it, and it is dropped.
+void runOnMainThread(std::function<void()> work);
+
 }  // namespace engine

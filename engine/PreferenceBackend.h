@@ -22,6 +22,11 @@ public:
     virtual void remove(const std::string& key) = 0;
     virtual void removeAll() = 0;
     virtual void flush() = 0;
+    // The changes made between these reach permanent storage together, all
+    // of them or none: a purchase never charges without giving, nor gives
+    // without charging. Reads in between see them. Never nested here.
+    virtual void beginGroup() {}
+    virtual void endGroup() {}
     // Whether the latest write or removal reached permanent storage. A
     // backend that keeps everything in memory by design says yes.
     virtual bool lastChangeSaved() const { return true; }

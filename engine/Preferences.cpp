@@ -1,5 +1,9 @@
 #include "engine/Preferences.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "engine/Runtime.h"
 #include "engine/TraceListener.h"
 
@@ -8,9 +12,21 @@ namespace {
 
 PreferenceBackend& backend() { return Runtime::current().preferences(); }
 
-void written(const std::string& key, const PreferenceValue* value) {
+// The open groups, and what they wrote, told when the outermost one ends.
+int openGroups = 0;
+std::vector<std::pair<std::string, std::optional<PreferenceValue>>> untold;
+
+void tell(const std::string& key, const PreferenceValue* value) {
     for (TraceListener* listener : Runtime::current().traceListeners())
         listener->preferenceWritten(key, value);
+}
+
+void written(const std::string& key, const PreferenceValue* value) {
+    if (openGroups > 0) {
+        untold.emplace_back(key, value != nullptr ? std::optional(*value) : std::nullopt);
+        return;
+    }
+    tell(key, value);
 }
 
 }  // namespace
@@ -50,5 +66,15 @@ void Preferences::DeleteKey(const std::string& key) {
 void Preferences::DeleteAll() { backend().removeAll(); }
 
 void Preferences::Save() { backend().flush(); }
+
+Preferences::Group::Group() {
+    if (openGroups++ == 0) backend().beginGroup();
+}
+
+Preferences::Group::~Group() {
+    if (--openGroups > 0) return;
+    backend().endGroup();
+    for (const auto& [key, value] : std::exchange(untold, {})) tell(key, value ? &*value : nullptr);
+}
 
 }  // namespace engine

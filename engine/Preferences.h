@@ -17,6 +17,19 @@ struct Preferences {
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
+
+    // docs/decisions.md, "A purchase and a win are saved whole".
+    // While one lives, the sets and deletes of the store are saved together
+    // when it ends: all of them, or none if the game dies first. Groups
+    // may nest; the outermost one saves. What is written is told to trace
+    // listeners once it is saved.
+    class Group {
+    public:
+        Group();
+        ~Group();
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+    };
 };
 
 }  // namespace engine

@@ -90,6 +90,12 @@ EnumValue EnumRegistry::make(std::type_index type, int value) {
 ClassInfo& Registry::define(std::type_index type, const std::string& name) {
     auto& all = classes();
     ClassInfo& info = all.byType[type];
+    // Described afresh: registering a class again (a test's own probe in
+    // every case) replaces what it said before instead of adding to it.
+    if (auto old = all.byName.find(info.name); old != all.byName.end() && old->second == type) {
+        all.byName.erase(old);
+    }
+    info = ClassInfo{};
     info.name = name;
     info.type = type;
     all.byName.insert_or_assign(name, type);

@@ -15,6 +15,7 @@
 
 #include "engine/Event.h"
 #include "engine/Ref.h"
+#include "engine/StaticState.h"
 #include "engine/Value.h"
 
 namespace engine {
@@ -217,7 +218,7 @@ Value callAndWrap(Call&& call) {
 }  // namespace detail
 
 // Declarative description of one component class, used from the class's own
-// source file through ENGINE_REGISTER.
+// source file through ENGINE_REGISTER_AS.
 template <class T>
 class ClassBuilder {
 public:
@@ -338,6 +339,13 @@ public:
         return *this;
     }
 
+    // Puts the class's process-wide state (static fields, caches) back to its
+    // start values on every engine::StaticState::resetAll().
+    ClassBuilder& staticReset(StaticState::Reset reset) {
+        StaticState::onReset(reset);
+        return *this;
+    }
+
     template <class... A>
     ClassBuilder& staticEvent(const std::string& name, const Event<A...>& event) {
         info_.events[name] = StaticEventInfo{name, &event};
@@ -366,25 +374,22 @@ private:
     ClassInfo& info_;
 };
 
-namespace detail {
-template <class T>
-struct ClassRegistrar {
-    ClassRegistrar(const char* name, void (*describe)(ClassBuilder<T>&)) {
-        ClassBuilder<T> builder(Registry::define(typeid(T), name));
-        describe(builder);
-    }
-};
-}  // namespace detail
-
 }  // namespace engine
 
-// Declares, once and in the class's own source file, the operations, fields
-// and static events of a component class by their game names:
-//   ENGINE_REGISTER(GameController) { cls.operation("GameStart", &GameController::GameStart); }
-#define ENGINE_REGISTER(Type)                                                                  \
-    static void ENGINE_CONCAT(engineDescribe_, Type)(::engine::ClassBuilder<Type> & cls);      \
-    static const ::engine::detail::ClassRegistrar<Type> ENGINE_CONCAT(engineRegistrar_, Type){ \
-        #Type, &ENGINE_CONCAT(engineDescribe_, Type)};                                         \
-    static void ENGINE_CONCAT(engineDescribe_, Type)([[maybe_unused]] ::engine::ClassBuilder<Type> & cls)
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 
-#include "engine/StaticState.h"
+// Describes a component class under the name scenes, scripts and the trace
+// know it by, in the class's own source file:
+//   ENGINE_REGISTER_AS(HitReaction, "TestScript") { cls.operation("HitRagdoll", &HitReaction::HitRagdoll); }
+// It defines `void registerHitReaction()` and runs nothing by itself: the
+// layer's registration list calls it, so every class is described in a known
+// order before the first object is made.
+#define ENGINE_REGISTER_AS(Type, Name)                                                        \
+    static void ENGINE_CONCAT(engineDescribe_, Type)(::engine::ClassBuilder<Type> & cls);     \
+    void ENGINE_CONCAT(register, Type)();                                                     \
+    void ENGINE_CONCAT(register, Type)() {                                                    \
+        ::engine::ClassBuilder<Type> builder(::engine::Registry::define(typeid(Type), Name)); \
+        ENGINE_CONCAT(engineDescribe_, Type)(builder);                                        \
+    }                                                                                         \
+    static void ENGINE_CONCAT(engineDescribe_, Type)([[maybe_unused]] ::engine::ClassBuilder<Type> & cls)

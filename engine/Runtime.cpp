@@ -210,6 +210,7 @@ void Runtime::awaken(Component& component) {
     guarded(component, "Awake", [&] { component.Awake(); });
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         behaviour->slot_ = behaviours_.size();
+        behaviour->wakeOrder_ = nextWakeOrder_++;
         behaviours_.push_back(behaviour);
         if (behaviour->enabled_ && behaviour->gameObject().activeInHierarchy() && behaviour->isAlive()) {
             enable(*behaviour);
@@ -219,6 +220,9 @@ void Runtime::awaken(Component& component) {
 
 void Runtime::enable(Behaviour& behaviour) {
     guarded(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
+    fixedUpdates_.join(behaviour);
+    updates_.join(behaviour);
+    lateUpdates_.join(behaviour);
     if (!behaviour.started_ && !behaviour.startQueued_) {
         behaviour.startQueued_ = true;
         pendingStarts_.emplace_back(&behaviour);
@@ -226,6 +230,7 @@ void Runtime::enable(Behaviour& behaviour) {
 }
 
 void Runtime::disable(Behaviour& behaviour) {
+    leavePhases(behaviour);
     guarded(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
 }
 
@@ -311,7 +316,14 @@ void Runtime::destroyNow(Object& target) {
                list.end());
 }
 
+void Runtime::leavePhases(Behaviour& behaviour) {
+    fixedUpdates_.leave(behaviour);
+    updates_.leave(behaviour);
+    lateUpdates_.leave(behaviour);
+}
+
 void Runtime::forgetBehaviour(Behaviour& behaviour) {
+    leavePhases(behaviour);
     if (behaviour.slot_ < behaviours_.size() && behaviours_[behaviour.slot_] == &behaviour) {
         behaviours_[behaviour.slot_] = nullptr;
         behavioursHaveGaps_ = true;
@@ -410,16 +422,12 @@ void Runtime::advanceClock(double realSeconds) {
 }
 
 template <class Callback>
-void Runtime::forEachBehaviour(const char* name, Callback callback) {
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (behaviour == nullptr || !behaviour->started_ || !behaviour->enabled_ ||
-            !behaviour->gameObject().activeInHierarchy()) {
-            continue;
-        }
-        guarded(*behaviour, name, [&] { callback(*behaviour); });
-    }
+void Runtime::forEachBehaviour(detail::PhaseList& phase, const char* name, Callback callback) {
+    phase.forEach([&](Behaviour& behaviour) {
+        if (!behaviour.started_ || !behaviour.enabled_ || !behaviour.gameObject().activeInHierarchy()) return;
+        guarded(behaviour, name, [&] { callback(behaviour); });
+        if (phase.lacks(behaviour)) phase.leave(behaviour);
+    });
 }
 
 void Runtime::runFixedSteps() {
@@ -429,7 +437,7 @@ void Runtime::runFixedSteps() {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        forEachBehaviour("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+        forEachBehaviour(fixedUpdates_, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
         physics_->step(static_cast<float>(time_.fixedDeltaTime));
         if (!traceListeners_.empty()) {
             const physics::PhysicsWorld::Stats figures = physics_->stats();
@@ -486,14 +494,15 @@ void Runtime::runFrame(double realSeconds) {
     }
     flushStarts();
     runFixedSteps();
-    forEachBehaviour("Update", [](Behaviour& b) { b.Update(); });
+    forEachBehaviour(updates_, "Update", [](Behaviour& b) { b.Update(); });
     scheduler_.runDelayedCalls();
     scheduler_.resumeCoroutines();
-    forEachBehaviour("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+    forEachBehaviour(lateUpdates_, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
     flushStarts();
     endOfFrame();
 }
 
+// docs/decisions.md, "A pause and a resume in one frame are both told".
 void Runtime::notifyPause(bool paused) {
     application_.paused = paused;
     for (TraceListener* listener : traceListeners_) listener->applicationPaused(paused);

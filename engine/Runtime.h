@@ -19,6 +19,7 @@
 #include "engine/Subscription.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/detail/PhaseList.h"
 #include "engine/graphics/SpriteLibrary.h"
 #include "engine/physics/PhysicsBackend.h"
 
@@ -30,6 +31,9 @@ class GameObject;
 class TraceListener;
 namespace physics {
 class PhysicsWorld;
+}
+namespace detail {
+class Lifecycle;
 }
 
 struct RuntimeOptions {
@@ -95,10 +99,13 @@ public:
     void requestSceneLoad(const std::string& name);
     Scene* activeScene() const;
     std::vector<Scene*> loadedScenes() const;
+
+private:
+    // What objects and components report about themselves, through
+    // engine/detail/Lifecycle.h only.
+    friend class detail::Lifecycle;
     Scene& sceneForNewObjects();
     void keepAcrossLoads(GameObject& object);
-
-    // Lifecycle hooks used by GameObject and Behaviour.
     void componentAttached(Component& component);
     void activationChanged(GameObject& object, bool nowActive);
     void enabledChanged(Behaviour& behaviour);
@@ -106,14 +113,14 @@ public:
     // Takes a behaviour out of the frame loop (it is going away).
     void forgetBehaviour(Behaviour& behaviour);
 
-private:
+    void leavePhases(Behaviour& behaviour);
     void runFrame(double realSeconds);
     void advanceClock(double realSeconds);
     void flushStarts();
     void runFixedSteps();
     void deliverTriggerContacts();
     template <class Callback>
-    void forEachBehaviour(const char* name, Callback callback);
+    void forEachBehaviour(detail::PhaseList& phase, const char* name, Callback callback);
     void endOfFrame();
     void notifyPause(bool paused);
     void awaken(Component& component);
@@ -144,6 +151,11 @@ private:
 
     std::vector<Behaviour*> behaviours_;
     bool behavioursHaveGaps_ = false;
+    std::uint64_t nextWakeOrder_ = 1;
+    // The behaviours each phase visits (enabled, implementing it).
+    detail::PhaseList fixedUpdates_{detail::Phase::FixedUpdate};
+    detail::PhaseList updates_{detail::Phase::Update};
+    detail::PhaseList lateUpdates_{detail::Phase::LateUpdate};
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
     bool firstFrameDone_ = false;

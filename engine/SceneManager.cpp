@@ -1,6 +1,7 @@
 #include "engine/SceneManager.h"
 
 #include "engine/Runtime.h"
+#include "engine/detail/Lifecycle.h"
 
 namespace engine {
 
@@ -23,6 +24,6 @@ GameObject* SceneManager::findObject(std::string_view path) {
     return nullptr;
 }
 
-void DontDestroyOnLoad(GameObject& object) { Runtime::current().keepAcrossLoads(object); }
+void DontDestroyOnLoad(GameObject& object) { detail::Lifecycle::keepAcrossLoads(object); }
 
 }  // namespace engine

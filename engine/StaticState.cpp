@@ -1,5 +1,6 @@
 #include "engine/StaticState.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Event.h"
@@ -7,18 +8,21 @@
 namespace engine {
 namespace {
 
-std::vector<std::function<void()>>& resets() {
-    static std::vector<std::function<void()>> instance;
+std::vector<StaticState::Reset>& resets() {
+    static std::vector<StaticState::Reset> instance;
     return instance;
 }
 
 }  // namespace
 
-void StaticState::onReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void StaticState::onReset(Reset reset) {
+    auto& all = resets();
+    if (std::find(all.begin(), all.end(), reset) == all.end()) all.push_back(reset);
+}
 
 void StaticState::resetAll() {
     EventBase::clearAll();
-    for (const auto& reset : resets()) reset();
+    for (const Reset reset : resets()) reset();
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
-#include "engine/StaticState.h"
 #include "gameplay/LevelObstacles.h"
 #include "gameplay/NavGrid.h"
 
@@ -116,7 +115,5 @@ Steering Autopilot::decide(const LevelObstacles& level, const BullMotion& bull, 
     }
     return out;
 }
-
-ENGINE_STATIC_RESET { Autopilot::enabled = false; }
 
 }  // namespace stampede

@@ -10,9 +10,9 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "gameplay/EnemyCounter.h"
+#include "gameplay/HitReaction.h"
 #include "gameplay/LevelObstacles.h"
 #include "gameplay/MyGamePlay.h"
-#include "gameplay/TestScript.h"
 
 namespace stampede {
 namespace {
@@ -34,7 +34,7 @@ std::vector<Quarry> BullController::standingPeople() const {
     for (const auto& child : people_->gameObject().children()) {
         if (!child->activeInHierarchy()) continue;
         // The fallen lie there until they are removed; the bull leaves them be.
-        if (const auto* reaction = child->GetComponent<TestScript>();
+        if (const auto* reaction = child->GetComponent<HitReaction>();
             reaction != nullptr && reaction->isHit())
             continue;
         const glm::vec3 p = child->transform().position();
@@ -89,7 +89,8 @@ void BullController::FixedUpdate() {
     written_ = t.position();
 }
 
-ENGINE_REGISTER(BullController) {
+ENGINE_REGISTER_AS(BullController, "BullController") {
+    cls.staticReset([] { Autopilot::enabled = false; });
     cls.base<engine::Behaviour>()
         .staticField("autopilot", &Autopilot::enabled)
         .field("radius", &BullController::radius)

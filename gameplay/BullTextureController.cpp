@@ -50,7 +50,7 @@ std::string BullTextureController::skinNames() const {
     return names;
 }
 
-ENGINE_REGISTER(BullTextureController) {
+ENGINE_REGISTER_AS(BullTextureController, "BullTextureController") {
     cls.base<engine::Behaviour>()
         .operation("ChangeSkin", &BullTextureController::ChangeSkin)
         .property("BullMaterial", &BullTextureController::wornSkin)

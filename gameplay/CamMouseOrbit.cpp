@@ -15,6 +15,7 @@ constexpr float kLargeAngle = 1.0e6f;
 
 }  // namespace
 
+// docs/decisions.md, "Angle clamps survive any input".
 float CamMouseOrbit::ClampAngle(float angle, float min, float max) {
     // The turn loops below must end: non-finite values or limits beyond a
     // million degrees (where a step of 360 no longer changes a float) give
@@ -71,7 +72,7 @@ void CamMouseOrbit::FixedUpdate() {
     transform().setPosition(target->transform().position() + rotation * glm::vec3(0.0f, 0.0f, -dist));
 }
 
-ENGINE_REGISTER(CamMouseOrbit) {
+ENGINE_REGISTER_AS(CamMouseOrbit, "CamMouseOrbit") {
     cls.base<engine::Behaviour>()
         .field("x", &CamMouseOrbit::x)
         .field("y", &CamMouseOrbit::y)

@@ -43,7 +43,7 @@ void CameraRotation::Update() {
     }
 }
 
-ENGINE_REGISTER(CameraRotation) {
+ENGINE_REGISTER_AS(CameraRotation, "CameraRotation") {
     cls.base<engine::Behaviour>()
         .field("f_lastX", &CameraRotation::f_lastX)
         .field("f_difX", &CameraRotation::f_difX)

@@ -56,7 +56,7 @@ void ChaseCamera::LateUpdate() {
     }
 }
 
-ENGINE_REGISTER(ChaseCamera) {
+ENGINE_REGISTER_AS(ChaseCamera, "ChaseCamera") {
     cls.base<engine::Behaviour>()
         .field("target", &ChaseCamera::target)
         .field("distance", &ChaseCamera::distance)

@@ -33,7 +33,7 @@ engine::Coroutine EnemyCounter::Count() {
     }
 }
 
-ENGINE_REGISTER(EnemyCounter) {
+ENGINE_REGISTER_AS(EnemyCounter, "EnemyCounter") {
     cls.base<engine::Behaviour>()
         .field("EnemyRemaining", &EnemyCounter::EnemyRemaining)
         .field("EnemyDefeated", &EnemyCounter::EnemyDefeated)

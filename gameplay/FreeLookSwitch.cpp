@@ -16,7 +16,7 @@ void FreeLookSwitch::Update() {
     camera.SetActive(!camera.activeSelf());
 }
 
-ENGINE_REGISTER(FreeLookSwitch) {
+ENGINE_REGISTER_AS(FreeLookSwitch, "FreeLookSwitch") {
     cls.base<engine::Behaviour>()
         .field("key", &FreeLookSwitch::key)
         .field("FreeLook", &FreeLookSwitch::FreeLook);

@@ -14,6 +14,6 @@ void GameFail::OnTriggerEnter(engine::physics::Collider& other) {
     game->displayGameOver();
 }
 
-ENGINE_REGISTER(GameFail) { cls.base<engine::Behaviour>(); }
+ENGINE_REGISTER_AS(GameFail, "GameFail") { cls.base<engine::Behaviour>(); }
 
 }  // namespace stampede

@@ -43,7 +43,7 @@ void GateIndicator::Update() {
     Label->text = describe(to.x, to.z, glm::degrees(std::atan2(ahead.x, ahead.z)));
 }
 
-ENGINE_REGISTER(GateIndicator) {
+ENGINE_REGISTER_AS(GateIndicator, "GateIndicator") {
     cls.base<engine::Behaviour>().field("Label", &GateIndicator::Label).field("Bull", &GateIndicator::Bull);
 }
 

@@ -18,7 +18,7 @@ void InventoryManager::Start() {
     TestImage->sprite = Items[static_cast<std::size_t>(item)];
 }
 
-ENGINE_REGISTER(InventoryManager) {
+ENGINE_REGISTER_AS(InventoryManager, "InventoryManager") {
     cls.base<engine::Behaviour>().field("TestImage", &InventoryManager::TestImage);
 }
 

@@ -6,6 +6,7 @@
 
 namespace stampede {
 
+// docs/decisions.md, "Missing levels, skins, panels and sounds log once instead of crashing".
 std::size_t chosenLevelIndex(std::size_t levelCount, std::int32_t selectedLevel) {
     if (selectedLevel >= 0 && static_cast<std::size_t>(selectedLevel) < levelCount) {
         return static_cast<std::size_t>(selectedLevel);

@@ -11,6 +11,8 @@ void LevelManager::Start() {
     Levels[chosenLevelIndex(Levels.size(), ApplicationController::SelectedLevel)]->SetActive(true);
 }
 
-ENGINE_REGISTER(LevelManager) { cls.base<engine::Behaviour>().field("Levels", &LevelManager::Levels); }
+ENGINE_REGISTER_AS(LevelManager, "LevelManager") {
+    cls.base<engine::Behaviour>().field("Levels", &LevelManager::Levels);
+}
 
 }  // namespace stampede

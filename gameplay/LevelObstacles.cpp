@@ -94,6 +94,6 @@ float LevelObstacles::firstHit(const glm::vec3& from, const glm::vec3& to) const
     return nearest;
 }
 
-ENGINE_REGISTER(LevelObstacles) { cls.base<engine::Behaviour>(); }
+ENGINE_REGISTER_AS(LevelObstacles, "LevelObstacles") { cls.base<engine::Behaviour>(); }
 
 }  // namespace stampede

@@ -55,7 +55,7 @@ void MouseLookAdvanced::Update() {
     t.setPosition(position);
 }
 
-ENGINE_REGISTER(MouseLookAdvanced) {
+ENGINE_REGISTER_AS(MouseLookAdvanced, "MouseLookAdvanced") {
     cls.base<engine::Behaviour>()
         .field("sensitivityX", &MouseLookAdvanced::sensitivityX)
         .field("sensitivityY", &MouseLookAdvanced::sensitivityY)

@@ -33,7 +33,7 @@ engine::GameObject* MyGamePlay::playedLevel() {
     return game != nullptr ? game->activeLevel() : nullptr;
 }
 
-ENGINE_REGISTER(MyGamePlay) {
+ENGINE_REGISTER_AS(MyGamePlay, "MyGamePlay") {
     cls.base<engine::Behaviour>()
         .operation("PauseButton", &MyGamePlay::PauseButton)
         .field("Player", &MyGamePlay::Player)

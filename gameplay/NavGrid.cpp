@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
-#include <queue>
 #include <utility>
 
 #include "gameplay/LevelObstacles.h"
@@ -75,15 +74,20 @@ int NavGrid::nearestFree(glm::vec2 point) const {
 void NavGrid::search(glm::vec2 from) {
     std::fill(distance_.begin(), distance_.end(), kUnreached);
     std::fill(parent_.begin(), parent_.end(), -1);
-    using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    // A min-heap in a buffer kept from search to search.
+    open_.clear();
+    const auto push = [this](float distance, int cell) {
+        open_.emplace_back(distance, cell);
+        std::push_heap(open_.begin(), open_.end(), std::greater<>());
+    };
     const int start = nearestFree(from);
     distance_[static_cast<std::size_t>(start)] = 0.0f;
-    open.push({0.0f, start});
+    push(0.0f, start);
     constexpr float kDiagonal = 1.41421356f;
-    while (!open.empty()) {
-        const auto [d, cell] = open.top();
-        open.pop();
+    while (!open_.empty()) {
+        std::pop_heap(open_.begin(), open_.end(), std::greater<>());
+        const auto [d, cell] = open_.back();
+        open_.pop_back();
         if (d > distance_[static_cast<std::size_t>(cell)]) continue;
         const int column = cell % columns_;
         const int row = cell / columns_;
@@ -106,7 +110,7 @@ void NavGrid::search(glm::vec2 from) {
                 if (known >= 0.0f && known <= nd) continue;
                 known = nd;
                 parent_[static_cast<std::size_t>(next)] = cell;
-                open.push({nd, next});
+                push(nd, next);
             }
         }
     }

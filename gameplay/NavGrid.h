@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <utility>
 #include <vector>
 
 namespace stampede {
@@ -10,7 +11,7 @@ class LevelObstacles;
 
 // A walkable-cell grid over a level for a body of a given radius, with
 // shortest paths from one cell to all others (8 neighbours, no corner
-// cutting).
+// cutting). Laid once per level; each search reuses the grid's buffers.
 class NavGrid {
 public:
     NavGrid(const LevelObstacles& level, float cellSize, float radius);
@@ -35,6 +36,7 @@ private:
     std::vector<std::uint8_t> free_;
     std::vector<float> distance_;
     std::vector<int> parent_;
+    std::vector<std::pair<float, int>> open_;  // the search's heap of (distance, cell)
 };
 
 }  // namespace stampede

@@ -4,7 +4,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/PathFollower.h"
 #include "engine/physics/Collider.h"
-#include "gameplay/RagdollController1.h"
+#include "gameplay/PersonRagdoll.h"
 #include "gameplay/Vectors.h"
 
 namespace stampede {
@@ -27,7 +27,7 @@ void RagDollController::OnTriggerEnter(engine::physics::Collider& other) {
 engine::Coroutine RagDollController::Ragdoll() {
     if (Temp) {
         if (auto* box = Temp->GetComponent<engine::physics::BoxCollider>()) box->setEnabled(false);
-        if (auto* ragdoll = Temp->GetComponent<RagdollController1>()) ragdoll->ActivateRagdoll();
+        if (auto* ragdoll = Temp->GetComponent<PersonRagdoll>()) ragdoll->ActivateRagdoll();
     }
     co_await engine::WaitForSeconds{kStopWalkingAfter};
     if (Temp) {
@@ -40,7 +40,7 @@ void RagDollController::Update() {
     if (hasBeenTriggered && Temp) pull(*Temp, Temp->transform().position());
 }
 
-ENGINE_REGISTER(RagDollController) {
+ENGINE_REGISTER_AS(RagDollController, "RagDollController") {
     cls.base<engine::Behaviour>()
         .field("flyAwayForce", &RagDollController::flyAwayForce)
         .field("flyAwayDistance", &RagDollController::flyAwayDistance)

@@ -15,6 +15,8 @@ void Rotateobject::Start() { transform().Rotate(kUp, engine::Random::Range(0.0f,
 
 void Rotateobject::Update() { transform().Rotate(kUp, speed * engine::Time::deltaTime()); }
 
-ENGINE_REGISTER(Rotateobject) { cls.base<engine::Behaviour>().field("speed", &Rotateobject::speed); }
+ENGINE_REGISTER_AS(Rotateobject, "Rotateobject") {
+    cls.base<engine::Behaviour>().field("speed", &Rotateobject::speed);
+}
 
 }  // namespace stampede

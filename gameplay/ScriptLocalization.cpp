@@ -5,7 +5,7 @@
 
 namespace stampede {
 
-ENGINE_REGISTER(ScriptLocalization) {
+ENGINE_REGISTER_AS(ScriptLocalization, "ScriptLocalization") {
     cls.staticProperty("LevelTitle", &ScriptLocalization::LevelTitle)
         .staticOperation("Get", &ScriptLocalization::Get);
 }

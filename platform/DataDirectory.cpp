@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -34,11 +35,14 @@ std::string homeFromPasswordDatabase() {
 }  // namespace
 
 std::filesystem::path resolveDataDirectory(const char* xdgDataHome, const char* home) {
-    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+    // docs/decisions.md, "A relative HOME is ignored, and said".
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored, and
+    // so is a relative HOME: it would put the saves wherever the game was
+    // started from.
     if (xdgDataHome != nullptr && *xdgDataHome != '\0' && std::filesystem::path(xdgDataHome).is_absolute()) {
         return std::filesystem::path(xdgDataHome) / kGameFolder;
     }
-    if (home != nullptr && *home != '\0') {
+    if (home != nullptr && std::filesystem::path(home).is_absolute()) {
         return std::filesystem::path(home) / ".local" / "share" / kGameFolder;
     }
     return {};
@@ -66,14 +70,29 @@ void createDataDirectory(const std::filesystem::path& directory) {
     }
 }
 
-std::filesystem::path defaultDataDirectory() {
+std::filesystem::path playerDataDirectory(const std::function<void(const std::string&)>& note) {
+    const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
+    auto tell = [&](const std::string& text) {
+        if (note) note(text);
+    };
+    if (xdgDataHome != nullptr && *xdgDataHome != '\0' && !std::filesystem::path(xdgDataHome).is_absolute()) {
+        tell(std::string("XDG_DATA_HOME is not an absolute path (") + xdgDataHome + "), so it is ignored");
+    }
     std::string fallbackHome;
-    if (home == nullptr || *home == '\0') {
+    if (home == nullptr || *home == '\0' || !std::filesystem::path(home).is_absolute()) {
         fallbackHome = homeFromPasswordDatabase();
+        if (home != nullptr && *home != '\0') {
+            tell(std::string("HOME is not an absolute path (") + home + "), so it is ignored" +
+                 (fallbackHome.empty() ? "" : "; the home directory is " + fallbackHome));
+        }
         home = fallbackHome.c_str();
     }
-    std::filesystem::path directory = resolveDataDirectory(std::getenv("XDG_DATA_HOME"), home);
+    return resolveDataDirectory(xdgDataHome, home);
+}
+
+std::filesystem::path defaultDataDirectory(const std::function<void(const std::string&)>& note) {
+    std::filesystem::path directory = playerDataDirectory(note);
     if (directory.empty()) {
         throw std::runtime_error(
             "no place for save data: neither XDG_DATA_HOME nor a home directory is set; use --data-dir");

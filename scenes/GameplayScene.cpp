@@ -122,6 +122,7 @@ void buildGameplayScene(engine::Scene& scene) {
 
     auto& hudCanvas = canvas("GameplayCanvas", {});
     auto& hud = panel("Hud", hudCanvas.gameObject(), fill());
+    // docs/decisions.md, "A level's heads-up display sits under the side banners".
     // The top row sits under the side banners, which cover the screen's top corners.
     const float row = kTopBannerDepth + 80.0f;
     auto& levelTitle = text("LevelTitle", hud, at(0.5f, 0.0f, {0.0f, row}, {800.0f, 100.0f}), "", 64);

@@ -18,11 +18,11 @@
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/GameFail.h"
 #include "gameplay/GateIndicator.h"
+#include "gameplay/HitReaction.h"
 #include "gameplay/LevelObstacles.h"
+#include "gameplay/PersonRagdoll.h"
 #include "gameplay/RagDollController.h"
-#include "gameplay/RagdollController1.h"
 #include "gameplay/Rotateobject.h"
-#include "gameplay/TestScript.h"
 #include "scenes/LevelCatalogue.h"
 #include "scenes/LevelGeometry.h"
 #include "scenes/PersonRig.h"
@@ -256,7 +256,7 @@ void dressPerson(GameObject& person, bool runner, std::size_t index) {
     // The thud of a hit is an effect: it follows the effect volume.
     if (auto* effects = GameplaySoundController::instance()) effects->addEffectSource(sound);
 
-    auto& reaction = person.AddComponent<TestScript>();
+    auto& reaction = person.AddComponent<HitReaction>();
     reaction.impactForce = kImpactForce;
     reaction.prefabToInstantiate = hitDecorations();
     reaction.parentTransform = &person;
@@ -305,10 +305,11 @@ void buildPeople(const LevelPlan& plan, GameObject& level, const engine::Ref<eng
         }
     }
     const auto runnerShirt = paint("RunnerShirt", {0.9f, 0.15f, 0.15f, 1.0f});
+    levels::RunnerRoutes routes(plan);
     for (glm::vec2 from : plan.runners) {
         person::Blueprint blueprint;
         blueprint.name = "Runner" + std::to_string(index);
-        const auto route = levels::runnerRoute(plan, from);
+        const auto route = routes.from(from);
         blueprint.position = {from.x, 0.0f, from.y};
         for (std::size_t i = 1; i < route.size(); ++i)
             blueprint.path.push_back({route[i].x, 0.0f, route[i].y});
@@ -362,7 +363,7 @@ void buildPushVolumes(const LevelPlan& plan, GameObject& level) {
             blueprint.name = "Visitor" + std::to_string(k);
             GameObject& visitor = person::build(blueprint, &visitors);
             visitor.setTag("People");
-            visitor.AddComponent<RagdollController1>();
+            visitor.AddComponent<PersonRagdoll>();
         }
     }
 }
@@ -382,6 +383,6 @@ void LevelContent::Awake() {
     buildPeople(p, level, remainingLabel);
 }
 
-ENGINE_REGISTER(LevelContent) { cls.base<engine::Behaviour>(); }
+ENGINE_REGISTER_AS(LevelContent, "LevelContent") { cls.base<engine::Behaviour>(); }
 
 }  // namespace stampede

@@ -1,8 +1,5 @@
 #include "scenes/LevelGeometry.h"
 
-#include "gameplay/LevelObstacles.h"
-#include "gameplay/NavGrid.h"
-
 namespace stampede::levels {
 
 void fillObstacles(const LevelPlan& plan, LevelObstacles& obstacles) {
@@ -11,27 +8,37 @@ void fillObstacles(const LevelPlan& plan, LevelObstacles& obstacles) {
     for (const Block& b : plan.blocks) obstacles.blocks.push_back({b.center, b.half, b.height});
 }
 
-std::vector<glm::vec2> runnerRoute(const LevelPlan& plan, glm::vec2 from) {
-    if (!plan.gate) return {};
-    LevelObstacles obstacles;
+namespace {
+
+// The obstacles, filled before the grid is laid over them.
+const LevelObstacles& filled(const LevelPlan& plan, LevelObstacles& obstacles) {
     fillObstacles(plan, obstacles);
-    NavGrid grid(obstacles, 0.5f, kPersonRadius);
-    grid.search(from);
-    const std::vector<glm::vec2> cells = grid.pathTo(*plan.gate);
+    return obstacles;
+}
+
+}  // namespace
+
+RunnerRoutes::RunnerRoutes(const LevelPlan& plan)
+    : plan_(plan), grid_(filled(plan, obstacles_), 0.5f, kPersonRadius) {}
+
+std::vector<glm::vec2> RunnerRoutes::from(glm::vec2 start) {
+    if (!plan_.gate) return {};
+    grid_.search(start);
+    const std::vector<glm::vec2> cells = grid_.pathTo(*plan_.gate);
     if (cells.empty()) return {};
     // Straight legs between the cells that still see each other.
-    std::vector<glm::vec2> route{from};
+    std::vector<glm::vec2> route{start};
     std::size_t i = 0;
     while (i + 1 < cells.size()) {
         std::size_t farthest = i + 1;
         while (farthest + 1 < cells.size() &&
-               obstacles.clearPath(route.back(), cells[farthest + 1], kPersonRadius)) {
+               obstacles_.clearPath(route.back(), cells[farthest + 1], kPersonRadius)) {
             ++farthest;
         }
         route.push_back(cells[farthest]);
         i = farthest;
     }
-    route.back() = *plan.gate;
+    route.back() = *plan_.gate;
     return route;
 }
 

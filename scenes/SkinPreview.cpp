@@ -20,7 +20,7 @@ std::string SkinPreview::shownSkin() const {
     return bull != nullptr ? bull->wornSkin() : "";
 }
 
-ENGINE_REGISTER(SkinPreview) {
+ENGINE_REGISTER_AS(SkinPreview, "SkinPreview") {
     cls.base<engine::Behaviour>()
         .field("Inventory", &SkinPreview::Inventory)
         .property("shownSkin", &SkinPreview::shownSkin);

@@ -10,6 +10,7 @@ namespace stampede {
 class BullTextureController;
 class InventoryController;
 
+// docs/decisions.md, "The inventory's preview bull shows a skin without storing it".
 // Scene glue of the inventory's 3D preview: the bull on its object wears the
 // skin of the slot the player looks at. Only the material's texture changes,
 // never "BullSkin": a locked skin may be looked at, not worn in a level.

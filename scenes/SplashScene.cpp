@@ -39,6 +39,7 @@ void buildSplashScene(engine::Scene& /*scene*/) {
     auto& services = engine::GameObject::Create("Services");
     services.AddComponent<SceneMngmtController>();
     ads::configureAdManager(services.AddComponent<AdmobAdsManager>());
+    // docs/decisions.md, "The ad facade lives as long as the ad manager".
     // The facade lives as long as the manager, so a reward that arrives
     // while scenes change still finds someone to pay it.
     services.AddComponent<AdsCall>();

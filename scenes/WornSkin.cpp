@@ -11,7 +11,7 @@ void WornSkin::WearSelectedSkin() {
     engine::Preferences::SetInt(prefkeys::kBullSkin, DataController::lastSelectedInventoryItem());
 }
 
-ENGINE_REGISTER(WornSkin) {
+ENGINE_REGISTER_AS(WornSkin, "WornSkin") {
     cls.base<engine::Behaviour>().operation("WearSelectedSkin", &WornSkin::WearSelectedSkin);
 }
 

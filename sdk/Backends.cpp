@@ -6,7 +6,6 @@
 namespace stampede::sdk {
 namespace {
 
-// Function-local, so a binding may install itself from a static initialiser.
 Backends& installed() {
     static Backends bindings;
     return bindings;

@@ -5,9 +5,11 @@
 
 namespace stampede::sdk {
 
-// The bindings the SDK classes talk to. A build links one binding, which
-// installs itself when the program starts (on desktop: the simulated
-// networks); without one every SDK call throws a clear error.
+// docs/decisions.md, "The ad networks sit behind binding interfaces".
+// The bindings the SDK classes talk to. A build links one binding, which its
+// registration installs before the game starts (on desktop: the simulated
+// networks, by registerSdk()); without one every SDK call throws a clear
+// error.
 AdmobBackend& admobBackend();
 PeloraBackend& peloraBackend();
 

@@ -17,22 +17,21 @@ const AutopilotButtons::Rule* AutopilotButtons::candidate() const {
 void AutopilotButtons::Update() {
     const Rule* next = pressesButtons && (!engaged || engaged()) ? candidate() : nullptr;
     const engine::Button* button = next != nullptr ? next->button.get() : nullptr;
-    if (button != _waitingFor) {
-        _waitingFor = button;
-        _waited = 0.0f;
+    if (button != waitingFor_) {
+        waitingFor_ = button;
+        waited_ = 0.0f;
         return;
     }
     if (button == nullptr) return;
-    _waited += engine::Time::deltaTime();
-    if (_waited < dwellSeconds) return;
-    _waitingFor = nullptr;
-    _waited = 0.0f;
+    waited_ += engine::Time::deltaTime();
+    if (waited_ < dwellSeconds) return;
+    waitingFor_ = nullptr;
+    waited_ = 0.0f;
     next->button->Press();
 }
 
-ENGINE_STATIC_RESET { AutopilotButtons::pressesButtons = true; }
-
-ENGINE_REGISTER(AutopilotButtons) {
+ENGINE_REGISTER_AS(AutopilotButtons, "AutopilotButtons") {
+    cls.staticReset([] { AutopilotButtons::pressesButtons = true; });
     cls.base<engine::Behaviour>().field("dwellSeconds", &AutopilotButtons::dwellSeconds);
 }
 

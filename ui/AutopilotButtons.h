@@ -33,8 +33,8 @@ protected:
     void Update() override;
 
 private:
-    const engine::Button* _waitingFor = nullptr;
-    float _waited = 0.0f;
+    const engine::Button* waitingFor_ = nullptr;
+    float waited_ = 0.0f;
 };
 
 }  // namespace stampede

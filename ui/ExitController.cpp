@@ -12,7 +12,7 @@ void ExitController::Yes() { engine::Application::Quit(); }
 
 void ExitController::No() { _mainMenuController->RemoveLastPanelFormStack(); }
 
-ENGINE_REGISTER(ExitController) {
+ENGINE_REGISTER_AS(ExitController, "ExitController") {
     cls.base<engine::Behaviour>().operation("Yes", &ExitController::Yes).operation("No", &ExitController::No);
 }
 

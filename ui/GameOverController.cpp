@@ -4,6 +4,6 @@
 
 namespace stampede {
 
-ENGINE_REGISTER(GameOverController) { describeResultOverlay(cls); }
+ENGINE_REGISTER_AS(GameOverController, "GameOverController") { describeResultOverlay(cls); }
 
 }  // namespace stampede

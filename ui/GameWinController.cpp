@@ -4,6 +4,6 @@
 
 namespace stampede {
 
-ENGINE_REGISTER(GameWinController) { describeResultOverlay(cls); }
+ENGINE_REGISTER_AS(GameWinController, "GameWinController") { describeResultOverlay(cls); }
 
 }  // namespace stampede

@@ -28,7 +28,7 @@ void InGameController::Start() {
     LevelText->text = "Level : " + std::to_string(std::int64_t{ApplicationController::SelectedLevel} + 1);
 }
 
-ENGINE_REGISTER(InGameController) {
+ENGINE_REGISTER_AS(InGameController, "InGameController") {
     cls.base<engine::Behaviour>()
         .operation("pauseClicked", &InGameController::pauseClicked)
         .operation("resumeClicked", &InGameController::resumeClicked)

@@ -6,6 +6,7 @@
 #include "core/DataController.h"
 #include "core/LoadingController.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/Registry.h"
 #include "ui/MainMenuController.h"
 
@@ -86,6 +87,8 @@ void InventoryController::UnlockInventoryItem() {
     if (tempSelectedItem < 0 || tempSelectedItem >= slotCount()) return;
     const std::int32_t slot = tempSelectedItem;
     const InventoryItem& item = InventoryItems[static_cast<std::size_t>(slot)];
+    // The skin, its price and the selection are saved together or not at all.
+    const engine::Preferences::Group purchase;
     _dataController->SetUnlockInventoryItem(slot);
     _dataController->RemoveCoins(item.price);
     engine::Debug::Log(std::to_string(item.price));
@@ -103,7 +106,7 @@ void InventoryController::Play() {
     _loadingController->display(Scenes::Gameplay);
 }
 
-ENGINE_REGISTER(InventoryController) {
+ENGINE_REGISTER_AS(InventoryController, "InventoryController") {
     cls.base<engine::Behaviour>()
         .operation("Display", &InventoryController::Display)
         .operation("UnlockingInventoryItem", &InventoryController::UnlockingInventoryItem)

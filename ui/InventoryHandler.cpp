@@ -4,6 +4,6 @@
 
 namespace stampede {
 
-ENGINE_REGISTER(InventoryHandler) { cls.base<engine::Behaviour>(); }
+ENGINE_REGISTER_AS(InventoryHandler, "InventoryHandler") { cls.base<engine::Behaviour>(); }
 
 }  // namespace stampede

@@ -96,7 +96,7 @@ void LevelMenuController::CustomLevelUnlocking() {
     for (std::int32_t id = 0; id < customLevelUnlock; ++id) _dataController->SetUnlockLevel(id);
 }
 
-ENGINE_REGISTER(LevelMenuController) {
+ENGINE_REGISTER_AS(LevelMenuController, "LevelMenuController") {
     cls.base<engine::Behaviour>()
         .operation("UnlockingLevel", &LevelMenuController::UnlockingLevel)
         .operation("ExecuteLevel", &LevelMenuController::ExecuteLevel)

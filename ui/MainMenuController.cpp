@@ -12,8 +12,8 @@ namespace stampede {
 void MainMenuController::Start() { SetUpStack(); }
 
 void MainMenuController::SetUpStack() {
-    if (_stackReady) return;
-    _stackReady = true;
+    if (stackReady_) return;
+    stackReady_ = true;
     _InventoryController = InventoryController::instance();
     for (const auto& panel : panels) {
         if (engine::Canvas* canvas = panel.get()) canvas->setEnabled(false);
@@ -71,7 +71,7 @@ std::vector<engine::Canvas*> MainMenuController::openPanels() const {
     return topFirst;
 }
 
-ENGINE_REGISTER(MainMenuController) {
+ENGINE_REGISTER_AS(MainMenuController, "MainMenuController") {
     cls.base<engine::Behaviour>()
         .operation("AddPanelToStackAndLoad", &MainMenuController::AddPanelToStackAndLoad)
         .operation("RemoveLastPanelFormStack", &MainMenuController::RemoveLastPanelFormStack)

@@ -53,7 +53,7 @@ private:
     engine::Canvas* panelAt(int panelIndex) const;
 
     engine::Ref<InventoryController> _InventoryController;
-    bool _stackReady = false;
+    bool stackReady_ = false;
 };
 
 }  // namespace stampede

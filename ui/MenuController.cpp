@@ -67,7 +67,8 @@ void MenuController::Loading() {
     StartCoroutine(curtainSequence(_mainMenuController, &askForLargeBannerAndInterstitial));
 }
 
-ENGINE_REGISTER(MenuController) {
+ENGINE_REGISTER_AS(MenuController, "MenuController") {
+    cls.staticReset([] { MenuController::FromGameplay = false; });
     cls.base<engine::Behaviour>()
         .operation("PlayBtnClick", &MenuController::PlayBtnClick)
         .operation("SettingBtnClick", &MenuController::SettingBtnClick)
@@ -80,7 +81,5 @@ ENGINE_REGISTER(MenuController) {
         .staticField("FromGameplay", &MenuController::FromGameplay)
         .field("StoreAppDetailsPage", &MenuController::StoreAppDetailsPage);
 }
-
-ENGINE_STATIC_RESET { MenuController::FromGameplay = false; }
 
 }  // namespace stampede

@@ -46,7 +46,7 @@ void ModeSelectController::Loading() {
     StartCoroutine(curtainSequence(_mainMenuController, &askForLargeBanner));
 }
 
-ENGINE_REGISTER(ModeSelectController) {
+ENGINE_REGISTER_AS(ModeSelectController, "ModeSelectController") {
     cls.base<engine::Behaviour>()
         .operation("ModeSelectOnBtnClick", &ModeSelectController::ModeSelectOnBtnClick)
         .operation("SelectedMode", &ModeSelectController::SelectedMode)

@@ -20,7 +20,7 @@ void PauseController::hide() { containerGO->setEnabled(false); }
 void PauseController::pauseClicked() { display(); }
 void PauseController::resumeClicked() { hide(); }
 
-ENGINE_REGISTER(PauseController) {
+ENGINE_REGISTER_AS(PauseController, "PauseController") {
     cls.base<engine::Behaviour>()
         .operation("display", &PauseController::display)
         .operation("hide", &PauseController::hide)

@@ -33,7 +33,7 @@ void SettingsController::MusicVol() {
 
 void SettingsController::Save() { _mainMenuController->RemoveLastPanelFormStack(); }
 
-ENGINE_REGISTER(SettingsController) {
+ENGINE_REGISTER_AS(SettingsController, "SettingsController") {
     cls.base<engine::Behaviour>()
         .operation("SfxVolumeChanged", &SettingsController::SfxVolumeChanged)
         .operation("MusicVolumeChanged", &SettingsController::MusicVolumeChanged)

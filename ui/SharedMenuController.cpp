@@ -36,7 +36,7 @@ void SharedMenuController::ShopBtnClick() {
     _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kShop);
 }
 
-ENGINE_REGISTER(SharedMenuController) {
+ENGINE_REGISTER_AS(SharedMenuController, "SharedMenuController") {
     cls.base<engine::Behaviour>()
         .operation("showCoins", &SharedMenuController::showCoins)
         .operation("AddCoin", &SharedMenuController::AddCoin)

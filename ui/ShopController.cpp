@@ -11,7 +11,7 @@ void ShopController::AddCoin(std::int32_t amount) { _sharedMenuController->AddCo
 
 void ShopController::setShopSlider(float value) { _Shopslider->setValue(value); }
 
-ENGINE_REGISTER(ShopController) {
+ENGINE_REGISTER_AS(ShopController, "ShopController") {
     cls.base<engine::Behaviour>()
         .operation("AddCoin", &ShopController::AddCoin)
         .operation("setShopSlider", &ShopController::setShopSlider)

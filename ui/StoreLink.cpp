@@ -11,6 +11,7 @@ bool unreserved(unsigned char c) {
 }
 
 bool isHttpsPage(const std::string& address) {
+    // docs/decisions.md, "The rate-us address is a setting, built and checked".
     constexpr std::string_view kScheme = "https://";
     if (address.size() <= kScheme.size()) return false;
     for (std::size_t k = 0; k < kScheme.size(); ++k) {

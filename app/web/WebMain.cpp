@@ -8,7 +8,10 @@
 #include <string>
 
 #include "app/web/WebGame.h"
+#include "engine/EngineRegistration.h"
 #include "platform/web/BrowserSaves.h"
+#include "scenes/GameRegistration.h"
+#include "sdk/simulated/SdkRegistration.h"
 
 namespace {
 
@@ -42,6 +45,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* stampede_where(const char* path) {
 }
 
 int main() {
+    // Every layer describes its classes, lowest first, before any object exists.
+    engine::registerEngine();
+    stampede::sdk::registerSdk();
+    stampede::registerGame();
     // The assets and the font are packed into the page's data file there.
     setenv("STAMPEDE_ASSETS", "/assets", 0);
     // Set first: the window's swap interval is the main loop's timing.

@@ -69,7 +69,7 @@ void Animator::Update() {
     pose();
 }
 
-ENGINE_REGISTER(Animator) {
+ENGINE_REGISTER_AS(Animator, "Animator") {
     cls.operation("Play", &Animator::Play);
     cls.property("currentState", &Animator::currentState);
     cls.field("speed", &Animator::speed);

@@ -56,7 +56,7 @@ void PathFollower::Update() {
     t.setRotation(glm::angleAxis(now + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
-ENGINE_REGISTER(PathFollower) {
+ENGINE_REGISTER_AS(PathFollower, "PathFollower") {
     cls.field("speed", &PathFollower::speed);
     cls.field("loop", &PathFollower::loop);
     cls.property("currentIndex", &PathFollower::currentIndex);

@@ -43,7 +43,7 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
     return glm::perspective(glm::radians(fov), std::max(aspect, 1e-4f), nearPlane, farPlane);
 }
 
-ENGINE_REGISTER(Camera) {
+ENGINE_REGISTER_AS(Camera, "Camera") {
     cls.field("fieldOfView", &Camera::fieldOfView);
     cls.field("depth", &Camera::depth);
 }

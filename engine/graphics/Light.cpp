@@ -23,6 +23,6 @@ glm::vec3 Light::direction() const { return transform().forward(); }
 
 Light* Light::main() { return enabledLights().empty() ? nullptr : enabledLights().front(); }
 
-ENGINE_REGISTER(Light) { cls.field("intensity", &Light::intensity); }
+ENGINE_REGISTER_AS(Light, "Light") { cls.field("intensity", &Light::intensity); }
 
 }  // namespace engine::graphics

@@ -5,7 +5,7 @@
 
 namespace engine::graphics {
 
-ENGINE_REGISTER(MeshRenderer) {}
-ENGINE_REGISTER(MeshFilter) {}
+ENGINE_REGISTER_AS(MeshRenderer, "MeshRenderer") {}
+ENGINE_REGISTER_AS(MeshFilter, "MeshFilter") {}
 
 }  // namespace engine::graphics

@@ -118,9 +118,9 @@ bool CapsuleCollider::describe(const glm::vec3& scale, ShapeDesc& out) const {
     return out.radius > 0.0f;
 }
 
-ENGINE_REGISTER(Collider) { cls.property("isTrigger", &Collider::isTrigger); }
-ENGINE_REGISTER(BoxCollider) { cls.base<Collider>(); }
-ENGINE_REGISTER(SphereCollider) { cls.base<Collider>(); }
-ENGINE_REGISTER(CapsuleCollider) { cls.base<Collider>(); }
+ENGINE_REGISTER_AS(Collider, "Collider") { cls.property("isTrigger", &Collider::isTrigger); }
+ENGINE_REGISTER_AS(BoxCollider, "BoxCollider") { cls.base<Collider>(); }
+ENGINE_REGISTER_AS(SphereCollider, "SphereCollider") { cls.base<Collider>(); }
+ENGINE_REGISTER_AS(CapsuleCollider, "CapsuleCollider") { cls.base<Collider>(); }
 
 }  // namespace engine::physics

@@ -124,8 +124,8 @@ void CharacterJoint::describe(JointDesc& out) const {
     out.swing2 = glm::radians(swing2_);
 }
 
-ENGINE_REGISTER(Joint) {}
-ENGINE_REGISTER(HingeJoint) { cls.base<Joint>(); }
-ENGINE_REGISTER(CharacterJoint) { cls.base<Joint>(); }
+ENGINE_REGISTER_AS(Joint, "Joint") {}
+ENGINE_REGISTER_AS(HingeJoint, "HingeJoint") { cls.base<Joint>(); }
+ENGINE_REGISTER_AS(CharacterJoint, "CharacterJoint") { cls.base<Joint>(); }
 
 }  // namespace engine::physics

@@ -134,7 +134,7 @@ void Rigidbody::WakeUp() {
     if (isSimulated()) world()->setSleeping(handle_, false);
 }
 
-ENGINE_REGISTER(Rigidbody) {
+ENGINE_REGISTER_AS(Rigidbody, "Rigidbody") {
     cls.property("isKinematic", &Rigidbody::isKinematic);
     cls.property("mass", &Rigidbody::mass);
     cls.property("useGravity", &Rigidbody::useGravity);

@@ -25,6 +25,7 @@ public:
     void setIsKinematic(bool kinematic);
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool use);
+    // docs/decisions.md, "A crowd's physics costs only what can touch".
     // Off: while kinematic the body's colliders touch nothing, as a frozen
     // ragdoll part being animated needs; made dynamic it collides as usual.
     // Its triggers still report.

@@ -1,11 +1,8 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/StaticState.h"
 #include "engine/ui/Visibility.h"
 
 namespace engine {
-
-ENGINE_STATIC_RESET { Selectable::clearSelection(); }
 
 void Selectable::Select() {
     Selectable* previous = selected_.get();

@@ -164,7 +164,10 @@ void BulletWorld::setFreezeRotation(BodyId id, bool frozen) {
 
 void BulletWorld::setCollidesWhileKinematic(BodyId id, bool collides) {
     // Takes effect at the next step, where the parking grid parks or unparks.
-    if (BodyEntry* entry = live(id, "setCollidesWhileKinematic")) entry->collidesWhileKinematic = collides;
+    BodyEntry* entry = live(id, "setCollidesWhileKinematic");
+    if (entry == nullptr || entry->collidesWhileKinematic == collides) return;
+    entry->collidesWhileKinematic = collides;
+    parking_.bodiesChanged();
 }
 
 void BulletWorld::setPushesWhileKinematic(BodyId id, bool pushes) {

@@ -43,7 +43,9 @@ void KinematicParking::takeLists(const BodyTable& bodies) {
     for (std::size_t i = 0; i < bodies.capacity(); ++i) {
         if (!bodies.liveAt(i)) continue;
         const BodyEntry& entry = bodies.at(i);
-        if (parkable(entry)) {
+        // Walking limbs stay parked for as long as they are kept out: they
+        // need no look each step.
+        if (parkable(entry) && !(keptOut(entry) && entry.parked)) {
             parkables_.push_back(static_cast<std::uint32_t>(i));
         } else if (entry.kind == BodyKind::Dynamic || entry.trigger) {
             markers_.push_back(static_cast<std::uint32_t>(i));

@@ -52,7 +52,7 @@ private:
     std::size_t marked_ = 0;
     bool listsDirty_ = true;
     std::vector<std::uint32_t> markers_;    // slots of dynamic bodies and triggers
-    std::vector<std::uint32_t> parkables_;  // slots of kinematic solids
+    std::vector<std::uint32_t> parkables_;  // slots of kinematic solids that may move in or out
 };
 
 }  // namespace platform::bullet

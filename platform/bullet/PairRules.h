@@ -39,6 +39,7 @@ public:
     // stop pushing each other.
     void findChains(const JointTable& joints, btOverlappingPairCache& pairs);
 
+    // docs/decisions.md, "Bullet pairs kinematic triggers by our own filter".
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
 
 private:

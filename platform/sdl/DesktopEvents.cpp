@@ -20,6 +20,7 @@ void windowEvent(Window& window, const SDL_WindowEvent& event, const std::functi
         case SDL_WINDOWEVENT_RESIZED:
             window.refreshSize();
             break;
+        // docs/decisions.md, "Only a window out of sight counts as leaving the game".
         // Out of sight is what leaving the app is on a phone; a window that only
         // lost the focus (alt-tab to another beside it) is still being watched.
         case SDL_WINDOWEVENT_MINIMIZED:

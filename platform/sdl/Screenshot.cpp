@@ -4,7 +4,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "platform/WholeFile.h"
 
 namespace platform::sdl {
 
@@ -34,15 +38,69 @@ Pixels readFrame(int width, int height) {
     return frame;
 }
 
+namespace {
+
+// An SDL stream into a byte string, so the picture is made in memory and
+// written to its file in one checked step.
+struct MemoryStream {
+    std::string bytes;
+    std::size_t at = 0;
+};
+
+MemoryStream& streamOf(SDL_RWops* ops) { return *static_cast<MemoryStream*>(ops->hidden.unknown.data1); }
+
+Sint64 streamSize(SDL_RWops* ops) { return static_cast<Sint64>(streamOf(ops).bytes.size()); }
+
+Sint64 streamSeek(SDL_RWops* ops, Sint64 offset, int whence) {
+    MemoryStream& stream = streamOf(ops);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.at)
+                                                : static_cast<Sint64>(stream.bytes.size());
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    stream.at = static_cast<std::size_t>(base + offset);
+    return static_cast<Sint64>(stream.at);
+}
+
+std::size_t streamRead(SDL_RWops*, void*, std::size_t, std::size_t) { return 0; }
+
+std::size_t streamWrite(SDL_RWops* ops, const void* data, std::size_t size, std::size_t count) {
+    MemoryStream& stream = streamOf(ops);
+    const std::size_t length = size * count;
+    if (stream.bytes.size() < stream.at + length) stream.bytes.resize(stream.at + length);
+    std::memcpy(stream.bytes.data() + stream.at, data, length);
+    stream.at += length;
+    return count;
+}
+
+int streamClose(SDL_RWops* ops) {
+    SDL_FreeRW(ops);
+    return 0;
+}
+
+}  // namespace
+
 std::optional<std::string> savePng(const Pixels& pixels, const std::filesystem::path& file) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width,
                                            pixels.height, 32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return std::string("cannot make the image: ") + SDL_GetError();
-    const int result = IMG_SavePNG(surface, file.c_str());
+    MemoryStream png;
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) {
+        SDL_FreeSurface(surface);
+        return std::string("cannot make the image: ") + SDL_GetError();
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->size = streamSize;
+    stream->seek = streamSeek;
+    stream->read = streamRead;
+    stream->write = streamWrite;
+    stream->close = streamClose;
+    stream->hidden.unknown.data1 = &png;
+    const int result = IMG_SavePNG_RW(surface, stream, 1);
     SDL_FreeSurface(surface);
-    if (result != 0) return "cannot write " + file.string() + ": " + IMG_GetError();
-    return std::nullopt;
+    if (result != 0) return std::string("cannot make the image: ") + IMG_GetError();
+    return platform::writeWholeFile(file, png.bytes);
 }
 
 }  // namespace platform::sdl

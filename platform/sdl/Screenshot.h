@@ -18,7 +18,8 @@ struct Pixels {
 };
 Pixels readFrame(int width, int height);
 
-// Writes a PNG; the problem, or nothing when it was written.
+// Writes a PNG whole or not at all (see platform/WholeFile.h); the problem,
+// or nothing when it was written.
 std::optional<std::string> savePng(const Pixels& pixels, const std::filesystem::path& file);
 
 }  // namespace platform::sdl

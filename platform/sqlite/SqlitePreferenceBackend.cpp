@@ -1,24 +1,18 @@
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <ctime>
-#include <functional>
-#include <initializer_list>
 #include <limits>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "platform/DataDirectory.h"
+#include "platform/sqlite/SqliteErrors.h"
 
 namespace platform {
 
@@ -44,83 +38,33 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM preferences";
 
-// Only these mean the file itself is broken. Anything else (no permission,
-// locked, out of memory, I/O trouble) says nothing about the player's data,
-// which is then left exactly as it is.
-bool meansDamagedFile(int code) {
-    switch (code & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-            return true;
-        default:
-            return false;
-    }
-}
+// docs/decisions.md, "The save store's log stays a few pages long".
+// The log is folded into the file every few commits and cut back to this
+// size, so the store takes little more room than the save itself: a nearly
+// full disk must not fill up with our own log.
+constexpr int kLogPages = 16;
+constexpr int kLogBytes = kLogPages * (4096 + 24) + 32;
 
-// Failures that no retry in this session will cure.
-bool meansReadOnly(int code) {
-    switch (code & 0xff) {
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_CANTOPEN:
-        case SQLITE_AUTH:
-            return true;
-        default:
-            return false;
-    }
-}
+const std::string kNotSaved = "; progress of this session will not be saved";
+const std::string kUntouched = " (the file is left untouched)";
 
-std::string lowerFirst(std::string text) {
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    }
-    return text;
-}
-
-// What went wrong, in the words of the system when it had any ("permission
-// denied"), else in SQLite's.
-std::string describe(sqlite3* db, int code) {
-    const int primary = code & 0xff;
-    const bool fromTheSystem = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
-                               primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_AUTH;
-    if (db != nullptr && fromTheSystem) {
-        if (int error = sqlite3_system_errno(db); error != 0) {
-            return lowerFirst(std::generic_category().message(error));
+// A path as the path of a file: URI, every byte but the plain ones escaped.
+std::string uriPath(const std::filesystem::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri;
+    for (const char byte : path.string()) {
+        const auto c = static_cast<unsigned char>(byte);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
         }
     }
-    std::string text = sqlite3_errstr(code);
-    if (db != nullptr) {
-        const char* message = sqlite3_errmsg(db);
-        if (message != nullptr && text != message) {
-            text += std::string(" (") + message + ")";
-        }
-    }
-    return text;
-}
-
-// SQLite gives its log files the mode of the database, whatever the umask;
-// the player's data is for the player only.
-void makePrivate(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fchmod(fd, 0600);
-        ::close(fd);
-    }
-}
-
-// Creates `file` with mode 0600 unless something (even a dangling symbolic
-// link) is there already.
-void createPrivateFile(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::fchmod(fd, 0600);
-        ::close(fd);
-    }
-}
-
-bool isSymbolicLink(const std::filesystem::path& file) {
-    struct stat info {};
-    return ::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return uri;
 }
 
 void keepAsFound(sqlite3* db, bool keep) {
@@ -129,126 +73,175 @@ void keepAsFound(sqlite3* db, bool keep) {
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
 }
 
-// Runs a read-only query and hands each row's first column, as text, to
-// `row`. Returns SQLITE_DONE or the failure.
-int eachRow(sqlite3* db, const char* sql, const std::function<void(std::string)>& row) {
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (code != SQLITE_OK) {
-        return code;
-    }
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(statement, 0);
-        row(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-    }
-    sqlite3_finalize(statement);
-    return code;
-}
-
-std::string utcTimestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    ::gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
-}
-
-int bindKey(sqlite3_stmt* statement, const std::string& key) {
-    if (key.size() > static_cast<std::size_t>(INT_MAX)) {
-        return SQLITE_TOOBIG;
-    }
-    return sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-}
-
 }  // namespace
 
 SqlitePreferenceBackend::SqlitePreferenceBackend(std::filesystem::path databaseFile,
                                                  ErrorReporter reportError)
-    : path_(std::move(databaseFile)), reportError_(std::move(reportError)) {
-    if (path_.has_parent_path()) {
+    : files_(std::move(databaseFile)), reportError_(std::move(reportError)) {
+    if (path().has_parent_path()) {
         try {
-            createDataDirectory(path_.parent_path());
+            createDataDirectory(path().parent_path());
         } catch (const std::system_error&) {
             // Opening below fails with a clear message of its own.
         }
     }
-    const std::string where = path_.string();
-    const std::string notSaved = "; progress of this session will not be saved";
-    const std::string untouched = " (the file is left untouched)";
-    auto inMemory = [this] {
-        closeAsFound();
-        mode_ = Mode::kMemoryOnly;
-        unsaved_.assign(1, Change{Change::Kind::kRemoveAll, {}, {}});
-    };
-
-    // The player's data is never written through a link to somewhere else;
-    // a linked data directory is fine.
-    if (isSymbolicLink(path_)) {
-        report("cannot open " + where + ": it is a symbolic link" + notSaved + untouched);
-        inMemory();
-        return;
+    if (refuseLinkedFile() && openUsableFile()) {
+        startSaving();
     }
-    createPrivateFile(path_);
-    std::error_code ignored;
-    walExisted_ = std::filesystem::exists(std::filesystem::symlink_status(path_.string() + "-wal", ignored));
+}
 
+// docs/decisions.md, "Failed preference writes are kept and retried".
+SqlitePreferenceBackend::~SqlitePreferenceBackend() {
+    if (!unsaved_.empty() && mode_ == Mode::kPaused) {
+        save();
+        if (!unsaved_.empty()) {
+            report("cannot save to " + path().string() + ": " + describe(db_, lastCode_) +
+                   "; the changes of this session that were not saved yet are lost");
+        }
+    }
+    close();
+}
+
+// The player's data is never written through a link to somewhere else; a
+// linked data directory is fine.
+bool SqlitePreferenceBackend::refuseLinkedFile() {
+    if (!files_.isSymbolicLink()) {
+        return true;
+    }
+    report("cannot open " + path().string() + ": it is a symbolic link" + kNotSaved + kUntouched);
+    runFromMemory();
+    return false;
+}
+
+bool SqlitePreferenceBackend::openUsableFile() {
+    const std::string where = path().string();
+    files_.createFile();
+    setAsideForeignLogs();
+    walExisted_ = files_.walExists();
     std::string problem;
     Verdict verdict = open(problem);
+    if ((verdict == Verdict::kDamaged || verdict == Verdict::kForeign) && walExisted_ &&
+        readsWithoutItsLog()) {
+        verdict = Verdict::kOurs;
+    }
     if (verdict == Verdict::kDamaged || verdict == Verdict::kForeign) {
-        closeAsFound();
-        const bool damaged = verdict == Verdict::kDamaged;
-        std::string movedTo;
-        std::string moveProblem;
-        if (!moveAside(damaged ? ".damaged-" : ".not-ours-", movedTo, moveProblem)) {
-            report("cannot use " + where + " (" + problem + ") nor move it aside (" + moveProblem + ")" +
-                   notSaved + untouched);
-            inMemory();
-            return;
+        if (!setAside(verdict, problem)) {
+            return false;
         }
-        report(std::string(damaged ? "The preferences file " + where + " was damaged (" + problem + ")"
-                                   : "The file " + where + " is not a save of this game (" + problem + ")") +
-               "; it was moved to " + movedTo + " and preferences start from their defaults");
-        createPrivateFile(path_);
-        walExisted_ = false;
         verdict = open(problem);
         if (verdict != Verdict::kOurs) {
-            report("cannot create " + where + ": " + problem + notSaved);
-            inMemory();
-            return;
+            report("cannot create " + where + ": " + problem + kNotSaved);
+            runFromMemory();
+            return false;
+        }
+    }
+    if (verdict == Verdict::kUnreadable && files_.exists() && !unwritableReason().empty()) {
+        std::string readOnlyProblem;
+        if (openReadOnly(readOnlyProblem) == Verdict::kOurs) {
+            verdict = Verdict::kOurs;
         }
     }
     switch (verdict) {
         case Verdict::kOurs:
-            break;
+            return true;
         case Verdict::kTooNew:
-            report("cannot use " + where + ": it was saved by a newer version of the game" + notSaved +
-                   untouched);
-            inMemory();
-            return;
+            report("cannot use " + where + ": it was saved by a newer version of the game" + kNotSaved +
+                   kUntouched);
+            break;
         default:
-            if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ignored))) {
-                report("cannot create " + where + ": " + problem + notSaved);
+            if (!files_.exists()) {
+                report("cannot create " + where + ": " + problem + kNotSaved);
             } else {
-                report("cannot read " + where + ": " + problem + notSaved + untouched);
+                report("cannot read " + where + ": " + problem + kNotSaved + kUntouched);
             }
-            inMemory();
-            return;
+            break;
     }
-    keepAsFound(db_, false);
-    for (const char* log : {"-wal", "-shm"}) {
-        makePrivate(path_.string() + log);
-    }
+    runFromMemory();
+    return false;
+}
 
-    // Writing once now (the store's mark) tells a file we may not write
-    // from one that is fine, before the player makes any progress.
+void SqlitePreferenceBackend::setAsideForeignLogs() {
+    for (const auto& [log, mismatch] :
+         {std::pair{files_.journal(), StoreInspection::journalMismatch(path(), files_.journal())},
+          std::pair{files_.wal(), StoreInspection::walMismatch(path(), files_.wal())}}) {
+        if (mismatch) {
+            logSetAside(log, *mismatch, files_.moveLogAside(log));
+        }
+    }
+}
+
+// A log whose replay turns an intact save into a damaged or foreign one is
+// not the save's own: the save is read as it is without it.
+bool SqlitePreferenceBackend::readsWithoutItsLog() {
+    closeAsFound();
+    const StoreFiles::Moved moved = files_.moveLogAside(files_.wal());
+    if (!moved.problem.empty()) {
+        return false;
+    }
+    walExisted_ = false;
+    std::string problem;
+    if (open(problem) == Verdict::kOurs) {
+        logSetAside(files_.wal(), "without it the save reads as intact", moved);
+        return true;
+    }
+    closeAsFound();
+    StoreFiles::putBack(moved, files_.wal());
+    walExisted_ = true;
+    return false;
+}
+
+void SqlitePreferenceBackend::logSetAside(const std::filesystem::path& log, const std::string& reason,
+                                          const StoreFiles::Moved& moved) {
+    const std::string what =
+        "the log " + log.string() + " beside the save does not belong to it (" + reason + ")";
+    if (!moved.problem.empty()) {
+        report(what + " and cannot be moved aside (" + moved.problem + ")");
+        return;
+    }
+    report(what + "; it was moved to " + moved.to + ", and the save is read as it is");
+}
+
+// docs/decisions.md, "A damaged save file is moved aside, never overwritten".
+// A damaged file, or another program's, is renamed untouched and a fresh
+// store takes its place.
+bool SqlitePreferenceBackend::setAside(Verdict verdict, const std::string& problem) {
+    const std::string where = path().string();
+    closeAsFound();
+    const bool damaged = verdict == Verdict::kDamaged;
+    const StoreFiles::Moved moved = files_.moveAside(damaged ? ".damaged-" : ".not-ours-");
+    if (!moved.problem.empty()) {
+        report("cannot use " + where + " (" + problem + ") nor move it aside (" + moved.problem + ")" +
+               kNotSaved + kUntouched);
+        runFromMemory();
+        return false;
+    }
+    report(std::string(damaged ? "The preferences file " + where + " was damaged (" + problem + ")"
+                               : "The file " + where + " is not a save of this game (" + problem + ")") +
+           "; it was moved to " + moved.to + " and preferences start from their defaults");
+    files_.createFile();
+    walExisted_ = false;
+    return true;
+}
+
+// Writing once now (the store's mark) tells a file we may not write from one
+// that is fine, before the player makes any progress.
+void SqlitePreferenceBackend::startSaving() {
+    const std::string where = path().string();
+    keepAsFound(db_, false);
+    files_.makeLogsPrivate();
+    struct stat opened {};
+    if (::stat(path().c_str(), &opened) == 0) {
+        device_ = opened.st_dev;
+        inode_ = opened.st_ino;
+    }
     mode_ = Mode::kSaving;
     if (sqlite3_db_readonly(db_, "main") == 1 || !setUp()) {
         const bool readOnly = sqlite3_db_readonly(db_, "main") == 1 || meansReadOnly(lastCode_);
         if (readOnly) {
-            std::string reason = ::access(path_.c_str(), W_OK) != 0
-                                     ? lowerFirst(std::generic_category().message(errno))
-                                     : describe(db_, lastCode_);
+            std::string reason = unwritableReason();
+            if (reason.empty()) {
+                reason = describe(db_, lastCode_);
+            }
             mode_ = Mode::kReadOnly;
             report("cannot write " + where + ": " + reason +
                    "; saved progress is read, but progress of this session will not be saved");
@@ -258,32 +251,55 @@ SqlitePreferenceBackend::SqlitePreferenceBackend(std::filesystem::path databaseF
                    "; saving is paused, and this session's changes are kept and saved as soon as it works");
         }
     }
-    if (select_ == nullptr) {
+    if (!select_) {
         // A new file that could not be set up has no table yet: nothing is stored.
-        sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr);
+        select_ = Statement(db_, kSelect);
     }
 }
 
-SqlitePreferenceBackend::~SqlitePreferenceBackend() {
-    if (!unsaved_.empty() && mode_ == Mode::kPaused) {
-        save();
-        if (!unsaved_.empty()) {
-            report("cannot save to " + path_.string() + ": " + describe(db_, lastCode_) +
-                   "; the changes of this session that were not saved yet are lost");
+void SqlitePreferenceBackend::runFromMemory() {
+    closeAsFound();
+    mode_ = Mode::kMemoryOnly;
+    unsaved_.assign(1, Change{Change::Kind::kRemoveAll, {}, {}});
+}
+
+std::string SqlitePreferenceBackend::unwritableReason() const {
+    if (::access(path().c_str(), W_OK) != 0 && errno != ENOENT) {
+        return systemReason(errno);
+    }
+    const std::filesystem::path folder = path().parent_path().empty() ? "." : path().parent_path();
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return systemReason(errno) + " (its folder " + folder.string() + ")";
+    }
+    return {};
+}
+
+// docs/decisions.md, "A save that cannot be written is still read".
+// Where nothing can be written, not even the log SQLite needs to read a
+// store in WAL mode: read-only, or, when the log cannot be read either, the
+// file alone as it is (immutable).
+SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::openReadOnly(std::string& problem) {
+    Verdict verdict = Verdict::kUnreadable;
+    for (const char* how : {"mode=ro", "immutable=1"}) {
+        closeAsFound();
+        if ((verdict = open(problem, how)) == Verdict::kOurs) {
+            break;
         }
     }
-    close();
+    return verdict;
 }
 
-SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& problem) {
+SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& problem, const char* readOnly) {
     // SQLite refuses a link anywhere in the name it is given; the data
     // directory may be one, so it is handed the directory's real path.
     std::error_code error;
     std::filesystem::path real =
-        std::filesystem::canonical(path_.parent_path().empty() ? "." : path_.parent_path(), error);
-    real = error ? path_ : real / path_.filename();
-    int code = sqlite3_open_v2(real.c_str(), &db_,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        std::filesystem::canonical(path().parent_path().empty() ? "." : path().parent_path(), error);
+    real = error ? path() : real / path().filename();
+    const std::string name = readOnly != nullptr ? "file:" + uriPath(real) + "?" + readOnly : real.string();
+    const int flags = readOnly != nullptr ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                          : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int code = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) {
         problem = describe(db_, code);
         return meansDamagedFile(code) ? Verdict::kDamaged : Verdict::kUnreadable;
@@ -294,73 +310,20 @@ SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& prob
     // log into it nor delete the log: a file set aside is kept as found.
     keepAsFound(db_, true);
     if (sqlite3_db_readonly(db_, "main") == 0) {
+        // docs/decisions.md, "The store is held exclusively, and one game runs per data directory".
         // One game per data directory holds the store. Exclusive locking
         // keeps the log's index in memory instead of a -shm file, which a
         // full disk could not grow: the saved values stay readable.
         sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
     }
-    return classify(problem);
-}
-
-SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::classify(std::string& problem) {
-    auto failed = [&](int code) {
-        problem = describe(db_, code);
-        return meansDamagedFile(code) ? Verdict::kDamaged : Verdict::kUnreadable;
-    };
-    std::string verdict;
-    int code = eachRow(db_, "PRAGMA quick_check", [&](std::string line) {
-        if (line != "ok" && verdict.empty()) verdict = std::move(line);
-    });
-    if (code != SQLITE_DONE) {
-        return failed(code);
-    }
-    if (!verdict.empty()) {
-        problem = "integrity check: " + verdict;
-        return Verdict::kDamaged;
-    }
-
-    // Everything below only reads, so a file that is not ours is set aside
-    // exactly as it was found.
-    std::string applicationId;
-    std::string version;
-    std::vector<std::string> objects;
-    std::string layout;
-    for (auto [sql, row] : std::initializer_list<std::pair<const char*, std::function<void(std::string)>>>{
-             {"PRAGMA application_id", [&](std::string v) { applicationId = std::move(v); }},
-             {"PRAGMA user_version", [&](std::string v) { version = std::move(v); }},
-             {"SELECT type || ' ' || name FROM sqlite_schema", [&](std::string v) { objects.push_back(v); }},
-             {"SELECT name FROM pragma_table_info('preferences') ORDER BY cid",
-              [&](std::string v) { layout += (layout.empty() ? "" : ",") + v; }}}) {
-        if ((code = eachRow(db_, sql, row)) != SQLITE_DONE) {
-            return failed(code);
-        }
-    }
-    const bool ourLayout = layout == "key,type,value";
-    if (applicationId == std::to_string(kApplicationId)) {
-        if (std::stoll(version) > kSchemaVersion) {
-            return Verdict::kTooNew;
-        }
-        if (!ourLayout) {
-            problem = "its table is missing or changed";
-            return Verdict::kDamaged;
-        }
-        return Verdict::kOurs;
-    }
-    if (applicationId != "0") {
-        problem = "it belongs to another program";
-        return Verdict::kForeign;
-    }
-    // Unmarked: a new file, or a store of a build from before the mark,
-    // known by its one table. The mark is added on the first write.
-    if (objects.empty() || (version == "0" && ourLayout && objects.size() == 1)) {
-        return Verdict::kOurs;
-    }
-    problem = "it is another program's database";
-    return Verdict::kForeign;
+    const StoreInspection inspection(db_, path());
+    problem = inspection.problem();
+    return inspection.verdict();
 }
 
 bool SqlitePreferenceBackend::setUp() {
-    createPrivateFile(path_.string() + "-wal");
+    files_.createWal();
+    // docs/decisions.md, "The preference store syncs at `synchronous=NORMAL`".
     // In WAL mode NORMAL hands every commit to the OS before write returns,
     // so a killed game keeps all it wrote; only a power cut could roll back
     // the last commits (never corrupt the file). FULL would add an fsync per
@@ -368,7 +331,10 @@ bool SqlitePreferenceBackend::setUp() {
     const std::string mark = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
                              "; PRAGMA application_id = " + std::to_string(kApplicationId) +
                              "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
-    for (const char* setup : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", mark.c_str()}) {
+    const std::string logBound = "PRAGMA wal_autocheckpoint = " + std::to_string(kLogPages) +
+                                 "; PRAGMA journal_size_limit = " + std::to_string(kLogBytes);
+    for (const char* setup :
+         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", logBound.c_str(), mark.c_str()}) {
         lastCode_ = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
         if (lastCode_ != SQLITE_OK) {
             if (sqlite3_get_autocommit(db_) == 0) {
@@ -381,23 +347,24 @@ bool SqlitePreferenceBackend::setUp() {
          {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_}, std::pair{kDelete, &delete_},
           std::pair{kDeleteAll, &deleteAll_}, std::pair{"BEGIN IMMEDIATE", &begin_},
           std::pair{"COMMIT", &commit_}, std::pair{"ROLLBACK", &rollback_}}) {
-        if (*statement != nullptr) {
+        if (*statement) {
             continue;
         }
-        lastCode_ = sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-        if (lastCode_ != SQLITE_OK) {
+        *statement = Statement(db_, text);
+        if ((lastCode_ = statement->prepared()) != SQLITE_OK) {
             return false;
         }
     }
+    // A new store's pages go into the file now, while there is room: a log
+    // can be emptied later only into a file that already has them.
+    emptyLog();
     ready_ = true;
     return true;
 }
 
 void SqlitePreferenceBackend::close() {
-    for (sqlite3_stmt** statement :
-         {&select_, &upsert_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
-        sqlite3_finalize(*statement);
-        *statement = nullptr;
+    for (Statement* statement : {&select_, &upsert_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
+        *statement = Statement();
     }
     if (db_ != nullptr) {
         sqlite3_close_v2(db_);
@@ -408,42 +375,9 @@ void SqlitePreferenceBackend::close() {
 
 void SqlitePreferenceBackend::closeAsFound() {
     close();
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path wal = path_.string() + "-wal";
-    if (!walExisted_ && fs::is_regular_file(fs::symlink_status(wal, error)) &&
-        fs::file_size(wal, error) == 0) {
-        fs::remove(wal, error);  // made by the checks, not part of what was found
+    if (!walExisted_) {
+        files_.removeEmptyWal();  // made by the checks, not part of what was found
     }
-}
-
-bool SqlitePreferenceBackend::moveAside(const std::string& suffix, std::string& movedTo,
-                                        std::string& problem) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path_, error))) {
-        problem = "it does not exist";
-        return false;
-    }
-    const fs::path wal = path_.string() + "-wal";
-    const std::string base = path_.string() + suffix + utcTimestamp();
-    fs::path target = base;
-    for (int attempt = 2; fs::exists(fs::symlink_status(target, error)); ++attempt) {
-        target = base + "-" + std::to_string(attempt);
-    }
-    fs::rename(path_, target, error);
-    if (error) {
-        problem = error.message();
-        return false;
-    }
-    // The log belongs to the old file: kept beside it under the matching name,
-    // where SQLite would find it, and never replayed into the new store.
-    if (fs::exists(fs::symlink_status(wal, error))) {
-        fs::rename(wal, target.string() + "-wal", error);
-    }
-    fs::remove(path_.string() + "-shm", error);  // an index only, rebuilt on open
-    movedTo = target.string();
-    return true;
 }
 
 void SqlitePreferenceBackend::report(const std::string& message) {
@@ -452,10 +386,8 @@ void SqlitePreferenceBackend::report(const std::string& message) {
     }
 }
 
-bool SqlitePreferenceBackend::stepOnce(sqlite3_stmt* statement) {
-    lastCode_ = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+bool SqlitePreferenceBackend::run(Statement& statement) {
+    lastCode_ = statement.run();
     return lastCode_ == SQLITE_DONE;
 }
 
@@ -464,7 +396,7 @@ void SqlitePreferenceBackend::readFailed(const std::string& key) {
         return;
     }
     readFailing_ = true;
-    report("cannot read \"" + key + "\" from " + path_.string() + ": " + describe(db_, lastCode_));
+    report("cannot read \"" + key + "\" from " + path().string() + ": " + describe(db_, lastCode_));
 }
 
 std::optional<engine::PreferenceValue> SqlitePreferenceBackend::read(const std::string& key) {
@@ -476,27 +408,28 @@ std::optional<engine::PreferenceValue> SqlitePreferenceBackend::read(const std::
             return change->kind == Change::Kind::kSet ? std::optional(change->value) : std::nullopt;
         }
     }
-    if (select_ == nullptr) {
+    if (!select_) {
         return std::nullopt;
     }
     std::optional<engine::PreferenceValue> value;
-    int code = bindKey(select_, key);
+    int code = select_.bindText(1, key);
     if (code == SQLITE_OK) {
-        code = sqlite3_step(select_);
+        code = select_.step();
     }
+    sqlite3_stmt* row = select_.get();
     if (code == SQLITE_ROW) {
         readFailing_ = false;
-        const unsigned char* typeText = sqlite3_column_text(select_, 0);
+        const unsigned char* typeText = sqlite3_column_text(row, 0);
         std::string type = typeText != nullptr ? reinterpret_cast<const char*>(typeText) : "";
-        int storage = sqlite3_column_type(select_, 1);
+        int storage = sqlite3_column_type(row, 1);
         if (type == "int" && storage == SQLITE_INTEGER) {
-            std::int64_t number = sqlite3_column_int64(select_, 1);
+            std::int64_t number = sqlite3_column_int64(row, 1);
             if (number >= std::numeric_limits<std::int32_t>::min() &&
                 number <= std::numeric_limits<std::int32_t>::max()) {
                 value = static_cast<std::int32_t>(number);
             }
         } else if (type == "float" && storage == SQLITE_FLOAT) {
-            double number = sqlite3_column_double(select_, 1);
+            double number = sqlite3_column_double(row, 1);
             if (!std::isfinite(number) || std::fabs(number) <= std::numeric_limits<float>::max()) {
                 value = static_cast<float>(number);
             }
@@ -510,8 +443,7 @@ std::optional<engine::PreferenceValue> SqlitePreferenceBackend::read(const std::
         lastCode_ = code;
         readFailed(key);
     }
-    sqlite3_reset(select_);
-    sqlite3_clear_bindings(select_);
+    select_.reset();
     return value;
 }
 
@@ -524,62 +456,66 @@ void SqlitePreferenceBackend::record(Change change) {
         });
     }
     unsaved_.push_back(std::move(change));
-    lastChangeSaved_ = save();
+    lastChangeSaved_ = !grouped_ && save();
+}
+
+void SqlitePreferenceBackend::endGroup() {
+    grouped_ = false;
+    if (!unsaved_.empty()) {
+        lastChangeSaved_ = save();
+    }
 }
 
 bool SqlitePreferenceBackend::apply(const Change& change) {
     switch (change.kind) {
         case Change::Kind::kRemoveAll:
-            return stepOnce(deleteAll_);
+            return run(deleteAll_);
         case Change::Kind::kRemove:
-            if ((lastCode_ = bindKey(delete_, change.key)) != SQLITE_OK) {
+            if ((lastCode_ = delete_.bindText(1, change.key)) != SQLITE_OK) {
                 return false;
             }
-            return stepOnce(delete_);
+            return run(delete_);
         case Change::Kind::kSet:
             break;
     }
-    if ((lastCode_ = bindKey(upsert_, change.key)) != SQLITE_OK) {
+    if ((lastCode_ = upsert_.bindText(1, change.key)) != SQLITE_OK) {
         return false;
     }
+    sqlite3_stmt* upsert = upsert_.get();
     if (const auto* number = std::get_if<std::int32_t>(&change.value)) {
-        sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(upsert_, 3, *number);
+        sqlite3_bind_text(upsert, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert, 3, *number);
     } else {
-        sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
-        sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(change.value)));
+        sqlite3_bind_text(upsert, 2, "float", -1, SQLITE_STATIC);
+        sqlite3_bind_double(upsert, 3, static_cast<double>(std::get<float>(change.value)));
     }
-    return stepOnce(upsert_);
+    return run(upsert_);
 }
 
 bool SqlitePreferenceBackend::save() {
     if (mode_ != Mode::kSaving && mode_ != Mode::kPaused) {
         return false;
     }
-    // Everything still unsaved goes in one transaction with the newest
-    // change, oldest first: the file only ever holds a state the player had.
-    bool saved = (ready_ || setUp()) && stepOnce(begin_);
-    if (saved) {
-        for (const Change& change : unsaved_) {
-            if (!(saved = apply(change))) {
-                break;
-            }
-        }
-        if (saved) {
-            saved = stepOnce(commit_);
-        }
-        if (!saved) {
-            const int failure = lastCode_;
-            if (sqlite3_get_autocommit(db_) == 0) {
-                stepOnce(rollback_);
-            }
-            lastCode_ = failure;
-        }
+    // docs/decisions.md, "A save removed during play is said once".
+    if (fileGone()) {
+        // Whatever is at the name now is someone else's: closing must not
+        // fold a log into it or delete one.
+        keepAsFound(db_, true);
+        mode_ = Mode::kReadOnly;
+        report("the save file " + path().string() +
+               " was removed while the game was running; progress of this session will not be saved");
+        return false;
+    }
+    bool saved = commitUnsaved();
+    // The log may hold the last free bytes of the disk: folded into the file
+    // and emptied, it makes room for the retry.
+    if (!saved && emptyLog()) {
+        saved = commitUnsaved();
     }
     if (!saved) {
         if (mode_ == Mode::kSaving) {
             mode_ = Mode::kPaused;
-            report("cannot save to " + path_.string() + ": " + describe(db_, lastCode_) +
+            report("cannot save to " + path().string() + ": " + describe(db_, lastCode_) +
                    "; saving is paused, and this session's changes are kept and saved as soon as it works");
         }
         return false;
@@ -587,9 +523,49 @@ bool SqlitePreferenceBackend::save() {
     unsaved_.clear();
     if (mode_ == Mode::kPaused) {
         mode_ = Mode::kSaving;
-        report("saving to " + path_.string() + " works again; every change of this session is saved");
+        report("saving to " + path().string() + " works again; every change of this session is saved");
     }
     return true;
+}
+
+bool SqlitePreferenceBackend::fileGone() const {
+    struct stat now {};
+    if (::stat(path().c_str(), &now) != 0) {
+        return errno == ENOENT || errno == ENOTDIR;
+    }
+    return inode_ != 0 && (now.st_dev != device_ || now.st_ino != inode_);
+}
+
+bool SqlitePreferenceBackend::emptyLog() {
+    const int failure = lastCode_;
+    const bool emptied =
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    lastCode_ = failure;
+    return emptied;
+}
+
+bool SqlitePreferenceBackend::commitUnsaved() {
+    // Everything still unsaved goes in one transaction with the newest
+    // change, oldest first: the file only ever holds a state the player had.
+    bool saved = (ready_ || setUp()) && run(begin_);
+    if (saved) {
+        for (const Change& change : unsaved_) {
+            if (!(saved = apply(change))) {
+                break;
+            }
+        }
+        if (saved) {
+            saved = run(commit_);
+        }
+        if (!saved) {
+            const int failure = lastCode_;
+            if (sqlite3_get_autocommit(db_) == 0) {
+                run(rollback_);
+            }
+            lastCode_ = failure;
+        }
+    }
+    return saved;
 }
 
 void SqlitePreferenceBackend::write(const std::string& key, const engine::PreferenceValue& value) {
@@ -603,7 +579,7 @@ void SqlitePreferenceBackend::remove(const std::string& key) {
 void SqlitePreferenceBackend::removeAll() { record(Change{Change::Kind::kRemoveAll, {}, {}}); }
 
 void SqlitePreferenceBackend::flush() {
-    if (!unsaved_.empty()) {
+    if (!unsaved_.empty() && !grouped_) {
         save();
     }
 }

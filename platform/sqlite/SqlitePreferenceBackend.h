@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/PreferenceBackend.h"
+#include "platform/sqlite/Statement.h"
+#include "platform/sqlite/StoreFiles.h"
+#include "platform/sqlite/StoreInspection.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace platform {
 
@@ -33,10 +35,8 @@ public:
     using ErrorReporter = std::function<void(const std::string&)>;
 
     static constexpr const char* kFileName = "preferences.sqlite";
-    // Marks a file as our store (`PRAGMA application_id`), "STMP".
-    static constexpr int kApplicationId = 0x53544d50;
-    // The layout of the store (`PRAGMA user_version`).
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kApplicationId = StoreInspection::kApplicationId;
+    static constexpr int kSchemaVersion = StoreInspection::kSchemaVersion;
 
     // The store's file inside a data directory.
     static std::filesystem::path fileIn(const std::filesystem::path& dataDirectory) {
@@ -63,15 +63,18 @@ public:
     void removeAll() override;
     // Retries whatever earlier failures left unsaved.
     void flush() override;
+    // The changes in between go into the file in one transaction.
+    void beginGroup() override { grouped_ = true; }
+    void endGroup() override;
     bool lastChangeSaved() const override { return lastChangeSaved_; }
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return files_.file(); }
     Mode mode() const { return mode_; }
     // False when the store fell back to memory because no file could be used.
     bool persistent() const { return mode_ != Mode::kMemoryOnly; }
 
 private:
-    enum class Verdict { kOurs, kDamaged, kForeign, kUnreadable, kTooNew };
+    using Verdict = StoreInspection::Verdict;
 
     struct Change {
         enum class Kind { kSet, kRemove, kRemoveAll } kind;
@@ -79,38 +82,63 @@ private:
         engine::PreferenceValue value;
     };
 
-    Verdict open(std::string& problem);
-    Verdict classify(std::string& problem);
+    // Opening, step by step. A step that returns false has left the
+    // session running from memory.
+    bool refuseLinkedFile();
+    bool openUsableFile();
+    // A log beside the save that cannot belong to it is moved aside untouched.
+    void setAsideForeignLogs();
+    bool readsWithoutItsLog();
+    void logSetAside(const std::filesystem::path& log, const std::string& reason,
+                     const StoreFiles::Moved& moved);
+    bool setAside(Verdict verdict, const std::string& problem);
+    void startSaving();
+    void runFromMemory();
+
+    // `readOnly`: the URI parameter that opens it read-only, else read-write.
+    Verdict open(std::string& problem, const char* readOnly = nullptr);
+    Verdict openReadOnly(std::string& problem);
+    // Why no file can be written at the store's name; empty when it can.
+    std::string unwritableReason() const;
     bool setUp();
     void close();
     // Closes a file that is not used, leaving it as it was found.
     void closeAsFound();
-    bool moveAside(const std::string& suffix, std::string& movedTo, std::string& problem);
     void report(const std::string& message);
 
     void record(Change change);
     bool save();
+    // The file was removed (or replaced) under the running game: writing on
+    // would only fill a file nobody will ever open again.
+    bool fileGone() const;
+    bool commitUnsaved();
+    // Folds the log into the file and empties it.
+    bool emptyLog();
     bool apply(const Change& change);
-    // Runs a statement that returns no rows and leaves it ready for reuse.
-    bool stepOnce(sqlite3_stmt* statement);
+    // Runs a statement that returns no rows; false (with lastCode_) when it failed.
+    bool run(Statement& statement);
     void readFailed(const std::string& key);
 
-    std::filesystem::path path_;
+    StoreFiles files_;
     ErrorReporter reportError_;
     sqlite3* db_ = nullptr;  // null while the store lives in memory only
-    sqlite3_stmt* select_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* delete_ = nullptr;
-    sqlite3_stmt* deleteAll_ = nullptr;
-    sqlite3_stmt* begin_ = nullptr;
-    sqlite3_stmt* commit_ = nullptr;
-    sqlite3_stmt* rollback_ = nullptr;
+    Statement select_;
+    Statement upsert_;
+    Statement delete_;
+    Statement deleteAll_;
+    Statement begin_;
+    Statement commit_;
+    Statement rollback_;
     Mode mode_ = Mode::kMemoryOnly;
     bool walExisted_ = false;
     bool ready_ = false;  // journal, table, mark and write statements are set up
     int lastCode_ = 0;
     bool lastChangeSaved_ = true;
     bool readFailing_ = false;
+    bool grouped_ = false;
+    // The file the store opened, to tell it from what is at its name later.
+    unsigned long long device_ = 0;
+    unsigned long long inode_ = 0;
 
     // Changes not yet in the file, oldest first: at most one kRemoveAll
     // (first), then one entry per key in the order of its latest change.

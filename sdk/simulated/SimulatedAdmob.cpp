@@ -92,6 +92,7 @@ AdState& stateOf(const FullScreenAd& ad) { return dynamic_cast<AdState&>(ad.hand
 
 std::optional<LoadAdError> admobLoadError(SimulationCore& core, const UnitBehaviour& behaviour,
                                           const std::string& unit) {
+    // docs/decisions.md, "An empty ad unit id is refused after the unit's latency".
     if (unit.empty())
         return LoadAdError(AdError::kInvalidRequest, "Invalid request: the ad unit ID is empty.");
     if (core.offline()) return LoadAdError(AdError::kNetworkError, "Network error: the device is offline.");

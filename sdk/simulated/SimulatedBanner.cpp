@@ -49,6 +49,7 @@ void deliverBannerImpression(SimulationCore& core, const std::shared_ptr<BannerS
         core.recordCallback(kAdmob, "banner.paid", banner->unit, "100 USD");
         return [&core, banner, view] {
             view->OnAdImpressionRecorded.invoke();
+            // docs/decisions.md, "A banner's paid callback checks that its view still exists".
             // The impression's handler may have destroyed the view.
             BannerView* stillThere = nullptr;
             {

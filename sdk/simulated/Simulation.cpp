@@ -4,11 +4,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "sdk/Backends.h"
 #include "sdk/BannerView.h"
 #include "sdk/FullScreenAd.h"
-#include "sdk/simulated/SimulatedAdmob.h"
-#include "sdk/simulated/SimulatedPelora.h"
 #include "sdk/simulated/SimulationCore.h"
 
 namespace stampede::sdk {
@@ -16,18 +13,6 @@ namespace stampede::sdk {
 using detail::LockedCore;
 using detail::Screen;
 using detail::SimulationCore;
-
-namespace {
-
-// The simulated networks are this build's binding behind the SDK classes.
-const bool kSimulatedNetworksInstalled = [] {
-    static SimulatedAdmob admob;
-    static SimulatedPelora pelora;
-    installBackends(admob, pelora);
-    return true;
-}();
-
-}  // namespace
 
 // ---------------------------------------------------------------- script words
 
@@ -233,6 +218,8 @@ PeloraSimulation& Networks::pelora() {
 double Networks::now() { return LockedCore()->now(); }
 
 std::vector<LedgerEntry> Networks::ledger() { return LockedCore()->ledger(); }
+
+void Networks::keepRecentLedger(std::size_t entries) { LockedCore()->keepRecentLedger(entries); }
 
 int Networks::calls(std::string_view network, std::string_view operation,
                     std::optional<std::string_view> unit) {

@@ -164,8 +164,13 @@ public:
     // Seconds of real time the networks have seen.
     static double now();
 
-    // The ledger of both networks, oldest first.
+    // The ledger of both networks, oldest first: every entry, or the most
+    // recent ones once keepRecentLedger() bounded it. calls() and
+    // callbacks() count the whole run either way.
     static std::vector<LedgerEntry> ledger();
+    // Keeps only the last `entries` of the ledger, so a long game's memory
+    // stays flat; reset() keeps everything again.
+    static void keepRecentLedger(std::size_t entries);
     // Number of calls of `operation` on `network` ("admob", "pelora"), for
     // one unit or any.
     static int calls(std::string_view network, std::string_view operation,

@@ -6,7 +6,6 @@
 #include "engine/Application.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Runtime.h"
-#include "engine/StaticState.h"
 #include "sdk/FullScreenAd.h"
 
 namespace stampede::sdk::detail {
@@ -96,6 +95,8 @@ void SimulationCore::resetLocked() {
     }
     scripts_.clear();
     ledger_.clear();
+    ledgerLimit_ = SIZE_MAX;
+    counts_.clear();
     observers_.clear();
     peloraUnits.clear();
     peloraGameId.clear();
@@ -129,28 +130,42 @@ UnitBehaviour SimulationCore::behaviourFor(const std::string& network, const std
     return UnitBehaviour{};
 }
 
+void SimulationCore::record(LedgerEntry entry) {
+    ++counts_[{entry.type, entry.network, entry.operation, entry.unit}];
+    ledger_.push_back(std::move(entry));
+    while (ledger_.size() > ledgerLimit_) ledger_.pop_front();
+}
+
+void SimulationCore::keepRecentLedger(std::size_t entries) {
+    ledgerLimit_ = entries;
+    while (ledger_.size() > ledgerLimit_) ledger_.pop_front();
+}
+
 void SimulationCore::recordCall(const std::string& network, const std::string& operation,
                                 const std::string& unit, std::string detail) {
-    ledger_.push_back({LedgerEntry::Type::Call, network, operation, unit, std::move(detail), clock_});
-    const LedgerEntry entry = ledger_.back();
+    const LedgerEntry entry{LedgerEntry::Type::Call, network, operation, unit, std::move(detail), clock_};
+    record(entry);
     const auto observers = observers_;
     for (NetworkObserver* observer : observers) observer->networkCall(entry);
 }
 
 void SimulationCore::recordCallback(const std::string& network, const std::string& name,
                                     const std::string& unit, std::string detail) {
-    ledger_.push_back({LedgerEntry::Type::Callback, network, name, unit, std::move(detail), clock_});
-    const LedgerEntry entry = ledger_.back();
+    const LedgerEntry entry{LedgerEntry::Type::Callback, network, name, unit, std::move(detail), clock_};
+    record(entry);
     const auto observers = observers_;
     for (NetworkObserver* observer : observers) observer->networkCallback(entry);
 }
 
 int SimulationCore::count(LedgerEntry::Type type, std::string_view network, std::string_view operation,
                           std::optional<std::string_view> unit) const {
-    return static_cast<int>(std::count_if(ledger_.begin(), ledger_.end(), [&](const LedgerEntry& entry) {
-        return entry.type == type && entry.network == network && entry.operation == operation &&
-               (!unit || entry.unit == *unit);
-    }));
+    int total = 0;
+    for (const auto& [key, times] : counts_) {
+        const auto& [kind, onNetwork, named, forUnit] = key;
+        if (kind == type && onNetwork == network && named == operation && (!unit || forUnit == *unit))
+            total += times;
+    }
+    return total;
 }
 
 void SimulationCore::addObserver(NetworkObserver* observer) {
@@ -214,5 +229,3 @@ void SimulationCore::resumeAfterAd() {
 }
 
 }  // namespace stampede::sdk::detail
-
-ENGINE_STATIC_RESET { stampede::sdk::detail::SimulationCore::raw().reset(); }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Object.h"
@@ -142,7 +144,8 @@ public:
                         std::string detail = {});
     int count(LedgerEntry::Type type, std::string_view network, std::string_view operation,
               std::optional<std::string_view> unit) const;
-    const std::vector<LedgerEntry>& ledger() const { return ledger_; }
+    std::vector<LedgerEntry> ledger() const { return {ledger_.begin(), ledger_.end()}; }
+    void keepRecentLedger(std::size_t entries);
     void addObserver(NetworkObserver* observer);
     void removeObserver(NetworkObserver* observer);
 
@@ -182,7 +185,12 @@ private:
     std::uint64_t sequence_ = 0;
     std::map<std::pair<double, std::uint64_t>, std::function<void()>> scheduled_;
     std::map<std::string, NetworkScript> scripts_;
-    std::vector<LedgerEntry> ledger_;
+    void record(LedgerEntry entry);
+    std::deque<LedgerEntry> ledger_;
+    std::size_t ledgerLimit_ = SIZE_MAX;
+    // How often each (type, network, operation, unit) was written, for the
+    // whole run, however little of the ledger is kept.
+    std::map<std::tuple<LedgerEntry::Type, std::string, std::string, std::string>, int> counts_;
     std::vector<NetworkObserver*> observers_;
     bool pausedByAd_ = false;
     std::optional<bool> pendingPause_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/TraceWriter.h"
+#include "platform/DataDirectoryLock.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "tests/app/ScriptRun.h"
 
@@ -72,6 +73,32 @@ TEST(RunnerSaveSafety, TraceRefusesTheScriptAndTheSaveData) {
     // Beside the save is fine.
     const auto beside = (data.path() / "run.jsonl").string();
     EXPECT_EQ(script.run({"--data-dir", data.path().string(), "--trace", beside}).code, 0);
+}
+
+// A copy refused because another one plays with the same saves opens no
+// output: the running copy's trace is left as it is.
+TEST(RunnerSaveSafety, ARefusedSecondCopyLeavesTheTraceAlone) {
+    const stampede_test::TempDirectory data;
+    const auto trace = data / "run.jsonl";
+    std::ofstream(trace) << "{\"kind\":\"scene\"}\n";
+    const platform::DataDirectoryLock running(data.path());
+    const ProgramRun second = runProgram(
+        {"--headless", "--frames", "1", "--data-dir", data.path().string(), "--trace", trace.string()});
+    EXPECT_EQ(second.code, 3);
+    EXPECT_EQ(second.err, "stampede: already running with " + data.path().string() + "\n");
+    EXPECT_EQ(fileBytes(trace), "{\"kind\":\"scene\"}\n");
+}
+
+// A lock that could not count stops the game as a second copy would be.
+TEST(RunnerSaveSafety, ALockThatIsNotAFileStopsTheGame) {
+    const stampede_test::TempDirectory data;
+    std::filesystem::create_directory(data / platform::DataDirectoryLock::kFileName);
+    const ProgramRun run = runProgram({"--headless", "--frames", "1", "--data-dir", data.path().string()});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(run.err, "stampede: cannot lock " + data.path().string() +
+                           ": stampede.lock there is a directory, so no lock would keep a second copy of the "
+                           "game off these saves\n");
+    EXPECT_FALSE(std::filesystem::exists(SqlitePreferenceBackend::fileIn(data.path())));
 }
 
 TEST(RunnerSaveSafety, PrefsEventsSayWhetherTheWriteWasSaved) {

@@ -155,6 +155,10 @@ TEST(ScriptParser, RejectsAnOverLongLineWithItsNumber) {
     const std::string atLimit = "print log \"" + std::string(kMaxLineLength - 12, 'x') + "\"";
     ASSERT_EQ(atLimit.size(), kMaxLineLength);
     EXPECT_FALSE(parseScript(atLimit, "limit.txt").error);
+    // So is one ending in CR LF: the line ending does not count.
+    const ParseResult crlf = parseScript("wait 1\r\n" + atLimit + "\r\nwait 1\r\n", "crlf.txt");
+    ASSERT_FALSE(crlf.error) << crlf.error->message;
+    EXPECT_EQ(crlf.script.commands.size(), 3u);
 }
 
 TEST(ScriptParser, SkipsAByteOrderMarkAtTheStartOnly) {

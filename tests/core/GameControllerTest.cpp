@@ -13,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "scenes/RecordingAdManager.h"
 #include "scenes/SceneHarness.h"
+#include "support/SavedStates.h"
 #include "ui/MenuController.h"
 
 namespace stampede {
@@ -188,6 +189,37 @@ TEST_F(GameControllerTest, WinPaysThenShowsThenAnnouncesThenUnlocks) {
     EXPECT_FALSE(engine::Preferences::HasKey("M0levelUnlocked3"));
     EXPECT_TRUE(MenuController::FromGameplay);
     EXPECT_EQ(DataController::instance()->coins(), 300);
+}
+
+// A game killed while a win is being recorded keeps the reward and the next
+// level together, or neither.
+class WinSavedTest : public GameControllerTest {
+protected:
+    engine::RuntimeOptions runtimeOptions() override {
+        engine::RuntimeOptions options;
+        auto states = std::make_unique<test::SavedStates>();
+        saved = states.get();
+        options.preferences = std::move(states);
+        return options;
+    }
+    test::SavedStates* saved = nullptr;
+};
+
+TEST_F(WinSavedTest, RewardAndUnlockAreSavedTogether) {
+    startInGameplayWithoutAds();
+    ApplicationController::SelectedLevel = 2;
+    const std::size_t before = saved->states().size();
+    game().displayGameWin();
+    ASSERT_TRUE(engine::Preferences::HasKey("M0levelUnlocked3"));
+
+    const auto& states = saved->states();
+    for (std::size_t k = before - 1; k < states.size(); ++k) {
+        SCOPED_TRACE("saved state " + std::to_string(k));
+        const bool unlocked = test::valueIn(states[k], "M0levelUnlocked3").has_value();
+        const auto coins = test::valueIn(states[k], "coins");
+        const bool paid = coins == std::optional<engine::PreferenceValue>(300);
+        EXPECT_EQ(unlocked, paid);
+    }
 }
 
 TEST_F(GameControllerTest, LossShowsItsOverlayBeforeAnnouncingAndLeavesTheReturnFlag) {

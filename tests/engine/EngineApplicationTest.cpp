@@ -87,9 +87,10 @@ protected:
     void Update() override { ++updates; }
 };
 
-ENGINE_REGISTER(Paused) { cls.operation("Tick", &Paused::Tick); }
+ENGINE_REGISTER_AS(Paused, "Paused") { cls.operation("Tick", &Paused::Tick); }
 
 TEST_F(EngineApplication, WhilePausedNoGameCallbackRunsAndGameTimeStandsStill) {
+    registerPaused();
     GameObject::Create("P").AddComponent<Probe>(calls, "P");
     auto& paused = GameObject::Create("Q").AddComponent<Paused>();
     std::vector<double> hookTicks;

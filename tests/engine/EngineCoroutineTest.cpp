@@ -71,12 +71,15 @@ protected:
     }
 };
 
-ENGINE_REGISTER(Ticker) { cls.operation("Ping", &Ticker::Ping).operation("Pong", &Ticker::Pong); }
+ENGINE_REGISTER_AS(Ticker, "Ticker") {
+    cls.operation("Ping", &Ticker::Ping).operation("Pong", &Ticker::Pong);
+}
 
 class EngineCoroutine : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        registerTicker();
         delayedCalls = 0;
     }
     Ticker& makeTicker(const char* name = "Ticker", GameObject* parent = nullptr) {

@@ -191,6 +191,41 @@ TEST_F(EngineLifecycle, ComponentEnabledLateStartsOnTheFrameItIsEnabled) {
     EXPECT_EQ(calls.take(), (Log{"L.Update", "S.Update", "L.LateUpdate", "S.LateUpdate"}));
 }
 
+// Disabling and enabling never change the order of the per-frame calls: a
+// behaviour enabled again takes its place by when it woke, also when it is
+// enabled during the frame by one before it.
+TEST_F(EngineLifecycle, PerFrameCallsKeepTheWakeOrderThroughDisablingAndEnabling) {
+    Probe* probes[3] = {};
+    bool swap = false;
+    loadScene("S", [&](engine::Scene&) {
+        for (int i = 0; i < 3; ++i) {
+            const std::string name(1, static_cast<char>('A' + i));
+            probes[i] = &GameObject::Create(name).AddComponent<Probe>(calls, name);
+        }
+        probes[0]->on("Update", [&] {
+            if (!swap) return;
+            swap = false;
+            probes[1]->setEnabled(false);
+            probes[2]->setEnabled(true);
+        });
+    });
+    step(1, 0.0);
+    probes[1]->setEnabled(false);
+    step(1, 0.0);
+    probes[1]->setEnabled(true);
+    calls.clear();
+    step(1, 0.0);
+    EXPECT_EQ(calls.take(),
+              (Log{"A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}));
+
+    probes[2]->setEnabled(false);
+    swap = true;
+    calls.clear();
+    step(1, 0.0);
+    EXPECT_EQ(calls.take(),
+              (Log{"A.Update", "B.OnDisable", "C.OnEnable", "C.Update", "A.LateUpdate", "C.LateUpdate"}));
+}
+
 TEST_F(EngineLifecycle, ComponentAddedInOnEnableIsEnabledOnlyOnce) {
     GameObject* object = nullptr;
     Probe* added = nullptr;
@@ -220,9 +255,10 @@ public:
     CallLog* logTo = nullptr;
 };
 
-ENGINE_REGISTER(OrderProbe) { cls.operation("Delayed", &OrderProbe::Delayed); }
+ENGINE_REGISTER_AS(OrderProbe, "OrderProbe") { cls.operation("Delayed", &OrderProbe::Delayed); }
 
 TEST_F(EngineLifecycle, FrameRunsQueueStartsFixedStepsUpdateDelayedCallsCoroutinesLateUpdateThenEndOfFrame) {
+    registerOrderProbe();
     OrderProbe* a = nullptr;
     Probe* b = nullptr;
     Probe* c = nullptr;

@@ -86,6 +86,32 @@ TEST_F(EnginePreferences, WritesAndDeletesAreTraced) {
     EXPECT_THAT(recorder.seen, ::testing::ElementsAre("coins written", "sfx written", "coins deleted"));
 }
 
+// Changes made in a group are told once the outermost group has handed
+// them to the store, in the order they were made.
+TEST_F(EnginePreferences, AGroupIsToldWhenItEnds) {
+    struct Recorder : engine::TraceListener {
+        std::vector<std::string> seen;
+        void preferenceWritten(const std::string& key, const engine::PreferenceValue* value) override {
+            seen.push_back(key + (value == nullptr ? " deleted" : " written"));
+        }
+    } recorder;
+    runtime().addTraceListener(&recorder);
+    {
+        const Preferences::Group outer;
+        Preferences::SetInt("InventoryItemUnlocked1", 1);
+        {
+            const Preferences::Group inner;
+            Preferences::SetInt("coins", 0);
+        }
+        EXPECT_TRUE(recorder.seen.empty());
+        EXPECT_EQ(Preferences::GetInt("coins", -1), 0);
+        Preferences::DeleteKey("gold");
+    }
+    runtime().removeTraceListener(&recorder);
+    EXPECT_THAT(recorder.seen,
+                ::testing::ElementsAre("InventoryItemUnlocked1 written", "coins written", "gold deleted"));
+}
+
 // A fresh runtime starts with an empty store.
 TEST_F(EnginePreferences, EachTestStartsWithAnEmptyStore) {
     Preferences::SetInt("coins", 1);

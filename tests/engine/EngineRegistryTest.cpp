@@ -65,7 +65,11 @@ public:
 // A test double of a registered class that is not registered itself.
 class SpyProbe : public RegistryProbe {};
 
-ENGINE_REGISTER(RegistryProbe) {
+ENGINE_REGISTER_AS(RegistryProbe, "RegistryProbe") {
+    cls.staticReset([] {
+        RegistryProbe::SelectedLevel = 0;
+        RegistryProbe::storedMode = 1;
+    });
     engine::registerEnum<GameMode>("GameMode", {{0, "Classic"}, {1, "Rampage"}, {5, "Night"}});
     cls.base<engine::Behaviour>()
         .operation("GameStart", &RegistryProbe::GameStart)
@@ -90,11 +94,8 @@ ENGINE_REGISTER(RegistryProbe) {
         .staticEvent("gameStarted", RegistryProbe::gameStarted);
 }
 
-ENGINE_REGISTER(DerivedProbe) { cls.base<RegistryProbe>().operation("Extra", &DerivedProbe::Extra); }
-
-ENGINE_STATIC_RESET {
-    RegistryProbe::SelectedLevel = 0;
-    RegistryProbe::storedMode = 1;
+ENGINE_REGISTER_AS(DerivedProbe, "DerivedProbe") {
+    cls.base<RegistryProbe>().operation("Extra", &DerivedProbe::Extra);
 }
 
 }  // namespace stampede
@@ -115,6 +116,8 @@ class EngineRegistry : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        stampede::registerRegistryProbe();
+        stampede::registerDerivedProbe();
         probe = &GameObject::Create("Probe").AddComponent<RegistryProbe>();
     }
     Value call(const std::string& op, std::vector<Value> args = {}) {

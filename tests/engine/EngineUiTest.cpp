@@ -51,7 +51,7 @@ protected:
     void Update() override { ++updates; }
 };
 
-ENGINE_REGISTER(PanelController) {
+ENGINE_REGISTER_AS(PanelController, "PanelController") {
     cls.operation("PlayBtnClick", &PanelController::PlayBtnClick)
         .operation("SetVolume", &PanelController::SetVolume);
 }
@@ -61,6 +61,7 @@ protected:
     // Canvas "Menu" > Panel (controller, group) > Play (button)
     void SetUp() override {
         EngineFixture::SetUp();
+        registerPanelController();
         canvasObject = &GameObject::Create("Menu");
         canvas = &canvasObject->AddComponent<Canvas>();
         panel = &GameObject::Create("Panel", canvasObject);

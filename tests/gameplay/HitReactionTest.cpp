@@ -14,10 +14,10 @@
 #include "engine/ui/Text.h"
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/GameFail.h"
+#include "gameplay/HitReaction.h"
 #include "gameplay/LevelFixture.h"
+#include "gameplay/PersonRagdoll.h"
 #include "gameplay/RagDollController.h"
-#include "gameplay/RagdollController1.h"
-#include "gameplay/TestScript.h"
 #include "gameplay/Vectors.h"
 #include "scenes/PersonRig.h"
 #include "scenes/Sounds.h"
@@ -86,7 +86,7 @@ protected:
             arrowBody.setUseGravity(false);
             sound = &person->AddComponent<engine::AudioSource>();
             sound->clip = sounds::hits().front();
-            reaction = &person->AddComponent<TestScript>();
+            reaction = &person->AddComponent<HitReaction>();
             reaction->prefabToInstantiate = templates.list;
             if (withParent) reaction->parentTransform = person;
             reaction->Human = person->GetComponent<engine::animation::Animator>();
@@ -113,7 +113,7 @@ protected:
     GameObject* arrow = nullptr;
     GameObject* horns = nullptr;
     engine::AudioSource* sound = nullptr;
-    TestScript* reaction = nullptr;
+    HitReaction* reaction = nullptr;
     float hitTime = 0.0f;
 };
 
@@ -234,14 +234,14 @@ TEST(SlideTest, TheStepGrowsWithTimeFollowsTheLastMoveAndAddsUpToTheDistance) {
              {0.25f, {1e-5f, 0, 0}, {0, 0, 0}},                      // at the threshold: no direction
              {0.25f, {2e-5f, 0, 0}, {0.25f * 5 * 2 * 0.02f, 0, 0}},  // just above it: a full unit
          }) {
-        const glm::vec3 step = TestScript::slideStep(c.elapsed, 1.0f, 5.0f, c.lastMove, dt);
+        const glm::vec3 step = HitReaction::slideStep(c.elapsed, 1.0f, 5.0f, c.lastMove, dt);
         EXPECT_NEAR(glm::length(step - c.expected), 0.0f, 1e-6f) << c.elapsed;
     }
     // Summed over a second of frames, whatever their length, the slide covers the distance.
     for (float frame : {1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 144.0f}) {
         float covered = 0.0f;
         for (float t = 0.0f; t < 1.0f; t += frame)
-            covered += TestScript::slideStep(t, 1.0f, 5.0f, {0, 0, 1}, frame).z;
+            covered += HitReaction::slideStep(t, 1.0f, 5.0f, {0, 0, 1}, frame).z;
         EXPECT_NEAR(covered, 5.0f, 0.2f) << frame;
     }
 }
@@ -266,7 +266,7 @@ protected:
         blueprint.speed = 0.0f;
         GameObject& p = person::build(blueprint);
         p.setTag(tag);
-        p.AddComponent<RagdollController1>();
+        p.AddComponent<PersonRagdoll>();
         return p;
     }
     void moveInto(GameObject& p) { p.transform().setPosition({p.transform().position().x, 0.0f, 0.0f}); }

@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "platform/DataDirectoryLock.h"
 #include "platform/TempDirectory.h"
 #include "support/WebSkips.h"
@@ -67,6 +71,45 @@ TEST(DataDirectoryLockTest, AnotherProcessHoldsItUntilItDies) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_NO_THROW(DataDirectoryLock{saves.path()});
+}
+
+// Only a lock on a regular file keeps a second copy off the saves: anything
+// else at the lock's name is refused, and left as it is.
+TEST(DataDirectoryLockTest, AnythingButARegularFileAtItsNameIsRefused) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& lock);
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"directory", [](const auto& lock) { std::filesystem::create_directory(lock); }, "a directory"},
+        {"link to a file",
+         [](const auto& lock) {
+             std::ofstream(lock.string() + ".real") << "";
+             std::filesystem::create_symlink(lock.string() + ".real", lock);
+         },
+         "a symbolic link"},
+        {"dangling link",
+         [](const auto& lock) { std::filesystem::create_symlink("/nonexistent/lock", lock); },
+         "a symbolic link"},
+        {"pipe", [](const auto& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stampede_test::TempDirectory saves;
+        const auto lock = saves.path() / DataDirectoryLock::kFileName;
+        c.make(lock);
+        const auto before = std::filesystem::symlink_status(lock).type();
+        try {
+            DataDirectoryLock taken(saves.path());
+            ADD_FAILURE() << "a lock was granted over " << c.name;
+        } catch (const platform::DataDirectoryUnavailable& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "cannot lock " + saves.path().string() + ": stampede.lock there is " + c.kind +
+                          ", so no lock would keep a second copy of the game off these saves");
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(lock).type(), before);
+    }
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/DataDirectory.h"
 #include "platform/TempDirectory.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ TEST(DataDirectoryTest, FollowsTheXdgRule) {
         {"/data/xdg", nullptr, "/data/xdg/stampede"},
         {nullptr, nullptr, ""},
         {"relative", "", ""},
+        {nullptr, "relative/home", ""},  // the saves would follow the current directory
+        {"", ".", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::resolveDataDirectory(c.xdgDataHome, c.home).string(), c.expected)
@@ -34,27 +38,7 @@ TEST(DataDirectoryTest, FollowsTheXdgRule) {
     }
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = ::getenv(name)) {
-            old_ = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using stampede::test::ScopedEnv;
 
 unsigned modeOf(const std::filesystem::path& path) {
     struct stat info {};
@@ -94,6 +78,22 @@ TEST(DataDirectoryTest, AFileInTheWayIsAnError) {
     std::ofstream(dir.path() / "file") << "x";
     EXPECT_THROW(platform::createDataDirectory(dir.path() / "file"), std::system_error);
     EXPECT_THROW(platform::createDataDirectory(dir.path() / "file" / "below"), std::system_error);
+}
+
+// A relative HOME is ignored, as a relative XDG_DATA_HOME is, and the player
+// is told; the home directory of the password database serves instead.
+TEST(DataDirectoryTest, RelativeEnvironmentValuesAreIgnoredAndSaid) {
+    ScopedEnv xdg("XDG_DATA_HOME", "share");
+    ScopedEnv home("HOME", "somewhere");
+    std::vector<std::string> notes;
+    const auto chosen =
+        platform::playerDataDirectory([&](const std::string& note) { notes.push_back(note); });
+    EXPECT_TRUE(chosen.empty() || chosen.is_absolute()) << chosen;
+    EXPECT_EQ(chosen.string().find("somewhere"), std::string::npos);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], "XDG_DATA_HOME is not an absolute path (share), so it is ignored");
+    EXPECT_TRUE(notes[1].starts_with("HOME is not an absolute path (somewhere), so it is ignored"))
+        << notes[1];
 }
 
 }  // namespace

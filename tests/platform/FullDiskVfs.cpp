@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <map>
+#include <numeric>
 #include <stdexcept>
+#include <string>
 
 namespace stampede_test {
 namespace {
@@ -12,11 +15,23 @@ sqlite3_vfs* real = nullptr;
 sqlite3_vfs shim{};
 int remaining = INT_MAX;  // writes the disk still takes
 int written = 0;
+// The size of every file opened through the shim, by name, and how many
+// bytes they may take in all (negative: no limit).
+std::map<std::string, sqlite3_int64> sizes;
+sqlite3_int64 capacity = -1;
+
+sqlite3_int64 used() {
+    return std::accumulate(sizes.begin(), sizes.end(), sqlite3_int64{0},
+                           [](sqlite3_int64 sum, const auto& file) { return sum + file.second; });
+}
 
 struct ShimFile {
     sqlite3_file base;
     sqlite3_file* inner;
+    const char* name;  // null for SQLite's nameless temporary files
 };
+
+const char* nameOf(sqlite3_file* file) { return reinterpret_cast<ShimFile*>(file)->name; }
 
 sqlite3_file* inner(sqlite3_file* file) { return reinterpret_cast<ShimFile*>(file)->inner; }
 
@@ -26,12 +41,20 @@ int shimRead(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
 }
 int shimWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
     if (remaining <= 0) return SQLITE_FULL;
+    const char* name = nameOf(f);
+    if (name != nullptr && offset + amount > sizes[name]) {
+        const sqlite3_int64 growth = offset + amount - sizes[name];
+        if (capacity >= 0 && used() + growth > capacity) return SQLITE_FULL;
+        sizes[name] = offset + amount;
+    }
     --remaining;
     ++written;
     return inner(f)->pMethods->xWrite(inner(f), data, amount, offset);
 }
 int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    return inner(f)->pMethods->xTruncate(inner(f), size);
+    const int code = inner(f)->pMethods->xTruncate(inner(f), size);
+    if (code == SQLITE_OK && nameOf(f) != nullptr && size < sizes[nameOf(f)]) sizes[nameOf(f)] = size;
+    return code;
 }
 int shimSync(sqlite3_file* f, int flags) { return inner(f)->pMethods->xSync(inner(f), flags); }
 int shimFileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -92,12 +115,22 @@ const sqlite3_io_methods shimMethods = {
 int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* wrapped = reinterpret_cast<ShimFile*>(file);
     wrapped->inner = reinterpret_cast<sqlite3_file*>(wrapped + 1);
+    wrapped->name = name;
     int code = real->xOpen(real, name, wrapped->inner, flags, outFlags);
     wrapped->base.pMethods = wrapped->inner->pMethods != nullptr ? &shimMethods : nullptr;
+    sqlite3_int64 size = 0;
+    if (code == SQLITE_OK && name != nullptr &&
+        wrapped->inner->pMethods->xFileSize(wrapped->inner, &size) == SQLITE_OK) {
+        sizes[name] = size;
+    }
     return code;
 }
 
-int shimDelete(sqlite3_vfs*, const char* name, int syncDir) { return real->xDelete(real, name, syncDir); }
+int shimDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    const int code = real->xDelete(real, name, syncDir);
+    if (code == SQLITE_OK) sizes.erase(name);
+    return code;
+}
 int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
     return real->xAccess(real, name, flags, out);
 }
@@ -120,6 +153,8 @@ FullDiskVfs::FullDiskVfs() {
     shim.xFullPathname = shimFullPathname;
     remaining = INT_MAX;
     written = 0;
+    sizes.clear();
+    capacity = -1;
     sqlite3_vfs_register(&shim, 1);
 }
 
@@ -129,7 +164,14 @@ FullDiskVfs::~FullDiskVfs() {
     real = nullptr;
 }
 
-void FullDiskVfs::setFull(bool full) { remaining = full ? 0 : INT_MAX; }
+void FullDiskVfs::setFull(bool full) {
+    remaining = full ? 0 : INT_MAX;
+    capacity = -1;
+}
+void FullDiskVfs::leaveFree(long long bytes) {
+    remaining = INT_MAX;
+    capacity = used() + bytes;
+}
 void FullDiskVfs::allowWrites(int writes) { remaining = writes; }
 int FullDiskVfs::writes() const { return written; }
 

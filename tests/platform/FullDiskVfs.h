@@ -15,6 +15,9 @@ public:
 
     // Full from now on, or free again.
     void setFull(bool full);
+    // Room for `bytes` more than the files opened through it hold now; a
+    // file that shrinks or goes frees its space.
+    void leaveFree(long long bytes);
     // Free for `writes` more file writes, then full.
     void allowWrites(int writes);
     // File writes that reached the disk since this was made.

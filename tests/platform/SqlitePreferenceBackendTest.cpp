@@ -200,6 +200,57 @@ std::string realDatabaseCutShort(const std::filesystem::path& scratch) {
     return bytes;
 }
 
+// A real store cut by a byte or two in its last page, which SQLite reads
+// without a complaint as a store holding other values.
+std::string storeCutBy(const std::filesystem::path& scratch, std::size_t bytes) {
+    SqlitePreferenceBackend(scratch, {}).write("coins", 768);
+    std::ifstream in(scratch, std::ios::binary);
+    std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    whole.resize(whole.size() - bytes);
+    return whole;
+}
+
+std::string storeCutByOneByte(const std::filesystem::path& scratch) { return storeCutBy(scratch, 1); }
+std::string storeCutByTwoBytes(const std::filesystem::path& scratch) { return storeCutBy(scratch, 2); }
+
+// The first row of SQLite's integrity check of `file`, or nothing.
+std::string integrityReport(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::string report;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "PRAGMA quick_check",
+            [](void* out, int, char** columns, char**) {
+                if (static_cast<std::string*>(out)->empty() && columns[0] != nullptr)
+                    *static_cast<std::string*>(out) = columns[0];
+                return 0;
+            },
+            &report, nullptr);
+    }
+    sqlite3_close(db);
+    return report;
+}
+
+// Valid pages but for one whose cells point outside it, which only the
+// integrity check finds, and describes over several lines.
+std::string failsTheIntegrityCheck(const std::filesystem::path& scratch) {
+    {
+        SqlitePreferenceBackend store(scratch, {});
+        for (int i = 0; i < 400; ++i)
+            store.write("key number " + std::to_string(i) + std::string(40, 'k'), i);
+    }
+    std::ifstream in(scratch, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The first leaf page whose cell pointers, broken, the check reports.
+    for (std::size_t page = 2; page * 4096 <= whole.size(); ++page) {
+        std::string bytes = whole;
+        for (std::size_t i = (page - 1) * 4096 + 8; i < (page - 1) * 4096 + 16; ++i) bytes[i] = '\xff';
+        std::ofstream(scratch, std::ios::binary | std::ios::trunc) << bytes;
+        if (integrityReport(scratch).find('\n') != std::string::npos) return bytes;
+    }
+    return {};
+}
+
 std::string someoneElsesDatabase(const std::filesystem::path& scratch) {
     sqlite3* db = nullptr;
     sqlite3_open(scratch.c_str(), &db);
@@ -258,6 +309,7 @@ TEST_P(DamagedFileTest, IsMovedAsideReportedOnceAndTheStoreStartsEmpty) {
         auto store = open();
         ASSERT_EQ(reports_.size(), 1u);
         EXPECT_THAT(reports_[0], HasSubstr(file().string()));
+        EXPECT_EQ(reports_[0].find('\n'), std::string::npos) << "one line: " << reports_[0];
         EXPECT_TRUE(store->persistent());
         EXPECT_EQ(store->read("coins"), std::nullopt);
         EXPECT_EQ(store->read("key number 1" + std::string(40, 'k')), std::nullopt);
@@ -283,6 +335,9 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileTest,
                                            DamageCase{"HeaderThenGarbage", sqliteHeaderThenGarbage},
                                            DamageCase{"TextFile", emptyLookingText},
                                            DamageCase{"DatabaseCutShort", realDatabaseCutShort},
+                                           DamageCase{"StoreCutByOneByte", storeCutByOneByte},
+                                           DamageCase{"StoreCutByTwoBytes", storeCutByTwoBytes},
+                                           DamageCase{"FailsTheIntegrityCheck", failsTheIntegrityCheck},
                                            DamageCase{"SomeoneElsesDatabase", someoneElsesDatabase},
                                            DamageCase{"AnotherProgramsTables", notesDatabase},
                                            DamageCase{"OurLayoutOtherApplicationId", ourLayoutOtherProgram},

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -161,6 +164,32 @@ INSTANTIATE_TEST_SUITE_P(ReadOnly, ReadOnlyFileTest,
                                            ReadOnlyCase{"SomeoneElsesReadableFile", false, 0644}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Where nothing at all can be written, not even the log SQLite keeps beside
+// a store: the progress is read all the same, and the reason said once.
+TEST_F(StoreFailureTest, ASaveInAFolderThatCannotBeWrittenIsRead) {
+    seedCoins();
+    ASSERT_EQ(::chown(file().c_str(), stampede_test::unprivilegedUid(), stampede_test::unprivilegedGid()), 0);
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0500), 0);
+    const std::string seen = stampede_test::asUnprivileged(dir_.path(), [&] { return session(file()); });
+    ::chmod(dir_.path().c_str(), 0700);
+
+    EXPECT_THAT(seen, HasSubstr("coins=555\n" + line(Mode::kReadOnly) + "after=600\nsaved=no\nreports=1\n"));
+    EXPECT_THAT(seen, HasSubstr("cannot write " + file().string() + ": permission denied (its folder " +
+                                dir_.path().string() + ")"));
+    EXPECT_TRUE(damagedCopies().empty());
+}
+
+TEST_F(StoreFailureTest, ASaveOnAReadOnlyMountIsRead) {
+    seedCoins();
+    const auto before = snapshot();
+    const std::string seen = stampede_test::onReadOnlyMount(dir_.path(), [&] { return session(file()); });
+    if (seen.starts_with(stampede_test::kNoMount)) GTEST_SKIP() << seen;
+
+    EXPECT_THAT(seen, HasSubstr("coins=555\n" + line(Mode::kReadOnly) + "after=600\nsaved=no\nreports=1\n"));
+    EXPECT_THAT(seen, HasSubstr("cannot write " + file().string() + ": read-only file system"));
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(StoreFailureTest, FullDiskAtStartStillReadsTheSave) {
     seedCoins();
     stampede_test::FullDiskVfs disk;
@@ -233,6 +262,50 @@ TEST_F(StoreFailureTest, ChangesLeftUnsavedAreSavedAtExit) {
     EXPECT_THAT(open()->read("coins"), Optional(PreferenceValue(9)));
 }
 
+// The store's own log must not eat the room the save needs: on a disk with
+// little more space than the save itself every change is saved, however
+// many the session makes.
+TEST_F(StoreFailureTest, NearlyFullDiskKeepsEveryChange) {
+    stampede_test::FullDiskVfs disk;
+    {
+        auto store = open();
+        store->write("coins", 0);
+        disk.leaveFree(40 * 1024);
+        for (int coins = 1; coins <= 400; ++coins) {
+            store->write("coins", coins);
+            ASSERT_TRUE(store->lastChangeSaved()) << "change " << coins;
+        }
+    }
+    disk.setFull(false);
+    EXPECT_THAT(open()->read("coins"), Optional(PreferenceValue(400)));
+    EXPECT_THAT(reports_, ::testing::IsEmpty());
+}
+
+// Full at start, then a little space comes free: saving resumes at the next
+// change and stays resumed.
+TEST_F(StoreFailureTest, SavingResumedAfterAFullDiskStaysResumed) {
+    seedCoins();
+    stampede_test::FullDiskVfs disk;
+    disk.leaveFree(0);
+    {
+        auto store = open();
+        ASSERT_EQ(store->mode(), Mode::kPaused);
+        for (int coins = 1; coins <= 50; ++coins) store->write("coins", coins);
+        EXPECT_FALSE(store->lastChangeSaved());
+
+        disk.leaveFree(24 * 1024);
+        for (int coins = 51; coins <= 2000; ++coins) {
+            store->write("coins", coins);
+            ASSERT_TRUE(store->lastChangeSaved()) << "change " << coins;
+        }
+    }
+    disk.setFull(false);
+    EXPECT_THAT(open()->read("coins"), Optional(PreferenceValue(2000)));
+    ASSERT_EQ(reports_.size(), 2u) << ::testing::PrintToString(reports_);
+    EXPECT_THAT(reports_[0], HasSubstr("saving is paused"));
+    EXPECT_THAT(reports_[1], HasSubstr("works again"));
+}
+
 // However little space frees up, the file goes from the state before the
 // unsaved changes to the state after them, never to a mix the player never had.
 struct PendingCase {
@@ -299,6 +372,117 @@ INSTANTIATE_TEST_SUITE_P(Pending, PendingChangesTest,
                                                        },
                                                        {{"a", 3}, {"b", 2}}}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The data directory, or the save in it, taken away while the game runs:
+// the player is told once, and no later change counts as saved.
+TEST_F(StoreFailureTest, ASaveRemovedDuringPlayIsToldOnceAndNothingCountsAsSaved) {
+    for (const bool wholeDirectory : {true, false}) {
+        SCOPED_TRACE(wholeDirectory ? "the directory removed" : "the file replaced");
+        reports_.clear();
+        const auto saves = dir_.path() / (wholeDirectory ? "removed" : "replaced");
+        const auto where = SqlitePreferenceBackend::fileIn(saves);
+        SqlitePreferenceBackend store(where, [this](const std::string& m) { reports_.push_back(m); });
+        store.write("coins", 1);
+        ASSERT_TRUE(store.lastChangeSaved());
+        if (wholeDirectory) {
+            std::filesystem::remove_all(saves);
+        } else {
+            std::filesystem::remove(where);
+            SqlitePreferenceBackend(where, {}).write("coins", 50);
+        }
+        for (int coins = 2; coins <= 5; ++coins) {
+            store.write("coins", coins);
+            EXPECT_FALSE(store.lastChangeSaved());
+        }
+        EXPECT_THAT(store.read("coins"), Optional(PreferenceValue(5)));
+        ASSERT_EQ(reports_.size(), 1u);
+        EXPECT_EQ(reports_[0], "the save file " + where.string() +
+                                   " was removed while the game was running; progress of this session will "
+                                   "not be saved");
+        if (!wholeDirectory) {
+            EXPECT_THAT(SqlitePreferenceBackend(where, {}).read("coins"), Optional(PreferenceValue(50)));
+        }
+    }
+}
+
+// Another program's database at `scratch`, whose log of unfinished work is
+// returned: a write-ahead log kept at close, or a rollback journal left hot
+// by a process that died in the middle of a transaction.
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string foreignLog(const std::filesystem::path& scratch, bool writeAhead) {
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    sqlite3_exec(db, writeAhead ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE", nullptr,
+                 nullptr, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE notes (text TEXT);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                 " INSERT INTO notes SELECT printf('%0200d', i) FROM n",
+                 nullptr, nullptr, nullptr);
+    if (writeAhead) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        int persist = 1;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+        sqlite3_exec(db, "UPDATE notes SET text = 'changed'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return bytesOf(scratch.string() + "-wal");
+    }
+    sqlite3_close(db);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* dying = nullptr;
+        sqlite3_open(scratch.c_str(), &dying);
+        // A tiny cache makes the transaction write into the file before it commits.
+        sqlite3_exec(dying, "PRAGMA cache_size = 2; BEGIN; UPDATE notes SET text = 'half done'", nullptr,
+                     nullptr, nullptr);
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return bytesOf(scratch.string() + "-journal");
+}
+
+// A log beside the save that is not its own is never played into it: it is
+// moved aside untouched, said once, and the save is read as it is.
+TEST_F(StoreFailureTest, ALogOfAnotherFileIsSetAsideAndTheSaveRead) {
+    for (const bool writeAhead : {false, true}) {
+        SCOPED_TRACE(writeAhead ? "another program's write-ahead log" : "another program's hot journal");
+        const auto saves = dir_.path() / (writeAhead ? "wal" : "journal");
+        const auto where = SqlitePreferenceBackend::fileIn(saves);
+        SqlitePreferenceBackend(where, {}).write("coins", 778);
+        const std::string log =
+            foreignLog(dir_.path() / (writeAhead ? "other-wal.db" : "other-journal.db"), writeAhead);
+        ASSERT_GT(log.size(), 4096u);
+        const std::string logName = where.string() + (writeAhead ? "-wal" : "-journal");
+        writeFile(logName, log);
+        const auto size = std::filesystem::file_size(where);
+        reports_.clear();
+        {
+            SqlitePreferenceBackend store(where, [this](const std::string& m) { reports_.push_back(m); });
+            EXPECT_EQ(store.mode(), Mode::kSaving);
+            EXPECT_THAT(store.read("coins"), Optional(PreferenceValue(778)));
+            store.write("coins", 779);
+        }
+        EXPECT_EQ(std::filesystem::file_size(where), size)
+            << "another file's pages were played into the save";
+        ASSERT_EQ(reports_.size(), 1u) << ::testing::PrintToString(reports_);
+        EXPECT_THAT(reports_[0], HasSubstr("the log " + logName + " beside the save does not belong to it"));
+        EXPECT_THAT(reports_[0], HasSubstr("the save is read as it is"));
+        std::vector<std::filesystem::path> setAside;
+        for (const auto& entry : std::filesystem::directory_iterator(saves)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+            if (name.find(".not-ours-") != std::string::npos) setAside.push_back(entry.path());
+        }
+        ASSERT_EQ(setAside.size(), 1u);
+        EXPECT_TRUE(setAside[0].string().starts_with(logName + ".not-ours-"));
+        EXPECT_TRUE(contents(setAside[0]) == log) << "the log was changed";
+        EXPECT_THAT(SqlitePreferenceBackend(where, {}).read("coins"), Optional(PreferenceValue(779)));
+    }
+}
 
 TEST_F(StoreFailureTest, SymbolicLinkIsNotFollowed) {
     const auto elsewhere = dir_.path() / "elsewhere";

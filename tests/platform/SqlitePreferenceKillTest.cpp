@@ -107,4 +107,43 @@ TEST(SqlitePreferenceKillTest, WrittenValuesSurviveSigkill) {
     EXPECT_GE(roundsWithWrites, 15);
 }
 
+// A group of changes killed before it ends leaves none of them in the file;
+// once it has ended, all of them are there.
+TEST(SqlitePreferenceKillTest, AGroupReachesTheFileWholeOrNotAtAll) {
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "killed after the group" : "killed inside the group");
+        stampede_test::TempDirectory dir;
+        const auto file = SqlitePreferenceBackend::fileIn(dir.path());
+        SqlitePreferenceBackend(file, {}).write("coins", 150);
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            SqlitePreferenceBackend store(file, {});
+            store.beginGroup();
+            store.write("InventoryItemUnlocked1", 1);
+            store.write("coins", 0);
+            if (ended) store.endGroup();
+            const char done = 'd';
+            if (::write(fds[1], &done, 1) != 1) ::_exit(4);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        char done = 0;
+        pollfd ready{fds[0], POLLIN, 0};
+        ASSERT_EQ(::poll(&ready, 1, 10000), 1);
+        ASSERT_EQ(::read(fds[0], &done, 1), 1);
+        ::close(fds[0]);
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+
+        SqlitePreferenceBackend store(file, {});
+        EXPECT_EQ(store.read("InventoryItemUnlocked1").has_value(), ended);
+        EXPECT_EQ(store.read("coins"), std::optional<engine::PreferenceValue>(ended ? 0 : 150));
+    }
+}
+
 }  // namespace

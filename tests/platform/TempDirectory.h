@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/headless/TemporaryDirectory.h"
+#include "platform/TemporaryDirectory.h"
 
 namespace stampede_test {
 
 // A fresh directory per test, removed with everything in it afterwards: the
 // runner's own temporary directory, with a shorthand for paths inside it.
-class TempDirectory : public platform::headless::TemporaryDirectory {
+class TempDirectory : public platform::TemporaryDirectory {
 public:
     TempDirectory() : TemporaryDirectory("stampede-test") {}
 

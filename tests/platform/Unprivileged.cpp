@@ -2,6 +2,8 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,25 +34,19 @@ bool writeAll(int fd, const std::string& text) {
 unsigned unprivilegedUid() { return ::geteuid() != 0 ? ::geteuid() : (nobody() ? nobody()->pw_uid : 65534u); }
 unsigned unprivilegedGid() { return ::geteuid() != 0 ? ::getegid() : (nobody() ? nobody()->pw_gid : 65534u); }
 
-std::string asUnprivileged(const std::string& directory, const std::function<std::string()>& body) {
-    if (::geteuid() != 0) return body();
-    const uid_t uid = unprivilegedUid();
-    const gid_t gid = unprivilegedGid();
-    if (::chown(directory.c_str(), uid, gid) != 0) {
-        return std::string("child failed: cannot hand over ") + directory + ": " + std::strerror(errno);
-    }
+namespace {
+
+// Runs `body` in a forked child, after `prepare` (which returns a problem,
+// or nothing); what the child said comes back through a pipe.
+std::string inChild(const std::function<std::string()>& prepare, const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0) return "child failed: no pipe";
     pid_t child = ::fork();
     if (child < 0) return "child failed: no fork";
     if (child == 0) {
         ::close(fds[0]);
-        std::string result;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0 || ::geteuid() == 0) {
-            result = "child failed: cannot drop privileges";
-        } else {
-            result = body();
-        }
+        std::string result = prepare();
+        if (result.empty()) result = body();
         ::_exit(writeAll(fds[1], result) ? 0 : 1);
     }
     ::close(fds[1]);
@@ -65,6 +61,41 @@ std::string asUnprivileged(const std::string& directory, const std::function<std
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "child failed with status " + std::to_string(status);
     return result;
+}
+
+}  // namespace
+
+std::string asUnprivileged(const std::string& directory, const std::function<std::string()>& body) {
+    if (::geteuid() != 0) return body();
+    const uid_t uid = unprivilegedUid();
+    const gid_t gid = unprivilegedGid();
+    if (::chown(directory.c_str(), uid, gid) != 0) {
+        return std::string("child failed: cannot hand over ") + directory + ": " + std::strerror(errno);
+    }
+    return inChild(
+        [&]() -> std::string {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0 || ::geteuid() == 0)
+                return "child failed: cannot drop privileges";
+            return {};
+        },
+        body);
+}
+
+std::string onReadOnlyMount(const std::string& directory, const std::function<std::string()>& body) {
+    return inChild(
+        [&]() -> std::string {
+            if (::unshare(CLONE_NEWNS) != 0)
+                return std::string(kNoMount) + "no mount namespace: " + std::strerror(errno);
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount(directory.c_str(), directory.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                ::mount(nullptr, directory.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) !=
+                    0) {
+                return std::string(kNoMount) + "cannot mount " + directory +
+                       " read-only: " + std::strerror(errno);
+            }
+            return {};
+        },
+        body);
 }
 
 }  // namespace stampede_test

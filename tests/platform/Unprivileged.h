@@ -11,6 +11,13 @@ namespace stampede_test {
 // here. Returns what `body` returned, or a line starting "child failed".
 std::string asUnprivileged(const std::string& directory, const std::function<std::string()>& body);
 
+// Root writes past permissions but not past a read-only mount. Runs `body`
+// in a forked child of its own mount namespace, where `directory` is mounted
+// read-only; returns what `body` returned, or a line starting with kNoMount
+// when the system allows no such mount (then the test is skipped).
+inline constexpr const char* kNoMount = "no read-only mount here: ";
+std::string onReadOnlyMount(const std::string& directory, const std::function<std::string()>& body);
+
 // The user `body` runs as, for files the test prepares.
 unsigned unprivilegedUid();
 unsigned unprivilegedGid();

@@ -42,8 +42,9 @@ TEST(LevelCatalogueTest, EveryLayoutCanBeWalkedDrivenAndRunThrough) {
             }
         }
         EXPECT_EQ(plan.gate.has_value(), !plan.runners.empty());
+        levels::RunnerRoutes routes(plan);
         for (glm::vec2 runner : plan.runners) {
-            const auto route = levels::runnerRoute(plan, runner);
+            const auto route = routes.from(runner);
             ASSERT_GE(route.size(), 2u) << "runner at (" << runner.x << ", " << runner.y << ")";
             EXPECT_EQ(route.back(), *plan.gate);
             for (std::size_t i = 0; i + 2 < route.size(); ++i) {

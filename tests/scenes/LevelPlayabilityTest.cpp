@@ -51,8 +51,9 @@ std::vector<Walker> crowdOf(const levels::LevelPlan& plan) {
             crowd.push_back({walk.loop, true, walk.speed, levels::startDistance(walk, k)});
         }
     }
+    levels::RunnerRoutes routes(plan);
     for (glm::vec2 from : plan.runners)
-        crowd.push_back({levels::runnerRoute(plan, from), false, plan.runnerSpeed, 0.0f, true});
+        crowd.push_back({routes.from(from), false, plan.runnerSpeed, 0.0f, true});
     return crowd;
 }
 

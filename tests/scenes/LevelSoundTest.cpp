@@ -3,7 +3,7 @@
 #include "core/DataController.h"
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioSource.h"
-#include "gameplay/TestScript.h"
+#include "gameplay/HitReaction.h"
 #include "scenes/SceneHarness.h"
 
 namespace stampede {
@@ -15,7 +15,7 @@ class LevelSoundTest : public test::GameSceneTest {};
 // saved effect volume and follows a change in the settings.
 TEST_F(LevelSoundTest, APersonsHitSoundFollowsTheEffectVolume) {
     startInGameplayWithoutAds();
-    auto* person = engine::FindObjectOfType<TestScript>();
+    auto* person = engine::FindObjectOfType<HitReaction>();
     ASSERT_NE(person, nullptr);
     ASSERT_TRUE(person->HitSound);
     EXPECT_FLOAT_EQ(person->HitSound->volume(), DataController::instance()->sfxVolume());

@@ -17,11 +17,12 @@ void RecordingAdManager::note(const std::string& request) {
     if (onRequest) onRequest(request);
 }
 
+// Delayed calls the manager schedules on itself are found through its base.
+ENGINE_REGISTER_AS(RecordingAdManager, "RecordingAdManager") { cls.base<AdmobAdsManager>(); }
+
 RecordingAdManager& addRecordingAdManager() {
+    registerRecordingAdManager();
     return engine::GameObject::Create("RecordingAds").AddComponent<RecordingAdManager>();
 }
-
-// Delayed calls the manager schedules on itself are found through its base.
-ENGINE_REGISTER(RecordingAdManager) { cls.base<AdmobAdsManager>(); }
 
 }  // namespace stampede::test

@@ -21,6 +21,9 @@ plant scenes/Menu.cpp '#include "ui/MenuController.h"' '#include "app/Trace.h"'
 plant platform/sqlite/Store.cpp '#include <sqlite3.h>' '#include "engine/Log.h"'
 plant app/Main.cpp '#include "scenes/SceneKit.h"' '#include "platform/sqlite/Store.h"'
 plant tests/AnyTest.cpp '#include "app/Main.h"' '#include <sqlite3.h>'
+plant engine/physics/Body.cpp '#include "engine/detail/Lifecycle.h"'
+plant ui/Peek.cpp '#include "engine/detail/Lifecycle.h"' '#include "ads/AdmobAdsManager.h"' '#include "ads/AdsCall.h"'
+plant scenes/Splash.cpp '#include "ads/AdmobAdsManager.h"'
 
 set +e
 output="$("$source_dir/tools/check-includes" "$tree" 2>&1)"
@@ -35,9 +38,13 @@ scenes/Menu.cpp:2: a source file in scenes/ may not include "app/Trace.h"
 sdk/Binding.cpp:1: a source file in sdk/ may not include "sdk/simulated/Network.h"
 sdk/Interface.h:2: a header in sdk/ may not include "ads/Handler.h"
 ui/Overlay.h:1: a header in ui/ may not include "core/GameStatus.h"
-check-includes: 8 include(s) against the table in README.md'
+ui/Peek.cpp:1: "engine/detail/Lifecycle.h" may only be included in engine, tests, bench
+ui/Peek.cpp:2: "ads/AdmobAdsManager.h" may only be included in ads, scenes, app, tests, bench*
+check-includes: 10 include(s) against the table in README.md'
 
-if [[ $status -ne 1 || "$output" != "$expected" ]]; then
+# A trailing * stands for the files a row still allows besides its folders.
+# shellcheck disable=SC2053
+if [[ $status -ne 1 || "$output" != $expected ]]; then
     echo "exit status $status, output:"
     echo "$output"
     echo "expected exit status 1 and:"

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
+#include "support/SavedStates.h"
 #include "ui/InventoryController.h"
 #include "ui/MainMenuController.h"
 
@@ -128,6 +129,45 @@ TEST_F(InventoryTest, ExactlyEnoughCoinsBuyTheSkinAndSelectIt) {
     inventory->Display();
     EXPECT_EQ(slots(), "-L-*");
     EXPECT_EQ(inventory->tempSelectedItem, 2);
+}
+
+// A game killed in the middle of a purchase finds the skin unbought and the
+// coins uncharged, or both done; never one without the other.
+class InventoryPurchaseTest : public InventoryTest {
+protected:
+    engine::RuntimeOptions runtimeOptions() override {
+        engine::RuntimeOptions options;
+        auto states = std::make_unique<test::SavedStates>();
+        saved = states.get();
+        options.preferences = std::move(states);
+        return options;
+    }
+    test::SavedStates* saved = nullptr;
+};
+
+TEST_F(InventoryPurchaseTest, IsSavedWholeOrNotAtAll) {
+    store->AddCoins(50);
+    inventory->Display();
+    inventory->SelectInventoryItem(1);
+    const std::size_t before = saved->states().size();
+    inventory->BuyInventoryItem();
+    ASSERT_TRUE(store->GetUnlockInventoryItem(1));
+
+    const auto& states = saved->states();
+    ASSERT_GT(states.size(), before);
+    for (std::size_t k = before - 1; k < states.size(); ++k) {
+        SCOPED_TRACE("saved state " + std::to_string(k));
+        const bool owned = test::valueIn(states[k], "InventoryItemUnlocked1").has_value();
+        const auto coins = test::valueIn(states[k], "coins");
+        const auto selected = test::valueIn(states[k], "lastSelectedInventoryItem");
+        if (owned) {
+            EXPECT_EQ(coins, std::optional<engine::PreferenceValue>(0));
+            EXPECT_EQ(selected, std::optional<engine::PreferenceValue>(1));
+        } else {
+            EXPECT_EQ(coins, std::optional<engine::PreferenceValue>(150));
+            EXPECT_NE(selected, std::optional<engine::PreferenceValue>(1));
+        }
+    }
 }
 
 TEST_F(InventoryTest, AnOwnedSkinIsOwnedInEveryMode) {

@@ -13,7 +13,7 @@ namespace stampede {
 
 // Holds a person's ragdoll bodies frozen (moved by the walk) until
 // ActivateRagdoll lets physics take them.
-class RagdollController1 : public engine::Behaviour {
+class PersonRagdoll : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::physics::Rigidbody>> rigidbodies;
 

@@ -20,7 +20,7 @@ namespace stampede {
 // A person's whole reaction to the bull: on a touch of the bull's "BullHit"
 // volume the person stops walking, falls as a ragdoll, is thrown forward and
 // slides on, leaves a decoration, cries out, and is removed six seconds later.
-class TestScript : public engine::Behaviour {
+class HitReaction : public engine::Behaviour {
 public:
     static constexpr float kRemoveAfter = 6.0f;
 

@@ -1,4 +1,4 @@
-#include "gameplay/TestScript.h"
+#include "gameplay/HitReaction.h"
 
 #include <algorithm>
 
@@ -19,20 +19,21 @@ constexpr int kTemplatesUsed = 3;
 
 }  // namespace
 
-void TestScript::Start() {
+void HitReaction::Start() {
     rigidbodies = freezeBodies(gameObject());
     previousPosition = transform().position();
 }
 
-glm::vec3 TestScript::slideStep(float elapsed, float duration, float distance, const glm::vec3& lastMove,
-                                float dt) {
+// docs/decisions.md, "A person's slide covers its distance, whatever the frame rate".
+glm::vec3 HitReaction::slideStep(float elapsed, float duration, float distance, const glm::vec3& lastMove,
+                                 float dt) {
     // The step grows linearly with the time since the hit; scaled by the
     // frame time so the whole slide is `distance` at any frame rate.
     const float growth = elapsed / duration;
     return growth * (normalizedOrZero(lastMove) * distance) * (2.0f * dt / duration);
 }
 
-void TestScript::Update() {
+void HitReaction::Update() {
     engine::Transform& t = transform();
     if (isMoving) {
         const float elapsed = engine::Time::time() - moveStartTime;
@@ -47,7 +48,7 @@ void TestScript::Update() {
     previousPosition = t.position();
 }
 
-void TestScript::OnTriggerEnter(engine::physics::Collider& other) {
+void HitReaction::OnTriggerEnter(engine::physics::Collider& other) {
     if (!other.gameObject().CompareTag("BullHit")) return;
     hit_ = true;
     if (auto* path = GetComponent<engine::animation::PathFollower>()) path->setEnabled(false);
@@ -61,9 +62,9 @@ void TestScript::OnTriggerEnter(engine::physics::Collider& other) {
     Invoke("DestroyMe", kRemoveAfter);
 }
 
-void TestScript::ActivateRagdoll() { releaseBodies(rigidbodies); }
+void HitReaction::ActivateRagdoll() { releaseBodies(rigidbodies); }
 
-void TestScript::HitRagdoll() {
+void HitReaction::HitRagdoll() {
     if (isMoving) return;
     const glm::vec3 push = transform().forward() * impactForce;
     for (auto* body : bodiesOf(gameObject())) body->AddForce(push, engine::physics::ForceMode::Impulse);
@@ -71,7 +72,7 @@ void TestScript::HitRagdoll() {
     moveStartTime = engine::Time::time();
 }
 
-void TestScript::InstantiateAndSetParent() {
+void HitReaction::InstantiateAndSetParent() {
     if (prefabToInstantiate.empty() || !parentTransform) {
         engine::Debug::LogError("Prefab or parent transform is not assigned.");
         return;
@@ -88,25 +89,25 @@ void TestScript::InstantiateAndSetParent() {
     copy.transform().localPosition = glm::vec3(0.0f);
 }
 
-void TestScript::DestroyMe() { engine::Object::Destroy(&gameObject()); }
+void HitReaction::DestroyMe() { engine::Object::Destroy(&gameObject()); }
 
-ENGINE_REGISTER(TestScript) {
+ENGINE_REGISTER_AS(HitReaction, "TestScript") {
     cls.base<engine::Behaviour>()
-        .operation("ActivateRagdoll", &TestScript::ActivateRagdoll)
-        .operation("HitRagdoll", &TestScript::HitRagdoll)
-        .operation("InstantiateAndSetParent", &TestScript::InstantiateAndSetParent)
-        .operation("DestroyMe", &TestScript::DestroyMe)
-        .field("impactForce", &TestScript::impactForce)
-        .field("moveDistance", &TestScript::moveDistance)
-        .field("moveDuration", &TestScript::moveDuration)
-        .field("isMoving", &TestScript::isMoving)
-        .field("moveStartTime", &TestScript::moveStartTime)
-        .field("parentTransform", &TestScript::parentTransform)
-        .field("rigidbodies", &TestScript::rigidbodies)
-        .field("Human", &TestScript::Human)
-        .field("Arrow", &TestScript::Arrow)
-        .field("HitSound", &TestScript::HitSound)
-        .property("isHit", &TestScript::isHit);
+        .operation("ActivateRagdoll", &HitReaction::ActivateRagdoll)
+        .operation("HitRagdoll", &HitReaction::HitRagdoll)
+        .operation("InstantiateAndSetParent", &HitReaction::InstantiateAndSetParent)
+        .operation("DestroyMe", &HitReaction::DestroyMe)
+        .field("impactForce", &HitReaction::impactForce)
+        .field("moveDistance", &HitReaction::moveDistance)
+        .field("moveDuration", &HitReaction::moveDuration)
+        .field("isMoving", &HitReaction::isMoving)
+        .field("moveStartTime", &HitReaction::moveStartTime)
+        .field("parentTransform", &HitReaction::parentTransform)
+        .field("rigidbodies", &HitReaction::rigidbodies)
+        .field("Human", &HitReaction::Human)
+        .field("Arrow", &HitReaction::Arrow)
+        .field("HitSound", &HitReaction::HitSound)
+        .property("isHit", &HitReaction::isHit);
 }
 
 }  // namespace stampede

@@ -1,4 +1,4 @@
-#include "platform/headless/TemporaryDirectory.h"
+#include "platform/TemporaryDirectory.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-namespace platform::headless {
+namespace platform {
 
 TemporaryDirectory::TemporaryDirectory(const char* prefix) {
     std::error_code error;
@@ -28,4 +28,4 @@ TemporaryDirectory::~TemporaryDirectory() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace platform::headless
+}  // namespace platform

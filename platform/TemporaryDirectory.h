@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace platform::headless {
+namespace platform {
 
 // A fresh, private (mode 0700) directory under the system's temporary
 // directory, removed with everything in it when this goes away. Headless
@@ -22,4 +22,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace platform::headless
+}  // namespace platform
