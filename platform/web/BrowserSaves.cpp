@@ -3,6 +3,7 @@
 #include <cstdint>
 
 // The page's side: platform/web/BrowserSaves.js.
+// docs/decisions.md, "A browser keeps the saves in IndexedDB, written back within a second".
 extern "C" void stampede_mount_saves(const char* folder, int readyCall);
 
 namespace platform::web {

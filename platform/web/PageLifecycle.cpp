@@ -22,6 +22,7 @@ EM_JS(void, showTurnNotice, (int shown), {
 });
 // clang-format on
 
+// docs/decisions.md, "In a browser, leaving is the tab being hidden".
 // Runs even while the tab is hidden and no frame comes: the pause is asked
 // for at once and told with the next frame.
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent*, void* self) {
