@@ -76,6 +76,7 @@ TEST(DataDirectoryLockTest, AnotherProcessHoldsItUntilItDies) {
 // Only a lock on a regular file keeps a second copy off the saves: anything
 // else at the lock's name is refused, and left as it is.
 TEST(DataDirectoryLockTest, AnythingButARegularFileAtItsNameIsRefused) {
+    STAMPEDE_NEEDS_FILE_LOCKS();
     struct Case {
         const char* name;
         void (*make)(const std::filesystem::path& lock);

@@ -110,6 +110,7 @@ TEST(SqlitePreferenceKillTest, WrittenValuesSurviveSigkill) {
 // A group of changes killed before it ends leaves none of them in the file;
 // once it has ended, all of them are there.
 TEST(SqlitePreferenceKillTest, AGroupReachesTheFileWholeOrNotAtAll) {
+    STAMPEDE_NEEDS_FORK();
     for (const bool ended : {false, true}) {
         SCOPED_TRACE(ended ? "killed after the group" : "killed inside the group");
         stampede_test::TempDirectory dir;
