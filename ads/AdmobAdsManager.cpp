@@ -3,6 +3,7 @@
 
 #include "ads/AdCallbacks.h"
 #include "ads/Admob_LogHelper.h"
+#include "ads/AdsCall.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -10,6 +11,14 @@
 #include "sdk/Admob.h"
 
 namespace stampede {
+namespace {
+
+// The design's process-wide copy of DisableDebugLogs, and its reward slot:
+// nothing reads either.
+bool gLogs = false;
+Handler::RewardUserDelegate gNotifyReward;
+
+}  // namespace
 
 AdmobAdsManager::AdmobAdsManager() = default;
 AdmobAdsManager::~AdmobAdsManager() = default;
@@ -19,7 +28,7 @@ void AdmobAdsManager::onCreated() {
     SingleInstance::onCreated();
     engine::Application::setKeepScreenAwake(true);
     engine::DontDestroyOnLoad(gameObject());
-    Logs = DisableDebugLogs;
+    gLogs = DisableDebugLogs;
     ADMOB_ID = EnableTestModeAds ? TestAdmob_ID : AndroidAdmob_ID;
 }
 
@@ -31,14 +40,14 @@ void AdmobAdsManager::Start() {
 
 // docs/decisions.md, "Ads without unit ids request nothing".
 bool AdmobAdsManager::adsConfigured() {
-    if (_adsConfigured) return *_adsConfigured;
-    _adsConfigured = true;
+    if (adsConfigured_) return *adsConfigured_;
+    adsConfigured_ = true;
     // A production build whose ids were never filled in, or a missing test
     // asset: every request would be refused, again and again for the whole
     // run. Say so once and ask for nothing.
     const std::vector<std::string> empty = emptyIds(ADMOB_ID);
     if (empty.empty()) return true;
-    _adsConfigured = false;
+    adsConfigured_ = false;
     std::string fields;
     for (const auto& name : empty) fields += (fields.empty() ? "" : ", ") + name;
     engine::Debug::LogError(
@@ -51,11 +60,11 @@ bool AdmobAdsManager::adsConfigured() {
 // docs/decisions.md, "A destroyed ad manager leaves no subscriptions behind".
 void AdmobAdsManager::OnDestroy() {
     // The fallback events are process-wide; leave no entries of ours behind.
-    Int_Pelora.unsubscribeAll(this);
-    RewardVideo_Pelora.unsubscribeAll(this);
+    InterstitialWaterfall::fallback().unsubscribeAll(this);
+    RewardedAds::fallback().unsubscribeAll(this);
     for (BannerSlotId id : {BannerSlotId::LeftSmall, BannerSlotId::RightSmall, BannerSlotId::LeftLoading,
                             BannerSlotId::RightLoading, BannerSlotId::Medium, BannerSlotId::Medium2}) {
-        bannerSlot(id).fallback->unsubscribeAll(this);
+        bannerSlotState(id).fallback.unsubscribeAll(this);
     }
 }
 
@@ -72,7 +81,7 @@ void AdmobAdsManager::InitializeAds() { sdk::Pelora::Initialize(ADMOB_ID.PeloraI
 
 void AdmobAdsManager::MediationAdapterConsent(const std::string& AdapterClassname) {
     if (AdapterClassname.find("MobileAds") == std::string::npos) return;
-    _isAdmobInitialized = true;
+    isAdmobInitialized_ = true;
     Load_Left_SmallBanner();
     Load_Right_SmallBanner();
     Load_Left_LoadingBanner();
@@ -83,27 +92,72 @@ void AdmobAdsManager::MediationAdapterConsent(const std::string& AdapterClassnam
     LoadInterstitialAd();
 }
 
+bool AdmobAdsManager::logs() { return gLogs; }
+
+// ---------------------------------------------------------------- interstitials
+
+bool AdmobAdsManager::IsInterstitialAdReady() { return interstitials_.ready(); }
+void AdmobAdsManager::LoadInterstitialAd() { interstitials_.load(); }
+void AdmobAdsManager::ShowInterstitialAd() { interstitials_.show(); }
+void AdmobAdsManager::ShowInterstitial() { ShowInterstitialAd(); }
+
+void AdmobAdsManager::RegisterInterstitialHandlers_High(std::shared_ptr<sdk::InterstitialAd> ad,
+                                                        std::optional<sdk::LoadAdError> error) {
+    interstitials_.highTierAnswered(std::move(ad), error);
+}
+
+void AdmobAdsManager::RegisterInterstitialHandlers_Low(std::shared_ptr<sdk::InterstitialAd> ad,
+                                                       std::optional<sdk::LoadAdError> error) {
+    interstitials_.lowTierAnswered(std::move(ad), error);
+}
+
+// ---------------------------------------------------------------- rewarded ads
+
+bool AdmobAdsManager::IsRewardedAdReady() { return rewarded_.videoReady(); }
+void AdmobAdsManager::LoadRewardedVideo() { rewarded_.loadVideo(); }
+void AdmobAdsManager::ShowRewardedVideo() { rewarded_.showVideo(); }
+void AdmobAdsManager::ShowRewarded(RewardUserDelegate) { ShowRewardedVideo(); }
+
+void AdmobAdsManager::BindRewardedEvents_H_Ecpm(std::shared_ptr<sdk::RewardedAd> ad,
+                                                std::optional<sdk::LoadAdError> error) {
+    rewarded_.videoAnswered(std::move(ad), error);
+}
+
+bool AdmobAdsManager::IsRewardedInterstitialAdReady() { return rewarded_.interstitialReady(); }
+void AdmobAdsManager::LoadRewardedInterstitial() { rewarded_.loadInterstitial(); }
+void AdmobAdsManager::ShowRewardedInterstitialAd() { rewarded_.showInterstitial(); }
+
+void AdmobAdsManager::adLoadCallbackHighECPM(std::shared_ptr<sdk::RewardedInterstitialAd> ad,
+                                             std::optional<sdk::LoadAdError> error) {
+    rewarded_.interstitialAnswered(std::move(ad), error);
+}
+
+void AdmobAdsManager::userEarnedRewardCallback(sdk::Reward) {}
+
+void AdmobAdsManager::OnCompleteRewards() {
+    if (AdsCall* facade = AdsCall::instance()) facade->OnCompleteRewarded();
+}
+
 // ---------------------------------------------------------------- Pelora
 
+// The four answers that matter go to the interstitial or the rewarded unit's
+// owner; an unknown unit changes nothing.
 void AdmobAdsManager::OnInitializationComplete() {}
 void AdmobAdsManager::OnInitializationFailed(sdk::PeloraInitializationError, const std::string&) {}
+void AdmobAdsManager::OnPeloraAdsShowClick(const std::string&) {}
+
 void AdmobAdsManager::OnPeloraAdsShowStart(const std::string& unitId) {
     detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId](AdmobAdsManager& m) {
-        if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) m.peloraRewardedShows_.started();
+        if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) m.rewarded_.peloraShowStarted();
     });
 }
-void AdmobAdsManager::OnPeloraAdsShowClick(const std::string&) {}
 
 void AdmobAdsManager::OnPeloraAdsAdLoaded(const std::string& unitId) {
     detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId](AdmobAdsManager& m) {
         if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
-            m._peloraInterstitialLoadOut = false;
-            iAdStatus = AdsLoadingStatus::Loaded;
-            setInterstitialSource(InterstitialSource::Pelora);
+            m.interstitials_.peloraLoaded();
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
-            m.peloraRewardedLoadOut_ = false;
-            rAdStatus = AdsLoadingStatus::Loaded;
-            setRewardedSource(RewardedSource::Pelora);
+            m.rewarded_.peloraLoaded();
         }
     });
 }
@@ -112,15 +166,9 @@ void AdmobAdsManager::OnPeloraAdsFailedToLoad(const std::string& unitId, sdk::Pe
                                               const std::string&) {
     detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId](AdmobAdsManager& m) {
         if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
-            m._peloraInterstitialLoadOut = false;
-            iAdStatus = AdsLoadingStatus::Loaded;
-            setInterstitialSource(InterstitialSource::HighEcpm);
-            m.LoadInterstitialAd();
+            m.interstitials_.peloraFailedToLoad();
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
-            m.peloraRewardedLoadOut_ = false;
-            rAdStatus = AdsLoadingStatus::Loaded;
-            setRewardedSource(RewardedSource::RewardedInterstitial);
-            engine::Debug::Log("Ad_Failed");
+            m.rewarded_.peloraFailedToLoad();
         }
     });
 }
@@ -129,12 +177,9 @@ void AdmobAdsManager::OnPeloraAdsShowFailure(const std::string& unitId, sdk::Pel
                                              const std::string&) {
     detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId](AdmobAdsManager& m) {
         if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
-            iAdStatus = AdsLoadingStatus::Loaded;
-            setInterstitialSource(InterstitialSource::HighEcpm);
+            m.interstitials_.peloraShowFailed();
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
-            m.peloraRewardedShows_.failed();
-            rAdStatus = AdsLoadingStatus::Loaded;
-            setRewardedSource(RewardedSource::Admob);
+            m.rewarded_.peloraShowFailed();
         }
     });
 }
@@ -143,88 +188,51 @@ void AdmobAdsManager::OnPeloraAdsShowComplete(const std::string& unitId,
                                               sdk::PeloraShowCompletionState state) {
     detail::onMainThread(engine::Ref<AdmobAdsManager>(this), [unitId, state](AdmobAdsManager& m) {
         if (unitId == m.ADMOB_ID.Pelora_Interstitial_ID) {
-            iAdStatus = AdsLoadingStatus::NotLoaded;
-            setInterstitialSource(InterstitialSource::HighEcpm);
-            m.LoadInterstitialAd();
+            m.interstitials_.peloraShowCompleted();
         } else if (unitId == m.ADMOB_ID.Pelora_RewardedVideo) {
-            const bool showOut = m.peloraRewardedShows_.completed();
-            setRewardedSource(RewardedSource::Admob);
-            m.LoadRewardedVideo();
-            // A skipped video pays nothing.
-            if (showOut && state == sdk::PeloraShowCompletionState::COMPLETED) m.OnCompleteRewards();
+            m.rewarded_.peloraShowCompleted(state);
         }
     });
 }
 
-void AdmobAdsManager::PeloraShows::started() {
-    if (unanswered == 0) return;  // a start nobody asked for
-    --unanswered;
-    onScreen = true;
-}
-
-void AdmobAdsManager::PeloraShows::failed() {
-    if (unanswered > 0) --unanswered;
-}
-
-bool AdmobAdsManager::PeloraShows::completed() {
-    if (onScreen) {
-        onScreen = false;
-        return true;
-    }
-    if (unanswered == 0) return false;  // a repeated completion
-    --unanswered;
-    return true;
-}
-
 // ---------------------------------------------------------------- registry
 
-void AdmobAdsManager::setInterstitialSource(InterstitialSource source) {
-    Interstitial_HighEcpm = source == InterstitialSource::HighEcpm;
-    Interstitial_LowEcpm = source == InterstitialSource::LowEcpm;
-    PeloraAds = source == InterstitialSource::Pelora;
-}
-
-void AdmobAdsManager::setRewardedSource(RewardedSource source) {
-    RewardVideo_High_Ecpm = source == RewardedSource::Admob;
-    PeloraRewarded = source == RewardedSource::Pelora;
-}
+namespace {
 
 // The process-wide state as a fresh run starts it.
-struct AdmobAdsManagerStartValues {
-    static void restore() {
-        AdmobAdsManager::Instance.reset();
-        AdmobAdsManager::Logs = false;
-        AdmobAdsManager::setInterstitialSource(AdmobAdsManager::InterstitialSource::HighEcpm);
-        AdmobAdsManager::setRewardedSource(AdmobAdsManager::RewardedSource::Admob);
-        AdmobAdsManager::NotifyReward = nullptr;
-    }
-};
-
-namespace {
-int intPeloraSubscriptions() { return static_cast<int>(AdmobAdsManager::Int_Pelora.subscriberCount()); }
-int rewardVideoPeloraSubscriptions() {
-    return static_cast<int>(AdmobAdsManager::RewardVideo_Pelora.subscriberCount());
+void restartManager() {
+    AdmobAdsManager::_instance.reset();
+    gLogs = false;
+    gNotifyReward = nullptr;
+    InterstitialWaterfall::restart();
+    RewardedAds::restart();
 }
+
+int intPeloraSubscriptions() { return static_cast<int>(InterstitialWaterfall::fallback().subscriberCount()); }
+int rewardVideoPeloraSubscriptions() { return static_cast<int>(RewardedAds::fallback().subscriberCount()); }
 }  // namespace
 
 ENGINE_REGISTER_AS(AdmobAdsManager, "AdmobAdsManager") {
-    cls.staticReset(&AdmobAdsManagerStartValues::restore);
+    cls.staticReset(&restartManager);
     registerBannerFields(cls);
     cls.base<Handler>()
         .field("bannerCounterIntervals", &AdmobAdsManager::bannerCounterIntervals)
         .field("minimizedByAdShow", &AdmobAdsManager::minimizedByAdShow)
         .field("rewardedInterstitialHighECPMLoaded", &AdmobAdsManager::rewardedInterstitialHighECPMLoaded)
         .property("isAdmobInitialized", &AdmobAdsManager::isAdmobInitialized)
-        .staticField("Logs", &AdmobAdsManager::Logs)
-        .staticField("Interstitial_HighEcpm", &AdmobAdsManager::Interstitial_HighEcpm)
-        .staticField("Interstitial_LowEcpm", &AdmobAdsManager::Interstitial_LowEcpm)
-        .staticField("PeloraAds", &AdmobAdsManager::PeloraAds)
-        .staticField("RewardVideo_High_Ecpm", &AdmobAdsManager::RewardVideo_High_Ecpm)
-        .staticField("PeloraRewarded", &AdmobAdsManager::PeloraRewarded)
+        .staticProperty(
+            "Logs", &AdmobAdsManager::logs, +[](bool on) { gLogs = on; })
+        .staticProperty("Interstitial_HighEcpm", &InterstitialWaterfall::highEcpm,
+                        &InterstitialWaterfall::setHighEcpm)
+        .staticProperty("Interstitial_LowEcpm", &InterstitialWaterfall::lowEcpm,
+                        &InterstitialWaterfall::setLowEcpm)
+        .staticProperty("PeloraAds", &InterstitialWaterfall::pelora, &InterstitialWaterfall::setPelora)
+        .staticProperty("RewardVideo_High_Ecpm", &RewardedAds::admob, &RewardedAds::setAdmob)
+        .staticProperty("PeloraRewarded", &RewardedAds::pelora, &RewardedAds::setPelora)
         .staticProperty("Int_Pelora_Subscriptions", &intPeloraSubscriptions)
         .staticProperty("RewardVideo_Pelora_Subscriptions", &rewardVideoPeloraSubscriptions)
-        .staticEvent("Int_Pelora", AdmobAdsManager::Int_Pelora)
-        .staticEvent("RewardVideo_Pelora", AdmobAdsManager::RewardVideo_Pelora)
+        .staticEvent("Int_Pelora", InterstitialWaterfall::fallback())
+        .staticEvent("RewardVideo_Pelora", RewardedAds::fallback())
         .operation("ShowInterstitial", &AdmobAdsManager::ShowInterstitial)
         .operation("ShowAppOpenAdAdmob", &AdmobAdsManager::ShowAppOpenAdAdmob)
         .operation("OnCompleteRewards", &AdmobAdsManager::OnCompleteRewards)

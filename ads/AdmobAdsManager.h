@@ -9,6 +9,8 @@
 #include "ads/ADMobID.h"
 #include "ads/BannerSlot.h"
 #include "ads/Handler.h"
+#include "ads/InterstitialWaterfall.h"
+#include "ads/RewardedAds.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Registry.h"
@@ -27,9 +29,10 @@ class BannerView;
 }  // namespace sdk
 
 // The one implementation of the ad contract. It lives for the whole run,
-// starts AdMob and Pelora, owns the source flags of the interstitial and
-// rewarded waterfalls and listens to every Pelora callback. The work is split
-// by ad kind over several source files.
+// starts AdMob and Pelora, owns the interstitial waterfall and the rewarded
+// ads (InterstitialWaterfall, RewardedAds) and listens to every Pelora
+// callback. The banner slots run one algorithm over their fields
+// (BannerSlot); the app-open ad is AppOpenAds.cpp.
 class AdmobAdsManager : public engine::SingleInstance<AdmobAdsManager, Handler>,
                         public sdk::IPeloraInitializationListener,
                         public sdk::IPeloraLoadListener,
@@ -40,12 +43,6 @@ public:
 
     AdmobAdsManager();
     ~AdmobAdsManager() override;
-
-    // ---- reachable instance
-    // The screens' name for the single instance: set when a manager is
-    // created (the newest wins); "the ad manager exists" while it is set and
-    // its object not destroyed. instance() also looks it up in the scenes.
-    static inline engine::Ref<AdmobAdsManager>& Instance = _instance;
 
     // ---- configuration (editor)
     ADMobID AndroidAdmob_ID;
@@ -82,51 +79,22 @@ public:
     template <std::shared_ptr<sdk::BannerView> AdmobAdsManager::*View>
     std::string bannerViewUnit() const;
 
-    bool isAdmobInitialized() const { return _isAdmobInitialized; }
-    // False when production ads were asked for but the production asset has
-    // empty ids: then nothing is requested at all. Decided (and reported) on
+    bool isAdmobInitialized() const { return isAdmobInitialized_; }
+    // False when the active asset (production or test) has empty ids: then
+    // nothing is requested at all. Decided (and reported) on
     // the first request, once the configuration is in place.
     bool adsConfigured();
     // Pair shows (small, loading) and interval shows (medium banner, medium
     // banner 2) since their last reload attempt.
-    int counter() const { return _counter; }
-    int counter2() const { return _counter2; }
-    int counter3() const { return _counter3; }
-    int counter4() const { return _counter4; }
-    const std::shared_ptr<sdk::AppOpenAd>& appOpenAd() const { return _appOpenAd; }
+    int counter() const { return counter_; }
+    int counter2() const { return counter2_; }
+    int counter3() const { return counter3_; }
+    int counter4() const { return counter4_; }
+    const std::shared_ptr<sdk::AppOpenAd>& appOpenAd() const { return appOpenAd_; }
 
-    // ---- process-wide state
-    static inline bool Logs = false;
-    static inline bool Interstitial_HighEcpm = true;
-    static inline bool Interstitial_LowEcpm = false;
-    static inline bool PeloraAds = false;
-    static inline bool RewardVideo_High_Ecpm = true;
-    static inline bool PeloraRewarded = false;
-    static inline engine::Event<> Int_Pelora;
-    static inline engine::Event<> RewardVideo_Pelora;
-    static inline RewardUserDelegate NotifyReward;
-
-    // Banner tiers: exactly one flag of each pair is set; a pair moves from
-    // medium to low at most once per run. The loaded flags are what the
-    // slots' ready operations return.
-    static inline bool FirstBanner_Medium_Ecpm = true;
-    static inline bool FirstBanner_Low_Ecpm = false;
-    static inline bool SecondBanner_Medium_Ecpm = true;
-    static inline bool SecondBanner_Low_Ecpm = false;
-    static inline bool LoadingLeftBanner_Medium_Ecpm = true;
-    static inline bool LoadingLeftBanner_Low_Ecpm = false;
-    static inline bool LoadingRightBanner_Medium_Ecpm = true;
-    static inline bool LoadingRightBanner_Low_Ecpm = false;
-    static inline bool MediumBanner_Medium_Ecpm = true;
-    static inline bool MediumBanner_Low_Ecpm = false;
-    static inline bool MediumBanner2_Medium_Ecpm = true;
-    static inline bool MediumBanner2_Low_Ecpm = false;
-    static inline bool isSmallBannerLoadedFirst = false;
-    static inline bool isSmallBannerLoadedSecond = false;
-    static inline bool isLoadingBannerLoadedLeft = false;
-    static inline bool isLoadingBannerLoadedRight = false;
-    static inline bool isMediumBannerLoaded = false;
-    static inline bool isMediumBanner2Loaded = false;
+    // The copy of DisableDebugLogs made when a manager is created
+    // (process-wide; nothing reads it).
+    static bool logs();
 
     // Handler types of the banner fallback events.
     using SmallFirstBannerLow = std::function<void()>;
@@ -227,29 +195,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    friend struct AdmobAdsManagerStartValues;
-    // Where the next interstitial comes from. The three public flags say it
-    // for the screens and are written here only, so exactly one is set.
-    enum class InterstitialSource { HighEcpm, LowEcpm, Pelora };
-    static void setInterstitialSource(InterstitialSource source);
-    // Where the next rewarded video comes from, told by the two public
-    // rewarded flags the same way; with neither set, the rewarded
-    // interstitial stands in.
-    enum class RewardedSource { Admob, Pelora, RewardedInterstitial };
-    static void setRewardedSource(RewardedSource source);
-
+    friend class InterstitialWaterfall;
+    friend class RewardedAds;
     friend void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls);
 
-    // Fallback events of the banner slots: each entry is the slot's own load,
-    // raised when its medium unit fails.
-    static inline engine::Event<> First_Small_Banner_Low_Ecpm;
-    static inline engine::Event<> Second_Small_banner_Low_Ecpm;
-    static inline engine::Event<> Left_Loading_Banner_Low_Ecpm;
-    static inline engine::Event<> Right_Loading_banner_Low_Ecpm;
-    static inline engine::Event<> MediumbannerLowEcpm;
-    static inline engine::Event<> Mediumbanner2LowEcpm;
-
-    enum class BannerSlotId { LeftSmall, RightSmall, LeftLoading, RightLoading, Medium, Medium2 };
     static const BannerSlot& bannerSlot(BannerSlotId id);
 
     void InitAdmob();
@@ -257,62 +206,20 @@ private:
     void RequestAppOpenAd();
     void AppOpenCallbacks(const std::shared_ptr<sdk::AppOpenAd>& ad);
     void ResetMinimizedByAd();
-    enum class Tier { High, Low };
-    void requestAdmobInterstitial(Tier tier);
-    void interstitialAnswered(Tier tier, std::uint64_t request, std::shared_ptr<sdk::InterstitialAd> ad,
-                              std::optional<sdk::LoadAdError> error);
-    void registerInterstitial(Tier tier, std::shared_ptr<sdk::InterstitialAd> ad,
-                              const std::optional<sdk::LoadAdError>& error);
-    void onInterstitialOpened(Tier tier);
-    void rewardedVideoAnswered(std::uint64_t request, std::shared_ptr<sdk::RewardedAd> ad,
-                               std::optional<sdk::LoadAdError> error);
-    void onRewardedVideoOpened();
-    void onRewardedVideoClosed();
-    void rewardedInterstitialAnswered(std::uint64_t request, std::shared_ptr<sdk::RewardedInterstitialAd> ad,
-                                      std::optional<sdk::LoadAdError> error);
-    void onRewardedInterstitialOpened();
     void onAppOpenLoaded(std::uint64_t request, std::shared_ptr<sdk::AppOpenAd> ad,
                          std::optional<sdk::LoadAdError> error);
 
-    bool _isAdmobInitialized = false;
-    std::optional<bool> _adsConfigured;
-    // At most one request is out per interstitial source; each AdMob request
-    // carries a number so a repeated completion is recognised and dropped.
-    std::uint64_t _nextRequest = 1;
-    std::optional<std::uint64_t> _highRequestOut;
-    std::optional<std::uint64_t> _lowRequestOut;
-    bool _peloraInterstitialLoadOut = false;
-    std::optional<std::uint64_t> _rewardedRequestOut;
-    std::optional<std::uint64_t> _rewardedInterstitialRequestOut;
-    // The rewarded video handed to the screen. It is never destroyed by the
-    // game: its reward may still be on its way after it opened or closed.
-    std::shared_ptr<sdk::RewardedAd> _shownRewardedVideo;
-    // docs/decisions.md, "A second tap during a Pelora video keeps its reward".
-    // Pelora's show callbacks name no show, so the manager counts: every show
-    // request is answered by a start or a failure, and a started show ends
-    // with its completion. Only a show that is out can pay, and once; the
-    // refusal of a later request (a second tap while the video plays) does
-    // not end the show on screen.
-    struct PeloraShows {
-        int unanswered = 0;
-        bool onScreen = false;
-        void requested() { ++unanswered; }
-        void started();
-        void failed();
-        // Whether a completion belongs to a show that is out; ends that show.
-        bool completed();
-    };
-    PeloraShows peloraRewardedShows_;
-    // One Pelora rewarded load at a time: each answer restarts the rewarded
-    // source, so duplicates would multiply the requests round after round.
-    bool peloraRewardedLoadOut_ = false;
+    bool isAdmobInitialized_ = false;
+    std::optional<bool> adsConfigured_;
+    InterstitialWaterfall interstitials_{*this};
+    RewardedAds rewarded_{*this};
     // The latest app-open request; an answer to an older one is not kept.
-    std::uint64_t _appOpenRequest = 0;
-    std::shared_ptr<sdk::AppOpenAd> _appOpenAd;
-    int _counter = 0;
-    int _counter2 = 0;
-    int _counter3 = 0;
-    int _counter4 = 0;
+    std::uint64_t appOpenRequest_ = 0;
+    std::shared_ptr<sdk::AppOpenAd> appOpenAd_;
+    int counter_ = 0;
+    int counter2_ = 0;
+    int counter3_ = 0;
+    int counter4_ = 0;
 };
 
 // Gives the registry the banner fields the manager keeps to itself.

@@ -18,6 +18,16 @@ void whenOnline(Request request) {
 
 }  // namespace
 
+Handler* AdsCall::Direct::handler() { return AdmobAdsManager::instance(); }
+
+void AdsCall::Direct::ShowLargeBanner() {
+    if (AdmobAdsManager* manager = AdmobAdsManager::instance()) manager->ShowLargeBanner();
+}
+
+void AdsCall::Direct::ShowAppOpenAdAdmob() {
+    if (AdmobAdsManager* manager = AdmobAdsManager::instance()) manager->ShowAppOpenAdAdmob();
+}
+
 void AdsCall::ShowNormalBanners() {
     whenOnline([](AdmobAdsManager& m) { m.ShowLeftRightBanners(); });
 }

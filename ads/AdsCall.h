@@ -5,6 +5,8 @@
 
 namespace stampede {
 
+class Handler;
+
 // The facade screen controls use for ads: one operation per button-sized
 // request. Every request first checks for a network connection and does
 // nothing offline; the ad manager picks the network and the tier, so the
@@ -35,6 +37,17 @@ public:
     void ShowRewardedInterstitial();
     // No network test: the ad has already been watched.
     void OnCompleteRewarded();
+
+    // The screens' own route to the ad manager (the game state controller,
+    // the menus, the splash): they call the manager itself, without the
+    // facade's network test, and skip the call while no manager exists.
+    struct Direct {
+        // The manager as the ad contract, or null.
+        static Handler* handler();
+        // The manager's operations outside the contract that screens ask for.
+        static void ShowLargeBanner();
+        static void ShowAppOpenAdAdmob();
+    };
 };
 
 }  // namespace stampede

@@ -21,11 +21,11 @@ void AdmobAdsManager::ResetMinimizedByAd() { minimizedByAdShow = false; }
 
 void AdmobAdsManager::RequestAppOpenAd() {
     if (!adsConfigured() || !detail::online()) return;
-    if (_appOpenAd != nullptr) {
-        _appOpenAd->Destroy();
-        _appOpenAd.reset();
+    if (appOpenAd_ != nullptr) {
+        appOpenAd_->Destroy();
+        appOpenAd_.reset();
     }
-    const std::uint64_t request = ++_appOpenRequest;
+    const std::uint64_t request = ++appOpenRequest_;
     const engine::Ref<AdmobAdsManager> self(this);
     sdk::AppOpenAd::Load(
         ADMOB_ID.appOpenId, ADMOB_ID.appOpenAdOrientation, sdk::AdRequest{},
@@ -42,14 +42,14 @@ void AdmobAdsManager::onAppOpenLoaded(std::uint64_t request, std::shared_ptr<sdk
         engine::Debug::LogError("app open ad failed to load an ad with error : " + detail::errorText(error));
         return;
     }
-    if (request != _appOpenRequest) {
+    if (request != appOpenRequest_) {
         // A newer request has replaced this one: its ad would be shown in
         // place of the newer one and never destroyed, so it goes now.
         ad->Destroy();
         return;
     }
     engine::Debug::Log("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
-    _appOpenAd = ad;
+    appOpenAd_ = ad;
     Invoke("ShowAppOpenAdAdmob", 0.5f);
     AppOpenCallbacks(ad);
 }
@@ -60,10 +60,10 @@ void AdmobAdsManager::AppOpenCallbacks(const std::shared_ptr<sdk::AppOpenAd>& ad
 }
 
 void AdmobAdsManager::ShowAppOpenAdAdmob() {
-    if (!detail::online() || !_isAdmobInitialized || _appOpenAd == nullptr || !_appOpenAd->CanShowAd())
+    if (!detail::online() || !isAdmobInitialized_ || appOpenAd_ == nullptr || !appOpenAd_->CanShowAd())
         return;
     minimizedByAdShow = true;
-    _appOpenAd->Show();
+    appOpenAd_->Show();
 }
 
 }  // namespace stampede

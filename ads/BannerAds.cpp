@@ -91,11 +91,8 @@ const BannerSlot& AdmobAdsManager::bannerSlot(BannerSlotId id) {
          &ADMobID::SmallBanner_L_Medium_Ecpm,
          &ADMobID::Small_banners_L_Low_Ecpm,
          &ADMobID::bannerLeftPosition,
-         &FirstBanner_Medium_Ecpm,
-         &FirstBanner_Low_Ecpm,
-         &isSmallBannerLoadedFirst,
+         &bannerSlotState(BannerSlotId::LeftSmall),
          &smallBannerStatus,
-         &First_Small_Banner_Low_Ecpm,
          &M::Load_Left_SmallBanner,
          kLeftSmallTexts,
          {}},
@@ -106,11 +103,8 @@ const BannerSlot& AdmobAdsManager::bannerSlot(BannerSlotId id) {
          &ADMobID::SmallBanner_R_Medium_Ecpm,
          &ADMobID::Small_banners_R_Low_Ecpm,
          &ADMobID::bannerRightPosition,
-         &SecondBanner_Medium_Ecpm,
-         &SecondBanner_Low_Ecpm,
-         &isSmallBannerLoadedSecond,
+         &bannerSlotState(BannerSlotId::RightSmall),
          &small2ndBannerStatus,
-         &Second_Small_banner_Low_Ecpm,
          &M::Load_Right_SmallBanner,
          kRightSmallTexts,
          {}},
@@ -121,11 +115,8 @@ const BannerSlot& AdmobAdsManager::bannerSlot(BannerSlotId id) {
          &ADMobID::Loading_Banner_L_Medium_Ecpm,
          &ADMobID::Loading_banners_L_Low_Ecpm,
          &ADMobID::loadingBannerLeftPosition,
-         &LoadingLeftBanner_Medium_Ecpm,
-         &LoadingLeftBanner_Low_Ecpm,
-         &isLoadingBannerLoadedLeft,
+         &bannerSlotState(BannerSlotId::LeftLoading),
          &loadingLeftBannerStatus,
-         &Left_Loading_Banner_Low_Ecpm,
          &M::Load_Left_LoadingBanner,
          kLeftLoadingTexts,
          {}},
@@ -136,33 +127,33 @@ const BannerSlot& AdmobAdsManager::bannerSlot(BannerSlotId id) {
          &ADMobID::Loading_Banner_R_Medium_Ecpm,
          &ADMobID::Loading_banners_R_Low_Ecpm,
          &ADMobID::loadingBannerRightPosition,
-         &LoadingRightBanner_Medium_Ecpm,
-         &LoadingRightBanner_Low_Ecpm,
-         &isLoadingBannerLoadedRight,
+         &bannerSlotState(BannerSlotId::RightLoading),
          &loadingRightBannerStatus,
-         &Right_Loading_banner_Low_Ecpm,
          &M::Load_Right_LoadingBanner,
          kRightLoadingTexts,
          {}},
         {"medium banner", &kMediumRectangle, &M::MediumBannerMediumEcpm, &M::MediumBannerLowEcpm,
          &ADMobID::MediumBanner_Medium_Ecpm, &ADMobID::MediumBanner_Low_Ecpm, &ADMobID::mediumBannerPosition,
-         &MediumBanner_Medium_Ecpm, &MediumBanner_Low_Ecpm, &isMediumBannerLoaded, &mediumBannerStatus,
-         &MediumbannerLowEcpm, &M::LoadMediumBanner, kMediumTexts, kMediumEvents},
+         &bannerSlotState(BannerSlotId::Medium), &mediumBannerStatus, &M::LoadMediumBanner, kMediumTexts,
+         kMediumEvents},
         {"medium banner 2", &kMediumRectangle, &M::MediumBanner2MediumEcpm, &M::MediumBanner2LowEcpm,
          &ADMobID::MediumBanner2_Medium_Ecpm, &ADMobID::MediumBanner2_Low_Ecpm,
-         &ADMobID::mediumBanner2Position, &MediumBanner2_Medium_Ecpm, &MediumBanner2_Low_Ecpm,
-         &isMediumBanner2Loaded, &mediumBanner2Status, &Mediumbanner2LowEcpm, &M::LoadMediumBanner2,
-         kMediumTexts, kMediumEvents},
+         &ADMobID::mediumBanner2Position, &bannerSlotState(BannerSlotId::Medium2), &mediumBanner2Status,
+         &M::LoadMediumBanner2, kMediumTexts, kMediumEvents},
     };
     return slots[static_cast<int>(id)];
 }
 
 // ---------------------------------------------------------------- side slots
 
-bool AdmobAdsManager::IsSmallFirstBannerReady() { return isSmallBannerLoadedFirst; }
-bool AdmobAdsManager::IsSecondBannerReady() { return isSmallBannerLoadedSecond; }
-bool AdmobAdsManager::IsLoadingFirstBannerReady() { return isLoadingBannerLoadedLeft; }
-bool AdmobAdsManager::IsLoadingSecondBannerReady() { return isLoadingBannerLoadedRight; }
+bool AdmobAdsManager::IsSmallFirstBannerReady() { return bannerSlotState(BannerSlotId::LeftSmall).loaded; }
+bool AdmobAdsManager::IsSecondBannerReady() { return bannerSlotState(BannerSlotId::RightSmall).loaded; }
+bool AdmobAdsManager::IsLoadingFirstBannerReady() {
+    return bannerSlotState(BannerSlotId::LeftLoading).loaded;
+}
+bool AdmobAdsManager::IsLoadingSecondBannerReady() {
+    return bannerSlotState(BannerSlotId::RightLoading).loaded;
+}
 
 void AdmobAdsManager::Load_Left_SmallBanner() { loadBannerSlot(*this, bannerSlot(BannerSlotId::LeftSmall)); }
 void AdmobAdsManager::Load_Right_SmallBanner() {
@@ -205,7 +196,7 @@ void AdmobAdsManager::ShowLeftLoadingBanner() { Show_Left_LoadingBanner(); }
 void AdmobAdsManager::ShowRightLoadingBanner() { Show_Right_LoadingBanner(); }
 
 void AdmobAdsManager::ShowLeftRightBanners() {
-    if (reloadAttemptDue(_counter, bannerCounterIntervals)) {
+    if (reloadAttemptDue(counter_, bannerCounterIntervals)) {
         Load_Left_SmallBanner();
         Load_Right_SmallBanner();
     }
@@ -219,7 +210,7 @@ void AdmobAdsManager::HideLeftRightBanners() {
 }
 
 void AdmobAdsManager::ShowLeftRightLoadingBanners() {
-    if (reloadAttemptDue(_counter2, bannerCounterIntervals)) {
+    if (reloadAttemptDue(counter2_, bannerCounterIntervals)) {
         Load_Left_LoadingBanner();
         Load_Right_LoadingBanner();
     }
@@ -234,8 +225,8 @@ void AdmobAdsManager::HideLeftRightLoadingBanners() {
 
 // ---------------------------------------------------------------- medium rectangles
 
-bool AdmobAdsManager::IsMediumBannerReady() { return isMediumBannerLoaded; }
-bool AdmobAdsManager::IsMediumBanner2Ready() { return isMediumBanner2Loaded; }
+bool AdmobAdsManager::IsMediumBannerReady() { return bannerSlotState(BannerSlotId::Medium).loaded; }
+bool AdmobAdsManager::IsMediumBanner2Ready() { return bannerSlotState(BannerSlotId::Medium2).loaded; }
 void AdmobAdsManager::LoadMediumBanner() { loadBannerSlot(*this, bannerSlot(BannerSlotId::Medium)); }
 void AdmobAdsManager::LoadMediumBanner2() { loadBannerSlot(*this, bannerSlot(BannerSlotId::Medium2)); }
 // The position asked for is not used: each rectangle has its configured place.
@@ -249,14 +240,14 @@ void AdmobAdsManager::HideMediumBannerEvent() { hideBannerSlot(*this, bannerSlot
 void AdmobAdsManager::HideMediumBanner2Event() { hideBannerSlot(*this, bannerSlot(BannerSlotId::Medium2)); }
 
 void AdmobAdsManager::ShowLargeBanner() {
-    if (reloadAttemptDue(_counter3, bannerCounterIntervals)) LoadMediumBanner();
+    if (reloadAttemptDue(counter3_, bannerCounterIntervals)) LoadMediumBanner();
     ShowMediumBanner(AndroidAdmob_ID.mediumBannerPosition);
 }
 
 void AdmobAdsManager::HideLargeBanner() { HideMediumBannerEvent(); }
 
 void AdmobAdsManager::ShowLargeBanner2() {
-    if (reloadAttemptDue(_counter4, bannerCounterIntervals)) LoadMediumBanner2();
+    if (reloadAttemptDue(counter4_, bannerCounterIntervals)) LoadMediumBanner2();
     ShowMediumBanner2(AndroidAdmob_ID.mediumBanner2Position);
 }
 
@@ -266,9 +257,31 @@ void AdmobAdsManager::HideLargeBanner2() { HideMediumBanner2Event(); }
 
 namespace {
 
-template <engine::Event<>* Fallback>
+// A slot's flag and its fallback event's entries, as the registry reads them.
+template <BannerSlotId Id, bool BannerSlotState::*Flag>
+bool flagOf() {
+    return bannerSlotState(Id).*Flag;
+}
+template <BannerSlotId Id, bool BannerSlotState::*Flag>
+void setFlagOf(bool on) {
+    bannerSlotState(Id).*Flag = on;
+}
+template <BannerSlotId Id>
 int entriesOf() {
-    return static_cast<int>(Fallback->subscriberCount());
+    return static_cast<int>(bannerSlotState(Id).fallback.subscriberCount());
+}
+
+// A slot's tier flags `TIER_Medium_Ecpm` and `TIER_Low_Ecpm`, its loaded flag
+// and its fallback event with the count of its entries.
+template <BannerSlotId Id>
+void registerSlotState(engine::ClassBuilder<AdmobAdsManager>& cls, const std::string& tier,
+                       const char* loaded, const std::string& fallback) {
+    using S = BannerSlotState;
+    cls.staticProperty(tier + "_Medium_Ecpm", &flagOf<Id, &S::mediumTier>, &setFlagOf<Id, &S::mediumTier>)
+        .staticProperty(tier + "_Low_Ecpm", &flagOf<Id, &S::lowTier>, &setFlagOf<Id, &S::lowTier>)
+        .staticProperty(loaded, &flagOf<Id, &S::loaded>, &setFlagOf<Id, &S::loaded>)
+        .staticProperty(fallback + "_Subscriptions", &entriesOf<Id>)
+        .staticEvent(fallback, bannerSlotState(Id).fallback);
 }
 
 }  // namespace
@@ -280,19 +293,7 @@ std::string AdmobAdsManager::bannerViewUnit() const {
 }
 
 void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls) {
-    cls.staticReset([] {
-        using M = AdmobAdsManager;
-        for (bool* medium : {&M::FirstBanner_Medium_Ecpm, &M::SecondBanner_Medium_Ecpm,
-                             &M::LoadingLeftBanner_Medium_Ecpm, &M::LoadingRightBanner_Medium_Ecpm,
-                             &M::MediumBanner_Medium_Ecpm, &M::MediumBanner2_Medium_Ecpm})
-            *medium = true;
-        for (bool* flag :
-             {&M::FirstBanner_Low_Ecpm, &M::SecondBanner_Low_Ecpm, &M::LoadingLeftBanner_Low_Ecpm,
-              &M::LoadingRightBanner_Low_Ecpm, &M::MediumBanner_Low_Ecpm, &M::MediumBanner2_Low_Ecpm,
-              &M::isSmallBannerLoadedFirst, &M::isSmallBannerLoadedSecond, &M::isLoadingBannerLoadedLeft,
-              &M::isLoadingBannerLoadedRight, &M::isMediumBannerLoaded, &M::isMediumBanner2Loaded})
-            *flag = false;
-    });
+    cls.staticReset(&restartBannerSlots);
     using M = AdmobAdsManager;
     // Each view by its field name, shown as the unit it was made for.
     cls.property("SmallBanner_L_Medium_Ecpm", &M::bannerViewUnit<&M::SmallBanner_L_Medium_Ecpm>)
@@ -307,41 +308,20 @@ void registerBannerFields(engine::ClassBuilder<AdmobAdsManager>& cls) {
         .property("MediumBannerLowEcpm", &M::bannerViewUnit<&M::MediumBannerLowEcpm>)
         .property("MediumBanner2MediumEcpm", &M::bannerViewUnit<&M::MediumBanner2MediumEcpm>)
         .property("MediumBanner2LowEcpm", &M::bannerViewUnit<&M::MediumBanner2LowEcpm>);
-    cls.staticField("FirstBanner_Medium_Ecpm", &M::FirstBanner_Medium_Ecpm)
-        .staticField("FirstBanner_Low_Ecpm", &M::FirstBanner_Low_Ecpm)
-        .staticField("SecondBanner_Medium_Ecpm", &M::SecondBanner_Medium_Ecpm)
-        .staticField("SecondBanner_Low_Ecpm", &M::SecondBanner_Low_Ecpm)
-        .staticField("LoadingLeftBanner_Medium_Ecpm", &M::LoadingLeftBanner_Medium_Ecpm)
-        .staticField("LoadingLeftBanner_Low_Ecpm", &M::LoadingLeftBanner_Low_Ecpm)
-        .staticField("LoadingRightBanner_Medium_Ecpm", &M::LoadingRightBanner_Medium_Ecpm)
-        .staticField("LoadingRightBanner_Low_Ecpm", &M::LoadingRightBanner_Low_Ecpm)
-        .staticField("MediumBanner_Medium_Ecpm", &M::MediumBanner_Medium_Ecpm)
-        .staticField("MediumBanner_Low_Ecpm", &M::MediumBanner_Low_Ecpm)
-        .staticField("MediumBanner2_Medium_Ecpm", &M::MediumBanner2_Medium_Ecpm)
-        .staticField("MediumBanner2_Low_Ecpm", &M::MediumBanner2_Low_Ecpm)
-        .staticField("isSmallBannerLoadedFirst", &M::isSmallBannerLoadedFirst)
-        .staticField("isSmallBannerLoadedSecond", &M::isSmallBannerLoadedSecond)
-        .staticField("isLoadingBannerLoadedLeft", &M::isLoadingBannerLoadedLeft)
-        .staticField("isLoadingBannerLoadedRight", &M::isLoadingBannerLoadedRight)
-        .staticField("isMediumBannerLoaded", &M::isMediumBannerLoaded)
-        .staticField("isMediumBanner2Loaded", &M::isMediumBanner2Loaded)
-        .staticProperty("First_Small_Banner_Low_Ecpm_Subscriptions",
-                        &entriesOf<&M::First_Small_Banner_Low_Ecpm>)
-        .staticProperty("Second_Small_banner_Low_Ecpm_Subscriptions",
-                        &entriesOf<&M::Second_Small_banner_Low_Ecpm>)
-        .staticProperty("Left_Loading_Banner_Low_Ecpm_Subscriptions",
-                        &entriesOf<&M::Left_Loading_Banner_Low_Ecpm>)
-        .staticProperty("Right_Loading_banner_Low_Ecpm_Subscriptions",
-                        &entriesOf<&M::Right_Loading_banner_Low_Ecpm>)
-        .staticProperty("MediumbannerLowEcpm_Subscriptions", &entriesOf<&M::MediumbannerLowEcpm>)
-        .staticProperty("Mediumbanner2LowEcpm_Subscriptions", &entriesOf<&M::Mediumbanner2LowEcpm>)
-        .staticEvent("First_Small_Banner_Low_Ecpm", M::First_Small_Banner_Low_Ecpm)
-        .staticEvent("Second_Small_banner_Low_Ecpm", M::Second_Small_banner_Low_Ecpm)
-        .staticEvent("Left_Loading_Banner_Low_Ecpm", M::Left_Loading_Banner_Low_Ecpm)
-        .staticEvent("Right_Loading_banner_Low_Ecpm", M::Right_Loading_banner_Low_Ecpm)
-        .staticEvent("MediumbannerLowEcpm", M::MediumbannerLowEcpm)
-        .staticEvent("Mediumbanner2LowEcpm", M::Mediumbanner2LowEcpm)
-        .property("_counter", &M::counter)
+    // The slots' process-wide state under its designed names.
+    registerSlotState<BannerSlotId::LeftSmall>(cls, "FirstBanner", "isSmallBannerLoadedFirst",
+                                               "First_Small_Banner_Low_Ecpm");
+    registerSlotState<BannerSlotId::RightSmall>(cls, "SecondBanner", "isSmallBannerLoadedSecond",
+                                                "Second_Small_banner_Low_Ecpm");
+    registerSlotState<BannerSlotId::LeftLoading>(cls, "LoadingLeftBanner", "isLoadingBannerLoadedLeft",
+                                                 "Left_Loading_Banner_Low_Ecpm");
+    registerSlotState<BannerSlotId::RightLoading>(cls, "LoadingRightBanner", "isLoadingBannerLoadedRight",
+                                                  "Right_Loading_banner_Low_Ecpm");
+    registerSlotState<BannerSlotId::Medium>(cls, "MediumBanner", "isMediumBannerLoaded",
+                                            "MediumbannerLowEcpm");
+    registerSlotState<BannerSlotId::Medium2>(cls, "MediumBanner2", "isMediumBanner2Loaded",
+                                             "Mediumbanner2LowEcpm");
+    cls.property("_counter", &M::counter)
         .property("_counter2", &M::counter2)
         .property("_counter3", &M::counter3)
         .property("_counter4", &M::counter4)

@@ -27,19 +27,34 @@ auto forSlot(AdmobAdsManager& manager, Work work) {
 
 }  // namespace
 
+BannerSlotState& bannerSlotState(BannerSlotId id) {
+    static BannerSlotState states[6];
+    return states[static_cast<int>(id)];
+}
+
+void restartBannerSlots() {
+    for (BannerSlotId id : {BannerSlotId::LeftSmall, BannerSlotId::RightSmall, BannerSlotId::LeftLoading,
+                            BannerSlotId::RightLoading, BannerSlotId::Medium, BannerSlotId::Medium2}) {
+        BannerSlotState& state = bannerSlotState(id);
+        state.mediumTier = true;
+        state.lowTier = false;
+        state.loaded = false;
+    }
+}
+
 void loadBannerSlot(AdmobAdsManager& manager, const BannerSlot& slot) {
     if (!manager.adsConfigured()) return;
-    if (*slot.loaded) return;  // a loaded slot is never reloaded
+    if (slot.state->loaded) return;  // a loaded slot is never reloaded
     // A request is pending: a second one would destroy its view and leave a
     // second reload entry behind.
     if (*slot.status == AdsLoadingStatus::Loading) return;
     if (!detail::online()) return;
-    const bool medium = *slot.mediumTier;
-    if (!medium && !*slot.lowTier) return;
+    const bool medium = slot.state->mediumTier;
+    if (!medium && !slot.state->lowTier) return;
     std::shared_ptr<sdk::BannerView>& view = manager.*(medium ? slot.mediumView : slot.lowView);
     if (medium) {
         say(slot.texts.loadMedium);
-        slot.fallback->subscribe(&manager, slot.reload);
+        slot.state->fallback.subscribe(&manager, slot.reload);
     } else {
         say(slot.texts.loadLow);
         report(slot.events.loadLow);
@@ -64,54 +79,54 @@ void bindMediumTier(AdmobAdsManager& manager, const BannerSlot& slot) {
     sdk::BannerView& view = *(manager.*slot.mediumView);
     const BannerSlot* s = &slot;
     view.OnBannerAdLoaded += forSlot(manager, [s](AdmobAdsManager& m) {
-        if (!*s->mediumTier) return;
+        if (!s->state->mediumTier) return;
         *s->status = AdsLoadingStatus::Loaded;
         report(s->events.loadedMedium);
-        s->fallback->unsubscribe(&m, s->reload);
-        *s->loaded = true;
+        s->state->fallback.unsubscribe(&m, s->reload);
+        s->state->loaded = true;
         say(s->texts.mediumLoaded);
     });
     view.OnBannerAdLoadFailed += forSlot(manager, [s](AdmobAdsManager&) {
-        if (!*s->mediumTier) return;
+        if (!s->state->mediumTier) return;
         *s->status = s->format->failedStatus;
         report(s->events.failedMedium);
-        *s->mediumTier = false;
-        *s->lowTier = true;
-        *s->loaded = false;
+        s->state->mediumTier = false;
+        s->state->lowTier = true;
+        s->state->loaded = false;
         say(s->texts.mediumFailed);
         // Every pending reload entry loads again, now from the low unit.
-        if (s->fallback->subscriberCount() > 0) s->fallback->raise();
+        if (s->state->fallback.subscriberCount() > 0) s->state->fallback.raise();
     });
     if (!slot.format->followsFullScreen) return;
     view.OnAdFullScreenContentOpened += forSlot(manager, [s](AdmobAdsManager& m) {
-        if (!*s->mediumTier) return;
+        if (!s->state->mediumTier) return;
         report(s->events.displayedMedium);
-        s->fallback->unsubscribe(&m, s->reload);
+        s->state->fallback.unsubscribe(&m, s->reload);
     });
     view.OnAdFullScreenContentClosed +=
-        forSlot(manager, [s](AdmobAdsManager& m) { s->fallback->unsubscribe(&m, s->reload); });
+        forSlot(manager, [s](AdmobAdsManager& m) { s->state->fallback.unsubscribe(&m, s->reload); });
 }
 
 void bindLowTier(AdmobAdsManager& manager, const BannerSlot& slot) {
     sdk::BannerView& view = *(manager.*slot.lowView);
     const BannerSlot* s = &slot;
     view.OnBannerAdLoaded += forSlot(manager, [s](AdmobAdsManager&) {
-        if (!*s->lowTier) return;
+        if (!s->state->lowTier) return;
         *s->status = AdsLoadingStatus::Loaded;
         report(s->events.loadedLow);
-        *s->loaded = true;
+        s->state->loaded = true;
         say(s->texts.lowLoaded);
     });
     view.OnBannerAdLoadFailed += forSlot(manager, [s](AdmobAdsManager&) {
-        if (!*s->lowTier) return;
+        if (!s->state->lowTier) return;
         *s->status = s->format->failedStatus;
         report(s->events.failedLow);
-        *s->loaded = false;
+        s->state->loaded = false;
         say(s->texts.lowFailed);
     });
     if (!slot.format->followsFullScreen) return;
     view.OnAdFullScreenContentOpened += forSlot(manager, [s](AdmobAdsManager&) {
-        if (*s->lowTier) report(s->events.displayedLow);
+        if (s->state->lowTier) report(s->events.displayedLow);
     });
     view.OnAdFullScreenContentClosed += forSlot(manager, [s](AdmobAdsManager&) { say(s->texts.lowClosed); });
 }
@@ -120,7 +135,7 @@ void showBannerSlot(AdmobAdsManager& manager, const BannerSlot& slot) {
     if (slot.format->showHidesFirst) hideBannerSlot(manager, slot);
     try {
         if (!manager.isAdmobInitialized()) return;
-        const bool medium = *slot.mediumTier;
+        const bool medium = slot.state->mediumTier;
         report(medium ? slot.events.showMedium : slot.events.showLow);
         const std::shared_ptr<sdk::BannerView>& view = manager.*(medium ? slot.mediumView : slot.lowView);
         if (view == nullptr) return;

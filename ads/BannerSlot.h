@@ -72,6 +72,22 @@ struct BannerSlotEvents {
 
 using BannerViewField = std::shared_ptr<sdk::BannerView> AdmobAdsManager::*;
 
+enum class BannerSlotId { LeftSmall, RightSmall, LeftLoading, RightLoading, Medium, Medium2 };
+
+// What a slot keeps for the whole process, shared by every manager: its tier
+// (exactly one flag set; medium to low at most once a run), whether it holds
+// an ad (what its ready operation answers), and its fallback event, whose
+// entries are the slot's own load, raised when its medium unit fails.
+struct BannerSlotState {
+    bool mediumTier = true;
+    bool lowTier = false;
+    bool loaded = false;
+    engine::Event<> fallback;
+};
+BannerSlotState& bannerSlotState(BannerSlotId id);
+// A fresh run's tiers and flags.
+void restartBannerSlots();
+
 struct BannerSlot {
     const char* name;  // for people reading a trace: "left small banner"
     const BannerFormat* format;
@@ -80,11 +96,8 @@ struct BannerSlot {
     std::string ADMobID::*mediumUnit;
     std::string ADMobID::*lowUnit;
     AdPosition ADMobID::*position;
-    bool* mediumTier;
-    bool* lowTier;
-    bool* loaded;
+    BannerSlotState* state;
     AdsLoadingStatus* status;
-    engine::Event<>* fallback;
     // The slot's load: the handler its fallback event calls.
     void (AdmobAdsManager::*reload)();
     BannerSlotTexts texts;

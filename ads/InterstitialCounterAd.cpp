@@ -17,20 +17,20 @@ constexpr float kVisibleSeconds = 5.0f;
 }  // namespace
 
 void InterstitialCounterAd::Start() {
-    _tempSeconds = adGapSeconds;
-    _canvas = gameObject().GetComponent<engine::Canvas>();
+    tempSeconds_ = adGapSeconds;
+    canvas_ = gameObject().GetComponent<engine::Canvas>();
     engine::Debug::Log("------------ Counter ad enabled");
 }
 
 void InterstitialCounterAd::Update() {
     if (!enableInterstitialTimerAd) return;
-    _tempSeconds -= engine::Time::deltaTime();
+    tempSeconds_ -= engine::Time::deltaTime();
     // Truncated toward zero: 4.7 shows 4, -0.3 shows 0.
     if (engine::Text* label = counterText.get())
-        label->text = std::to_string(static_cast<int>(std::trunc(_tempSeconds)));
-    if (engine::Canvas* canvas = _canvas.get()) canvas->setEnabled(_tempSeconds <= kVisibleSeconds);
-    if (_tempSeconds <= 0.0f) {
-        _tempSeconds = adGapSeconds;
+        label->text = std::to_string(static_cast<int>(std::trunc(tempSeconds_)));
+    if (engine::Canvas* canvas = canvas_.get()) canvas->setEnabled(tempSeconds_ <= kVisibleSeconds);
+    if (tempSeconds_ <= 0.0f) {
+        tempSeconds_ = adGapSeconds;
         if (AdsCall* facade = AdsCall::instance()) facade->ShowAlternatePelora_AdmobInterstitial();
     }
 }

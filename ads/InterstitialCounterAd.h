@@ -21,7 +21,7 @@ public:
     // interstitial is asked for every frame).
     float adGapSeconds = 30.0f;
 
-    float tempSeconds() const { return _tempSeconds; }
+    float tempSeconds() const { return tempSeconds_; }
 
     // Kept for screen controls; the count-down follows enableInterstitialTimerAd alone.
     void EnableCounterAd();
@@ -32,8 +32,8 @@ protected:
     void Update() override;
 
 private:
-    engine::Ref<engine::Canvas> _canvas;
-    float _tempSeconds = 0.0f;
+    engine::Ref<engine::Canvas> canvas_;
+    float tempSeconds_ = 0.0f;
 };
 
 }  // namespace stampede

@@ -84,7 +84,6 @@ int runDesktop(const CommandLine& options, std::ostream& out, std::ostream& err)
         router.setWindowSize(size.x, size.y);
         const platform::sdl::WindowRequests requests = platform::sdl::pumpEvents(window, router, adOnScreen);
         if (requests.quit) break;
-        if (requests.toggleDebugOverlay) frame.toggleDebugOverlay();
         const double seconds = clock.lap();
         game.tick(seconds);
         browser.openNew(runtime.application().openedUrls, out, err);
@@ -142,6 +141,7 @@ int runScreenshot(const CommandLine& options, const std::optional<scenario::Scri
         if (script) {
             scenario::RunnerOptions runnerOptions;
             runnerOptions.frameSeconds = options.frameSeconds;
+            runnerOptions.windowSize = size;
             scenario::ScenarioRunner runner(game, *script, runnerOptions, out, err);
             code = runner.run();
         } else {

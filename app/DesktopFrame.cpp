@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/sdl/GlyphAtlas.h"
@@ -48,12 +49,20 @@ void DesktopFrame::draw(glm::ivec2 windowSize, const platform::sdl::UiPointer& p
     lastUploads_ = stats.textureUploads;
     stats.reset();
 
-    scene_->draw(windowSize);
+    // A screen-filling opaque panel hides the 3D world and everything under
+    // it: a clear in its colour stands in for all of that.
+    const auto backdrop = platform::sdl::UiRenderer::backdrop(elements_, windowSize.x, windowSize.y);
+    if (backdrop) {
+        platform::sdl::UiRenderer::clear(windowSize.x, windowSize.y, backdrop->color);
+    } else {
+        scene_->draw(windowSize);
+    }
 
     renderer_->begin(windowSize.x, windowSize.y);
-    renderer_->widgets(elements_, pointer, scale_.scale);
+    renderer_->widgets(elements_, pointer, scale_.scale, backdrop ? backdrop->index + 1 : 0);
     ads_.draw(*renderer_, scale_);
-    if (debugOverlay_) drawDebugOverlay(windowSize);
+    // F1's one switch, also the free-look camera's in a level.
+    if (engine::Input::debugView()) drawDebugOverlay(windowSize);
     renderer_->end();
 }
 

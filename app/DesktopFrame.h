@@ -37,7 +37,6 @@ public:
     void draw(glm::ivec2 windowSize, const platform::sdl::UiPointer& pointer);
 
     TestAdScreen& ads() { return ads_; }
-    void toggleDebugOverlay() { debugOverlay_ = !debugOverlay_; }
     void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }
 
 private:
@@ -49,7 +48,6 @@ private:
     std::vector<platform::sdl::UiElement> elements_;
     platform::sdl::UiScale scale_;
     TestAdScreen ads_;
-    bool debugOverlay_ = false;
     double frameSeconds_ = 0.0;
     int lastDrawCalls_ = 0;
     long long lastTriangles_ = 0;

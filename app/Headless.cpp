@@ -147,6 +147,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             if (script) {
                 scenario::RunnerOptions runnerOptions;
                 runnerOptions.frameSeconds = options.frameSeconds;
+                runnerOptions.windowSize = {options.width, options.height};
                 scenario::ScenarioRunner runner(session, *script, runnerOptions, out, err);
                 code = runner.run();
             } else {

@@ -6,6 +6,7 @@
 
 #include "ads/ADMobID.h"
 #include "ads/AdmobAdsManager.h"
+#include "app/BannerClearance.h"
 #include "app/GameSession.h"
 #include "app/ScriptRows.h"
 #include "app/TraceWriter.h"
@@ -45,11 +46,19 @@ std::string noObjectAt(const std::string& path) {
     return "no object " + quote(path) + " in the loaded scenes (" + loadedSceneNames() + ")";
 }
 
-engine::Value argumentValue(const Token& token, const std::string& type) {
-    if (type == "int") return static_cast<std::int32_t>(*parseInteger(token.text));
-    if (type == "float") return static_cast<float>(*parseNumber(token.text));
-    if (type == "bool") return token.text == "true";
-    if (type == "string") return token.text;
+engine::Value argumentValue(const Token& token, const engine::ParameterType& type) {
+    switch (type.type) {
+        case engine::ValueType::Int:
+            return static_cast<std::int32_t>(*parseInteger(token.text));
+        case engine::ValueType::Float:
+            return static_cast<float>(*parseNumber(token.text));
+        case engine::ValueType::Bool:
+            return token.text == "true";
+        case engine::ValueType::Enum:
+            break;
+        default:
+            return token.text;
+    }
     // An enumeration member by number or by name.
     if (auto number = parseInteger(token.text); number &&
                                                 *number >= std::numeric_limits<std::int32_t>::min() &&
@@ -92,7 +101,8 @@ int ScenarioRunner::run() {
     for (const Command& command : script_.commands) {
         std::optional<Failure> failure;
         try {
-            failure = (this->*command.row->run)(command);
+            line_ = command.line;
+            failure = std::visit([this](const auto& body) { return run(body); }, command.body);
         } catch (const std::exception& error) {
             failure = Failure{kScriptError, std::string("internal error: ") + error.what()};
         } catch (...) {
@@ -111,40 +121,41 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::checkOverrides() {
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::waitCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Wait& command) {
     return runFor(command.seconds);
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::framesCommand(const Command& command) {
-    return runFrames(command.frames);
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Frames& command) {
+    return runFrames(command.count);
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::keyCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Key& command) {
     session_.runtime().input().setKey(command.name, command.down);
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::buttonCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Button& command) {
     session_.runtime().input().setPointerButton(command.button, command.down);
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::axisCommand(const Command& command) {
-    session_.runtime().input().setAxis(command.name, static_cast<float>(command.x));
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Axis& command) {
+    session_.runtime().input().setAxis(command.name, static_cast<float>(command.value));
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::pointerCommand(const Command& command) {
-    session_.runtime().input().addPointerMotion(static_cast<float>(command.x), static_cast<float>(command.y));
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Pointer& command) {
+    session_.runtime().input().addPointerMotion(static_cast<float>(command.dx),
+                                                static_cast<float>(command.dy));
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::appCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::App& command) {
     engine::Application::requestPause(command.pause);
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::networkCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Network& command) {
     engine::Application::setInternetReachability(toReachability(command.reachability));
     return std::nullopt;
 }
@@ -186,7 +197,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::runFor(double seconds) {
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::callCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Call& command) {
     const engine::ClassInfo* cls = engine::Registry::find(command.className);
     const engine::OperationInfo* op =
         cls ? engine::Registry::findOperation(*cls, command.operation) : nullptr;
@@ -220,7 +231,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::callCommand(const Command
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::clickCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Click& command) {
     engine::GameObject* object = findPath(command.path);
     if (object == nullptr) return Failure{kScriptError, "click: " + noObjectAt(command.path)};
     auto* button = object->GetComponent<engine::Button>();
@@ -232,13 +243,13 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::clickCommand(const Comman
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::scrollCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Scroll& command) {
     engine::GameObject* object = findPath(command.path);
     if (object == nullptr) return Failure{kScriptError, "scroll: " + noObjectAt(command.path)};
     auto* bar = object->GetComponent<engine::Scrollbar>();
     if (bar == nullptr)
         return Failure{kScriptError, "scroll: " + quote(command.path) + " is not a scroll bar"};
-    if (auto reason = bar->Drag(static_cast<float>(command.x))) {
+    if (auto reason = bar->Drag(static_cast<float>(command.value))) {
         return Failure{kExpectationFailed, "cannot scroll " + command.path + ": " + *reason};
     }
     return std::nullopt;
@@ -246,7 +257,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::scrollCommand(const Comma
 
 // Switches a component on or off as the editor's checkbox would, for what
 // no control in the game does (a controller disabled by a designer).
-std::optional<ScenarioRunner::Failure> ScenarioRunner::enableCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Enable& command) {
     engine::GameObject* object = findPath(command.path);
     if (object == nullptr) return Failure{kScriptError, "enable: " + noObjectAt(command.path)};
     const engine::ClassInfo* cls = engine::Registry::find(command.className);
@@ -260,13 +271,13 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::enableCommand(const Comma
                                      " that can be switched"};
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::autopilotCommand(const Command& command) {
-    Autopilot::enabled = command.autopilot != AutopilotMode::Off;
-    AutopilotButtons::pressesButtons = command.autopilot != AutopilotMode::Drive;
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Autopilot& command) {
+    Autopilot::enabled = command.mode != AutopilotMode::Off;
+    AutopilotButtons::pressesButtons = command.mode != AutopilotMode::Drive;
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::bodiesCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Bodies& command) {
     engine::GameObject* object = findPath(command.path);
     if (object == nullptr) return Failure{kScriptError, "bodies: " + noObjectAt(command.path)};
     int found = 0;
@@ -275,7 +286,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::bodiesCommand(const Comma
         engine::GameObject* node = stack.back();
         stack.pop_back();
         for (engine::physics::Rigidbody* body : node->GetComponents<engine::physics::Rigidbody>()) {
-            body->setIsKinematic(command.on);
+            body->setIsKinematic(command.kinematic);
             ++found;
         }
         for (const auto& child : node->children()) stack.push_back(child.get());
@@ -284,7 +295,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::bodiesCommand(const Comma
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::loadCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Load& command) {
     if (!session_.runtime().isRegistered(command.scene)) {
         return Failure{kScriptError, "load: no scene is called " + quote(command.scene)};
     }
@@ -310,25 +321,25 @@ ScenarioRunner::Unit ScenarioRunner::resolveUnit(const std::string& unit) {
     return {id, {}};
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::adsCommand(const Command& command) {
-    sdk::AdNetworkSimulation& target = network(command.network);
-    if (command.configuresInit) {
-        target.setInitBehaviour(command.init);
-        return std::nullopt;
-    }
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Ads& command) {
     Unit unit = resolveUnit(command.unit);
     if (!unit.error.empty()) return Failure{kScriptError, "ads " + command.network + ": " + unit.error};
-    target.setBehaviour(unit.id, command.behaviour);
+    network(command.network).setBehaviour(unit.id, command.behaviour);
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::adCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::AdsInit& command) {
+    network(command.network).setInitBehaviour(command.init);
+    return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Ad& command) {
     static constexpr const char* kNames[] = {"close", "reward", "complete", "skip"};
-    const std::string what = std::string("ad ") + kNames[static_cast<int>(command.adAction)];
+    const std::string what = std::string("ad ") + kNames[static_cast<int>(command.action)];
     const auto shown = sdk::Networks::shownAd();
     if (!shown) return Failure{kExpectationFailed, what + ": no full-screen ad is on screen"};
     bool done = false;
-    switch (command.adAction) {
+    switch (command.action) {
         case AdAction::Close:
             done = sdk::Networks::closeShownAd();
             break;
@@ -347,12 +358,12 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::adCommand(const Command& 
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::expectCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Expect& command) {
     Answer answer = evaluate(command.query);
     if (!answer.value) return Failure{kScriptError, command.query.text + ": " + answer.error};
     const bool held = compare(*answer.value, command.op, command.expected);
     if (TraceWriter* trace = session_.trace()) {
-        trace->write("expect", {{"line", command.line},
+        trace->write("expect", {{"line", line_},
                                 {"query", command.query.text},
                                 {"op", toString(command.op)},
                                 {"value", command.expected.text},
@@ -364,7 +375,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::expectCommand(const Comma
                                            command.expected.raw + ", got " + answer.value->shown};
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::printCommand(const Command& command) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::run(const commands::Print& command) {
     Answer answer = evaluate(command.query);
     if (!answer.value) return Failure{kScriptError, command.query.text + ": " + answer.error};
     out_ << command.query.text << " = " << answer.value->shown << '\n';
@@ -442,6 +453,13 @@ ScenarioRunner::Answer ScenarioRunner::bannersQuery(const Query& query) {
     // Each banner also as UNIT@POSITION, so `contains` can check where it is.
     for (const auto& view : views) units.push_back(view.unit + "@" + sdk::toString(view.position));
     return {Observed::list(units, text), {}};
+}
+
+ScenarioRunner::Answer ScenarioRunner::coveredQuery(const Query&) {
+    std::vector<std::string> paths = app::elementsNearBanners(options_.windowSize);
+    std::string shown;
+    for (const auto& path : paths) shown += (shown.empty() ? "" : ",") + path;
+    return {Observed::list(std::move(paths), shown.empty() ? "none" : shown), {}};
 }
 
 ScenarioRunner::Answer ScenarioRunner::raisedQuery(const Query& query) {

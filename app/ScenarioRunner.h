@@ -28,6 +28,8 @@ struct RunnerOptions {
     double frameSeconds = 1.0 / 60.0;
     // No single wait or frames command runs more frames than this.
     std::int64_t maxFramesPerCommand = kMaxFrames;
+    // The window the UI is laid out for where a query needs one (`covered`).
+    glm::ivec2 windowSize{1280, 720};
 };
 
 // Runs a parsed script against a session, line by line: `print` goes to
@@ -53,27 +55,27 @@ public:
         std::string message;
     };
 
-    // What each command does, named by its row in app/ScriptCommands.cpp;
-    // nothing when it went through.
-    std::optional<Failure> waitCommand(const Command& command);
-    std::optional<Failure> framesCommand(const Command& command);
-    std::optional<Failure> callCommand(const Command& command);
-    std::optional<Failure> clickCommand(const Command& command);
-    std::optional<Failure> scrollCommand(const Command& command);
-    std::optional<Failure> enableCommand(const Command& command);
-    std::optional<Failure> autopilotCommand(const Command& command);
-    std::optional<Failure> bodiesCommand(const Command& command);
-    std::optional<Failure> loadCommand(const Command& command);
-    std::optional<Failure> keyCommand(const Command& command);
-    std::optional<Failure> buttonCommand(const Command& command);
-    std::optional<Failure> axisCommand(const Command& command);
-    std::optional<Failure> pointerCommand(const Command& command);
-    std::optional<Failure> appCommand(const Command& command);
-    std::optional<Failure> networkCommand(const Command& command);
-    std::optional<Failure> adsCommand(const Command& command);
-    std::optional<Failure> adCommand(const Command& command);
-    std::optional<Failure> expectCommand(const Command& command);
-    std::optional<Failure> printCommand(const Command& command);
+    // What each command does; nothing when it went through.
+    std::optional<Failure> run(const commands::Wait& command);
+    std::optional<Failure> run(const commands::Frames& command);
+    std::optional<Failure> run(const commands::Call& command);
+    std::optional<Failure> run(const commands::Click& command);
+    std::optional<Failure> run(const commands::Scroll& command);
+    std::optional<Failure> run(const commands::Enable& command);
+    std::optional<Failure> run(const commands::Autopilot& command);
+    std::optional<Failure> run(const commands::Bodies& command);
+    std::optional<Failure> run(const commands::Load& command);
+    std::optional<Failure> run(const commands::Key& command);
+    std::optional<Failure> run(const commands::Button& command);
+    std::optional<Failure> run(const commands::Axis& command);
+    std::optional<Failure> run(const commands::Pointer& command);
+    std::optional<Failure> run(const commands::App& command);
+    std::optional<Failure> run(const commands::Network& command);
+    std::optional<Failure> run(const commands::Ads& command);
+    std::optional<Failure> run(const commands::AdsInit& command);
+    std::optional<Failure> run(const commands::Ad& command);
+    std::optional<Failure> run(const commands::Expect& command);
+    std::optional<Failure> run(const commands::Print& command);
 
     // What answers each query, named by its row in app/ScriptQueries.cpp.
     Answer sceneQuery(const Query& query);
@@ -93,6 +95,7 @@ public:
     Answer sdkQuery(const Query& query);
     Answer shownQuery(const Query& query);
     Answer bannersQuery(const Query& query);
+    Answer coveredQuery(const Query& query);
     Answer raisedQuery(const Query& query);
     Answer logQuery(const Query& query);
     Answer errorsQuery(const Query& query);
@@ -100,6 +103,8 @@ public:
     Answer coinsQuery(const Query& query);
 
 private:
+    // The script line of the command being run, for the trace.
+    int line_ = 0;
     std::optional<Failure> runFrames(std::int64_t frames);
     std::optional<Failure> runFor(double seconds);
     std::optional<Failure> checkOverrides();

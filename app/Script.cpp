@@ -72,7 +72,7 @@ Command parseCommand(const std::vector<Token>& tokens, int lineNumber) {
     Command command;
     command.row = row;
     command.line = lineNumber;
-    row->parse(Words(tokens, 0, row->usage), command);
+    command.body = row->parse(Words(tokens, 0, row->usage));
     return command;
 }
 

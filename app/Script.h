@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/ScriptWords.h"
@@ -48,36 +49,99 @@ enum class Reachability { None, Carrier, Lan };
 // Drive: the bull drives itself and every button is left to the script.
 enum class AutopilotMode { Off, On, Drive };
 
-struct Command {
-    const CommandRow* row = nullptr;  // what the command is and how it runs
-    int line = 0;
-    // The row's word ("wait"), for code that checks what a line parsed to.
-    std::string_view word() const;
-
-    double seconds = 0.0;     // wait
-    std::int64_t frames = 0;  // frames
-    std::string className;    // call
-    std::string operation;    // call
-    std::vector<Token> args;  // call
-    std::string path;         // click, scroll, enable, bodies
-    bool on = false;          // enable; bodies: kinematic
-    AutopilotMode autopilot = AutopilotMode::Off;
-    std::string scene;        // load
-    std::string name;         // key, axis
-    int button = 0;           // button
-    bool down = false;        // key, button
-    bool pause = false;       // app
-    double x = 0.0, y = 0.0;  // scroll value (x), axis value (x), pointer (x, y)
+// What each command line holds, one type per command.
+namespace commands {
+struct Wait {
+    double seconds = 0.0;
+};
+struct Frames {
+    std::int64_t count = 0;
+};
+struct Call {
+    std::string className;
+    std::string operation;
+    std::vector<Token> args;
+};
+struct Click {
+    std::string path;
+};
+struct Scroll {
+    std::string path;
+    double value = 0.0;
+};
+struct Enable {
+    std::string path;
+    std::string className;
+    bool on = false;
+};
+struct Autopilot {
+    AutopilotMode mode = AutopilotMode::Off;
+};
+struct Bodies {
+    std::string path;
+    bool kinematic = false;
+};
+struct Load {
+    std::string scene;
+};
+struct Key {
+    std::string name;
+    bool down = false;
+};
+struct Button {
+    int button = 0;
+    bool down = false;
+};
+struct Axis {
+    std::string name;
+    double value = 0.0;
+};
+struct Pointer {
+    double dx = 0.0;
+    double dy = 0.0;
+};
+struct App {
+    bool pause = false;
+};
+struct Network {
     Reachability reachability = Reachability::Lan;
-    std::string network;           // ads, ads init
-    bool configuresInit = false;   // ads NETWORK init ...
-    std::string unit;              // ads
-    sdk::UnitBehaviour behaviour;  // ads
-    sdk::InitBehaviour init;       // ads init
-    AdAction adAction = AdAction::Close;
-    Query query;  // expect, print
+};
+// How a network answers a unit (`ads NETWORK UNIT ...`).
+struct Ads {
+    std::string network;
+    std::string unit;
+    sdk::UnitBehaviour behaviour;
+};
+// How a network's initialisation ends (`ads NETWORK init ...`).
+struct AdsInit {
+    std::string network;
+    sdk::InitBehaviour init;
+};
+struct Ad {
+    AdAction action = AdAction::Close;
+};
+struct Expect {
+    Query query;
     CompareOp op = CompareOp::Equal;
-    Token expected;  // expect
+    Token expected;
+};
+struct Print {
+    Query query;
+};
+}  // namespace commands
+
+using CommandBody =
+    std::variant<commands::Wait, commands::Frames, commands::Call, commands::Click, commands::Scroll,
+                 commands::Enable, commands::Autopilot, commands::Bodies, commands::Load, commands::Key,
+                 commands::Button, commands::Axis, commands::Pointer, commands::App, commands::Network,
+                 commands::Ads, commands::AdsInit, commands::Ad, commands::Expect, commands::Print>;
+
+struct Command {
+    const CommandRow* row = nullptr;  // the command's word and usage
+    int line = 0;
+    // The row's word ("wait"), for messages.
+    std::string_view word() const;
+    CommandBody body;
 };
 
 // No real scenario comes near this; a script past it is a runaway generator.

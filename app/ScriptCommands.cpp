@@ -2,6 +2,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/AdNetworkWords.h"
 #include "app/ScriptRows.h"
 #include "engine/KeyNames.h"
 #include "engine/Registry.h"
@@ -26,29 +27,40 @@ const engine::ClassInfo& requireClass(const std::string& name) {
 
 namespace {
 
-void checkArgument(const Token& token, const std::string& type, std::size_t position, const std::string& op) {
+void checkArgument(const Token& token, const engine::ParameterType& type, std::size_t position,
+                   const std::string& op) {
     const std::string where = "argument " + std::to_string(position) + " of " + op;
-    if (type == "int") {
-        auto value = token.quoted ? std::nullopt : parseInteger(token.text);
-        if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
-            *value > std::numeric_limits<std::int32_t>::max()) {
-            fail(where + " must be an int, got " + token.raw);
+    switch (type.type) {
+        case engine::ValueType::Int: {
+            auto value = token.quoted ? std::nullopt : parseInteger(token.text);
+            if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+                *value > std::numeric_limits<std::int32_t>::max()) {
+                fail(where + " must be an int, got " + token.raw);
+            }
+            break;
         }
-    } else if (type == "float") {
-        if (token.quoted || !parseNumber(token.text)) fail(where + " must be a float, got " + token.raw);
-    } else if (type == "bool") {
-        if (token.quoted || (token.text != "true" && token.text != "false")) {
-            fail(where + " must be true or false, got " + token.raw);
-        }
-    } else if (type != "string") {
-        // An enumeration: a member's name or number; the registry checks the
-        // member when the call is made.
-        if (token.quoted)
-            fail(where + " must be a member of " + type + " by name or number, got " + token.raw);
+        case engine::ValueType::Float:
+            if (token.quoted || !parseNumber(token.text)) fail(where + " must be a float, got " + token.raw);
+            break;
+        case engine::ValueType::Bool:
+            if (token.quoted || (token.text != "true" && token.text != "false")) {
+                fail(where + " must be true or false, got " + token.raw);
+            }
+            break;
+        case engine::ValueType::Enum:
+            // A member's name or number; the registry checks the member when
+            // the call is made.
+            if (token.quoted)
+                fail(where + " must be a member of " + type.enumName + " by name or number, got " +
+                     token.raw);
+            break;
+        default:
+            break;  // any word is a string
     }
 }
 
-void parseCall(const Words& words, Command& command) {
+CommandBody parseCall(const Words& words) {
+    commands::Call command;
     if (words.count() < 1) words.expectCount(1);
     auto [className, operation] = splitMember(words[0], "Class.Operation");
     const engine::ClassInfo& cls = requireClass(className);
@@ -57,7 +69,8 @@ void parseCall(const Words& words, Command& command) {
     const std::size_t given = words.count() - 1;
     if (given != op->parameterTypes.size()) {
         std::string signature;
-        for (const auto& type : op->parameterTypes) signature += (signature.empty() ? "" : ", ") + type;
+        for (const auto& type : op->parameterTypes)
+            signature += (signature.empty() ? "" : ", ") + type.name();
         fail(className + "." + operation + " takes " + plural(op->parameterTypes.size(), "argument") +
              (signature.empty() ? "" : " (" + signature + ")") + ", got " + std::to_string(given));
     }
@@ -67,17 +80,23 @@ void parseCall(const Words& words, Command& command) {
     }
     command.className = className;
     command.operation = operation;
+    return command;
 }
 
-void parseQueryLine(const Words& words, Command& command, bool isPrint) {
+CommandBody parsePrint(const Words& words) {
     const std::vector<Token>& tokens = words.line();
     std::size_t pos = 1;
-    command.query = parseQuery(tokens, pos, !isPrint);
-    if (isPrint) {
-        if (pos != tokens.size())
-            fail("unexpected " + tokens[pos].raw + " after the query " + command.query.text);
-        return;
-    }
+    commands::Print command{parseQuery(tokens, pos, false)};
+    if (pos != tokens.size())
+        fail("unexpected " + tokens[pos].raw + " after the query " + command.query.text);
+    return command;
+}
+
+CommandBody parseExpect(const Words& words) {
+    const std::vector<Token>& tokens = words.line();
+    std::size_t pos = 1;
+    commands::Expect command;
+    command.query = parseQuery(tokens, pos, true);
     if (pos >= tokens.size() || !isOperatorToken(tokens[pos])) {
         fail("expected an operator (==, !=, <, <=, >, >=, contains) after " + command.query.text +
              (pos < tokens.size() ? ", got " + tokens[pos].raw : ""));
@@ -95,6 +114,7 @@ void parseQueryLine(const Words& words, Command& command, bool isPrint) {
     if (ordering && (command.expected.quoted || !parseNumber(command.expected.text))) {
         fail(std::string(toString(command.op)) + " compares numbers, got " + command.expected.raw);
     }
+    return command;
 }
 
 void checkLatency(double latency) {
@@ -113,92 +133,89 @@ std::string joinFrom(const std::vector<Token>& tokens, std::size_t from) {
     return text;
 }
 
-void parseAds(const Words& words, Command& command) {
+CommandBody parseAds(const Words& words) {
     const std::vector<Token>& tokens = words.line();
     if (words.count() < 3) {
         fail("ads takes at least 3 arguments, got " + std::to_string(words.count()) +
              " (usage: " + words.usage() + ")");
     }
-    command.network = words.choice(0, {"admob", "pelora"});
+    const std::string network = words.choice(0, {"admob", "pelora"});
     if (!words[1].quoted && words[1].text == "init") {
-        command.configuresInit = true;
-        const auto parsed = sdk::parseInitBehaviour(joinFrom(tokens, 3));
-        if (!parsed.behaviour) fail("ads " + command.network + " init: " + parsed.error);
+        const auto parsed = parseInitBehaviour(joinFrom(tokens, 3));
+        if (!parsed.behaviour) fail("ads " + network + " init: " + parsed.error);
         const sdk::InitOutcome allowed =
-            command.network == "admob" ? sdk::InitOutcome::Never : sdk::InitOutcome::Fail;
+            network == "admob" ? sdk::InitOutcome::Never : sdk::InitOutcome::Fail;
         if (parsed.behaviour->kind != sdk::InitOutcome::Ok && parsed.behaviour->kind != allowed) {
-            fail(command.network == "admob" ? "ads admob init expects ok or never"
-                                            : "ads pelora init expects ok or fail");
+            fail(network == "admob" ? "ads admob init expects ok or never"
+                                    : "ads pelora init expects ok or fail");
         }
         checkLatency(parsed.behaviour->latency);
-        command.init = *parsed.behaviour;
-        return;
+        return commands::AdsInit{network, *parsed.behaviour};
     }
-    command.unit = words[1].text;
-    if (command.unit.empty()) fail("the ad unit must not be empty");
-    const auto parsed = sdk::parseBehaviour(joinFrom(tokens, 3));
-    if (!parsed.behaviour) fail("ads " + command.network + " " + words[1].raw + ": " + parsed.error);
+    const std::string unit = words[1].text;
+    if (unit.empty()) fail("the ad unit must not be empty");
+    const auto parsed = parseBehaviour(joinFrom(tokens, 3));
+    if (!parsed.behaviour) fail("ads " + network + " " + words[1].raw + ": " + parsed.error);
     checkLatency(parsed.behaviour->latency);
-    command.behaviour = *parsed.behaviour;
+    return commands::Ads{network, unit, *parsed.behaviour};
 }
 
-void parseWait(const Words& words, Command& command) {
+CommandBody parseWait(const Words& words) {
     words.expectCount(1);
-    command.seconds = words.number(0, "SECONDS");
-    if (command.seconds < 0.0 || command.seconds > kMaxWaitSeconds) {
+    const double seconds = words.number(0, "SECONDS");
+    if (seconds < 0.0 || seconds > kMaxWaitSeconds) {
         fail("wait takes 0 to " + std::to_string(static_cast<long long>(kMaxWaitSeconds)) + " seconds");
     }
+    return commands::Wait{seconds};
 }
 
-void parseFrames(const Words& words, Command& command) {
+CommandBody parseFrames(const Words& words) {
     words.expectCount(1);
-    command.frames = words.integer(0, "N");
-    if (command.frames < 0 || command.frames > kMaxFrames) {
+    const std::int64_t frames = words.integer(0, "N");
+    if (frames < 0 || frames > kMaxFrames)
         fail("frames takes 0 to " + std::to_string(kMaxFrames) + " frames");
-    }
+    return commands::Frames{frames};
 }
 
-void parsePath(const Words& words, Command& command) {
+CommandBody parseClick(const Words& words) {
     words.expectCount(1);
-    command.path = words[0].text;
+    return commands::Click{words[0].text};
 }
 
-void parseLoad(const Words& words, Command& command) {
+CommandBody parseLoad(const Words& words) {
     words.expectCount(1);
-    command.scene = words[0].text;
+    return commands::Load{words[0].text};
 }
 
-void parseBodies(const Words& words, Command& command) {
+CommandBody parseBodies(const Words& words) {
     words.expectCount(2);
-    command.path = words[0].text;
-    command.on = words.choice(1, {"kinematic", "dynamic"}) == "kinematic";
+    return commands::Bodies{words[0].text, words.choice(1, {"kinematic", "dynamic"}) == "kinematic"};
 }
 
-void parseScroll(const Words& words, Command& command) {
+CommandBody parseScroll(const Words& words) {
     words.expectCount(2);
-    command.path = words[0].text;
-    command.x = words.number(1, "VALUE");
+    return commands::Scroll{words[0].text, words.number(1, "VALUE")};
 }
 
-void parseEnable(const Words& words, Command& command) {
+CommandBody parseEnable(const Words& words) {
     words.expectCount(3);
-    command.path = words[0].text;
-    command.className = words[1].text;
+    commands::Enable command{words[0].text, words[1].text};
     requireClass(command.className);
     command.on = words.choice(2, {"on", "off"}) == "on";
+    return command;
 }
 
-void parseAutopilot(const Words& words, Command& command) {
+CommandBody parseAutopilot(const Words& words) {
     words.expectCount(1);
     const std::string mode = words.choice(0, {"on", "off", "drive"});
-    command.autopilot = mode == "on"    ? AutopilotMode::On
-                        : mode == "off" ? AutopilotMode::Off
-                                        : AutopilotMode::Drive;
+    return commands::Autopilot{mode == "on"    ? AutopilotMode::On
+                               : mode == "off" ? AutopilotMode::Off
+                                               : AutopilotMode::Drive};
 }
 
-void parseKey(const Words& words, Command& command) {
+CommandBody parseKey(const Words& words) {
     words.expectCount(2);
-    command.name = words[0].text;
+    commands::Key command{words[0].text};
     if (!engine::isKeyName(command.name)) {
         fail("unknown key " + words[0].raw +
              " (keys go by their names on the keyboard: A to Z, 0 to 9, F1 to F12, Space, Return, Escape, "
@@ -206,81 +223,77 @@ void parseKey(const Words& words, Command& command) {
              "Left, Right, Up, Down, Left Shift, ...)");
     }
     command.down = words.choice(1, {"down", "up"}) == "down";
+    return command;
 }
 
-void parseButton(const Words& words, Command& command) {
+CommandBody parseButton(const Words& words) {
     words.expectCount(2);
-    command.button = words.choice(0, {"0", "1", "2"})[0] - '0';
-    command.down = words.choice(1, {"down", "up"}) == "down";
+    return commands::Button{words.choice(0, {"0", "1", "2"})[0] - '0',
+                            words.choice(1, {"down", "up"}) == "down"};
 }
 
-void parseAxis(const Words& words, Command& command) {
+CommandBody parseAxis(const Words& words) {
     words.expectCount(2);
-    command.name = words[0].text;
+    commands::Axis command{words[0].text};
     if (command.name.empty()) fail("the axis name must not be empty");
     // These two follow the pointer's motion of the frame; a held value would be ignored.
     if (command.name == "Mouse X" || command.name == "Mouse Y")
         fail(words[0].raw + " follows the pointer's motion: use pointer DX DY");
-    command.x = words.number(1, "VALUE");
+    command.value = words.number(1, "VALUE");
+    return command;
 }
 
-void parsePointer(const Words& words, Command& command) {
+CommandBody parsePointer(const Words& words) {
     words.expectCount(2);
-    command.x = words.number(0, "DX");
-    command.y = words.number(1, "DY");
+    return commands::Pointer{words.number(0, "DX"), words.number(1, "DY")};
 }
 
-void parseApp(const Words& words, Command& command) {
+CommandBody parseApp(const Words& words) {
     words.expectCount(1);
-    command.pause = words.choice(0, {"pause", "resume"}) == "pause";
+    return commands::App{words.choice(0, {"pause", "resume"}) == "pause"};
 }
 
-void parseNetwork(const Words& words, Command& command) {
+CommandBody parseNetwork(const Words& words) {
     words.expectCount(1);
     const std::string& which = words.choice(0, {"none", "carrier", "lan"});
-    command.reachability = which == "none"      ? Reachability::None
-                           : which == "carrier" ? Reachability::Carrier
-                                                : Reachability::Lan;
+    return commands::Network{which == "none"      ? Reachability::None
+                             : which == "carrier" ? Reachability::Carrier
+                                                  : Reachability::Lan};
 }
 
-void parseAd(const Words& words, Command& command) {
+CommandBody parseAd(const Words& words) {
     words.expectCount(1);
     const std::string& action = words.choice(0, {"close", "reward", "complete", "skip"});
-    command.adAction = action == "close"      ? AdAction::Close
-                       : action == "reward"   ? AdAction::Reward
-                       : action == "complete" ? AdAction::Complete
-                                              : AdAction::Skip;
+    return commands::Ad{action == "close"      ? AdAction::Close
+                        : action == "reward"   ? AdAction::Reward
+                        : action == "complete" ? AdAction::Complete
+                                               : AdAction::Skip};
 }
 
-void parseExpect(const Words& words, Command& command) { parseQueryLine(words, command, false); }
-void parsePrint(const Words& words, Command& command) { parseQueryLine(words, command, true); }
-
-using R = ScenarioRunner;
-
-// Each command: its word, its usage, how its line is read, what it does.
+// Each command: its word, its usage, how its line is read.
 constexpr CommandRow kCommands[] = {
-    {"wait", "wait SECONDS", parseWait, &R::waitCommand},
-    {"frames", "frames N", parseFrames, &R::framesCommand},
-    {"call", "call Class.Operation [ARG...]", parseCall, &R::callCommand},
-    {"click", "click PATH", parsePath, &R::clickCommand},
-    {"scroll", "scroll PATH VALUE", parseScroll, &R::scrollCommand},
-    {"enable", "enable PATH Class on|off", parseEnable, &R::enableCommand},
-    {"autopilot", "autopilot on|off|drive", parseAutopilot, &R::autopilotCommand},
-    {"bodies", "bodies PATH kinematic|dynamic", parseBodies, &R::bodiesCommand},
-    {"load", "load SCENE", parseLoad, &R::loadCommand},
-    {"key", "key NAME down|up", parseKey, &R::keyCommand},
-    {"button", "button 0|1|2 down|up", parseButton, &R::buttonCommand},
-    {"axis", "axis NAME VALUE", parseAxis, &R::axisCommand},
-    {"pointer", "pointer DX DY", parsePointer, &R::pointerCommand},
-    {"app", "app pause, or app resume", parseApp, &R::appCommand},
-    {"network", "network none|carrier|lan", parseNetwork, &R::networkCommand},
+    {"wait", "wait SECONDS", parseWait},
+    {"frames", "frames N", parseFrames},
+    {"call", "call Class.Operation [ARG...]", parseCall},
+    {"click", "click PATH", parseClick},
+    {"scroll", "scroll PATH VALUE", parseScroll},
+    {"enable", "enable PATH Class on|off", parseEnable},
+    {"autopilot", "autopilot on|off|drive", parseAutopilot},
+    {"bodies", "bodies PATH kinematic|dynamic", parseBodies},
+    {"load", "load SCENE", parseLoad},
+    {"key", "key NAME down|up", parseKey},
+    {"button", "button 0|1|2 down|up", parseButton},
+    {"axis", "axis NAME VALUE", parseAxis},
+    {"pointer", "pointer DX DY", parsePointer},
+    {"app", "app pause, or app resume", parseApp},
+    {"network", "network none|carrier|lan", parseNetwork},
     {"ads",
      "ads admob|pelora UNIT fill|nofill|error CODE|showfail [latency SECONDS], "
      "or ads admob init ok|never [latency SECONDS], or ads pelora init ok|fail",
-     parseAds, &R::adsCommand},
-    {"ad", "ad close, or ad reward, or ad complete, or ad skip", parseAd, &R::adCommand},
-    {"expect", "expect QUERY OP VALUE", parseExpect, &R::expectCommand},
-    {"print", "print QUERY", parsePrint, &R::printCommand},
+     parseAds},
+    {"ad", "ad close, or ad reward, or ad complete, or ad skip", parseAd},
+    {"expect", "expect QUERY OP VALUE", parseExpect},
+    {"print", "print QUERY", parsePrint},
 };
 
 }  // namespace

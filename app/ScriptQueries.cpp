@@ -75,6 +75,7 @@ constexpr QueryRow kQueries[] = {
     {"sdk", "sdk admob|pelora OPERATION [UNIT]", 2, true, checkSdk, &R::sdkQuery},
     {"shown", "shown", 0, false, nullptr, &R::shownQuery},
     {"banners", "banners, or banners UNIT, or banners waiting", 0, true, nullptr, &R::bannersQuery},
+    {"covered", "covered", 0, false, nullptr, &R::coveredQuery},
     {"raised", "raised Class.event", 1, false, checkRaised, &R::raisedQuery},
     {"log", "log \"TEXT\"", 1, false, nullptr, &R::logQuery},
     {"errors", "errors \"TEXT\"", 1, false, nullptr, &R::errorsQuery},

@@ -12,7 +12,8 @@
 
 // The two tables the scenario language is made of: each command and each
 // query is one row, with its word, its usage, how its line is read and what
-// the runner does with it. Error messages, the parser's checks and the tests
+// the runner does with it (for a command, the runner's run() of the type it
+// reads into). Error messages, the parser's checks and the tests
 // of docs/scenario-scripts.md all read these rows.
 //
 // A new command is one row in commandRows() (app/ScriptCommands.cpp) and one
@@ -61,9 +62,9 @@ struct CommandRow {
     // The forms of the line, joined with ", or " when there are several;
     // each form is also a line of the docs' command tables.
     const char* usage;
-    // Fills the command from its words; calls fail() with what is wrong.
-    void (*parse)(const Words& words, Command& command);
-    std::optional<ScenarioRunner::Failure> (ScenarioRunner::*run)(const Command& command);
+    // Reads the command from its words; calls fail() with what is wrong.
+    // What it does is the runner's run() of the type it returns.
+    CommandBody (*parse)(const Words& words);
 };
 
 struct QueryRow {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sdl/UiRenderer.h"
+#include "sdk/BannerPlacement.h"
 #include "sdk/simulated/Simulation.h"
 
 namespace stampede::app {
@@ -39,38 +40,11 @@ std::vector<TestAdScreen::PlacedBanner> TestAdScreen::placedBanners(const UiScal
     const float screenHeight = scale.referenceHeight * scale.scale;
     for (const sdk::BannerInfo& banner : sdk::Networks::admob().banners()) {
         if (!banner.visible()) continue;
-        const float w = static_cast<float>(banner.size.width) * TestAdScreen::kReferenceDensity * scale.scale;
-        const float h =
-            static_cast<float>(banner.size.height) * TestAdScreen::kReferenceDensity * scale.scale;
-        float x = (screenWidth - w) / 2.0f;
-        float y = 0.0f;
-        switch (banner.position) {
-            case sdk::AdPosition::Top:
-                break;
-            case sdk::AdPosition::Bottom:
-                y = screenHeight - h;
-                break;
-            case sdk::AdPosition::TopLeft:
-                x = 0.0f;
-                break;
-            case sdk::AdPosition::TopRight:
-                x = screenWidth - w;
-                break;
-            case sdk::AdPosition::BottomLeft:
-                x = 0.0f;
-                y = screenHeight - h;
-                break;
-            case sdk::AdPosition::BottomRight:
-                x = screenWidth - w;
-                y = screenHeight - h;
-                break;
-            case sdk::AdPosition::Center:
-                y = (screenHeight - h) / 2.0f;
-                break;
-        }
+        const sdk::ScreenRect r = sdk::bannerRect(banner.size, banner.position, screenWidth, screenHeight,
+                                                  sdk::kReferencePixelsPerDp * scale.scale);
         placed.push_back({banner.unit,
                           std::to_string(banner.size.width) + "x" + std::to_string(banner.size.height),
-                          UiRect{x, y, w, h}});
+                          UiRect{r.x, r.y, r.width, r.height}});
     }
     return placed;
 }

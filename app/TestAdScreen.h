@@ -20,10 +20,6 @@ namespace stampede::app {
 // own clock times it, so a scripted screenshot shows the same moment each run.
 class TestAdScreen {
 public:
-    // Reference pixels a banner's density-independent pixel covers: the
-    // 1080 pixels of the reference screen's height are 411 dp on a common
-    // 420 dpi phone held sideways.
-    static constexpr float kReferenceDensity = 2.625f;
     static constexpr double kRewardSeconds = 5.0;
 
     // Keeps the countdown and pays the reward when it ends.
@@ -38,7 +34,8 @@ public:
 
     static platform::sdl::UiRect closeButton(const platform::sdl::UiScale& scale);
 
-    // The visible banners where they are drawn, in window pixels.
+    // The visible banners where they are drawn, in window pixels (placed by
+    // sdk::bannerRect, as every layout that keeps clear of them is).
     struct PlacedBanner {
         std::string unit;
         std::string size;  // "320x50"

@@ -1,13 +1,16 @@
 // One desktop frame at 1280x720 under SDL's offscreen driver (Mesa's
 // llvmpipe where there is no GPU), drawn and finished: the main menu, and
-// the gameplay scene at its start, and a crowd of 200 people. Counters: draw calls, triangles and
-// texture uploads of the frame. Set STAMPEDE_BENCH_LEVEL=N to pick the level
-// (ApplicationController.SelectedLevel) of the gameplay frame.
+// the gameplay scene at its start, the largest level after a few seconds of
+// play, and a crowd of 200 people; and, once, the painting of the levels'
+// textures and the people's and the bull's meshes. Counters: draw calls,
+// triangles and texture uploads of the frame. Set STAMPEDE_BENCH_LEVEL=N to
+// pick the level (ApplicationController.SelectedLevel) of the gameplay frame.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -29,7 +32,11 @@
 #include "platform/bullet/BulletPhysics.h"
 #include "platform/sdl/RenderStats.h"
 #include "platform/sdl/Window.h"
+#include "scenes/BullModel.h"
+#include "scenes/LevelCatalogue.h"
+#include "scenes/PersonLooks.h"
 #include "scenes/PersonRig.h"
+#include "scenes/WorldTextures.h"
 
 namespace {
 
@@ -64,7 +71,8 @@ void measureFrames(benchmark::State& state) {
     state.counters["texture_uploads"] = last.textureUploads;
 }
 
-void drawFrames(benchmark::State& state, const std::string& script, bool gameplay) {
+void drawFrames(benchmark::State& state, const std::string& script, bool gameplay,
+                std::optional<int> level = std::nullopt) {
     engine::Logger::setStderrEnabled(false);
     auto opened = platform::sdl::Window::open(platform::sdl::WindowOptions::offscreenOf(kSize.x, kSize.y));
     if (!opened.window) {
@@ -74,8 +82,10 @@ void drawFrames(benchmark::State& state, const std::string& script, bool gamepla
     platform::TemporaryDirectory data("stampede-bench");
     SessionOptions options;
     options.dataDirectory = data.path();
-    if (const char* level = std::getenv("STAMPEDE_BENCH_LEVEL"); gameplay && level != nullptr) {
-        auto parsed = parseFieldOverride(std::string("ApplicationController.SelectedLevel=") + level);
+    if (const char* chosen = std::getenv("STAMPEDE_BENCH_LEVEL"); gameplay && chosen != nullptr && !level)
+        level = std::atoi(chosen);
+    if (level) {
+        auto parsed = parseFieldOverride("ApplicationController.SelectedLevel=" + std::to_string(*level));
         if (parsed.value) options.overrides.push_back(*parsed.value);
     }
     GameSession session(std::move(options));
@@ -99,6 +109,36 @@ void BM_GameplayFrame(benchmark::State& state) {
                true);
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond);
+
+// The largest level (the most people, the most houses) with its shadows, the
+// crowd walking and the bull driving itself.
+void BM_LargestLevelFrame(benchmark::State& state) {
+    drawFrames(
+        state,
+        "ads admob appOpenId nofill\nads admob test-admob-interstitial-high nofill\n"
+        "ads admob test-admob-interstitial-medium nofill\nads admob test-admob-interstitial-low nofill\n"
+        "ads pelora init fail\nautopilot on\nwait 7.1\ncall LoadingController.display Gameplay\n"
+        "wait 2.1\nexpect scene == Gameplay\nwait 3\n",
+        true, stampede::levels::levelCount() - 1);
+}
+BENCHMARK(BM_LargestLevelFrame)->Unit(benchmark::kMillisecond);
+
+// What the look costs to make, once per run: every surface painted, every
+// person's head and the bull's skins (each made on first use and kept).
+void BM_PaintingTheLooksOnce(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int s = 0; s <= static_cast<int>(stampede::levels::Surface::Concrete); ++s)
+            benchmark::DoNotOptimize(stampede::levels::texture(static_cast<stampede::levels::Surface>(s)));
+        for (std::size_t i = 0; i < stampede::person::kLookCount; ++i) {
+            benchmark::DoNotOptimize(stampede::person::headMesh(stampede::person::runnerLook(i).head,
+                                                                engine::graphics::Detail::Low));
+            benchmark::DoNotOptimize(stampede::person::headMesh(stampede::person::crowdLook(i).head,
+                                                                engine::graphics::Detail::Low));
+        }
+        benchmark::DoNotOptimize(stampede::bull::skinTextures());
+    }
+}
+BENCHMARK(BM_PaintingTheLooksOnce)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A level's worth of 3D: 200 walking people (eleven limbs each, low
 // detail) on a ground plane, seen from a chase camera's height.

@@ -3,7 +3,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "ads/AdmobAdsManager.h"
+#include "ads/AdsCall.h"
+#include "ads/Handler.h"
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/LoadingController.h"
@@ -17,7 +18,7 @@ namespace stampede {
 namespace {
 
 // The ad steps run only while the ad manager exists; otherwise they are skipped quietly.
-AdmobAdsManager* adManager() { return AdmobAdsManager::Instance.get(); }
+Handler* adManager() { return AdsCall::Direct::handler(); }
 
 // Every scene with a level has a save data store; without one the win must
 // fail loudly, not dereference nothing.
@@ -30,9 +31,9 @@ DataController& store() {
 
 // Pause, loss and win each ask for an interstitial, then the large banner.
 void askForInterstitialAndLargeBanner() {
-    if (AdmobAdsManager* ads = adManager()) {
+    if (Handler* ads = adManager()) {
         ads->ShowInterstitialAd();
-        ads->ShowLargeBanner();
+        AdsCall::Direct::ShowLargeBanner();
     }
 }
 
@@ -61,7 +62,7 @@ void GameController::GameResumed() {
     if (_gameStatus != GameStatus::PAUSED) return;
     _gameStatus = GameStatus::INGAME;
     gameResumed.raise();
-    if (AdmobAdsManager* ads = adManager()) ads->HideMediumBannerEvent();
+    if (Handler* ads = adManager()) ads->HideMediumBannerEvent();
 }
 
 void GameController::displayGameOver() {
@@ -91,16 +92,16 @@ void GameController::GameRestart() {
     gameRestarted.raise();
     // The same level again: SelectedLevel is left as it is.
     _loadingController->display(Scenes::Gameplay);
-    if (AdmobAdsManager* ads = adManager()) ads->HideMediumBannerEvent();
+    if (Handler* ads = adManager()) ads->HideMediumBannerEvent();
 }
 
 void GameController::Home() {
     _loadingController->display(Scenes::Mainmenu);
-    if (AdmobAdsManager* ads = adManager()) ads->HideMediumBannerEvent();
+    if (Handler* ads = adManager()) ads->HideMediumBannerEvent();
 }
 
 void GameController::Next() {
-    if (AdmobAdsManager* ads = adManager()) ads->HideMediumBannerEvent();
+    if (Handler* ads = adManager()) ads->HideMediumBannerEvent();
     // No upper bound: the level menu offers what exists. Pinned at the int
     // limit rather than wrapping to a negative index.
     if (ApplicationController::SelectedLevel < std::numeric_limits<std::int32_t>::max()) {

@@ -1,6 +1,7 @@
 #include "core/SplashLoadingController.h"
 
-#include "ads/AdmobAdsManager.h"
+#include "ads/AdsCall.h"
+#include "ads/Handler.h"
 #include "core/SceneMngmtController.h"
 #include "engine/Registry.h"
 
@@ -15,9 +16,9 @@ void SplashLoadingController::Start() {
 void SplashLoadingController::LoadScene() { _sceneMngmtController->LoadScene(Scenes::Mainmenu); }
 
 void SplashLoadingController::Showme() {
-    AdmobAdsManager* ads = AdmobAdsManager::Instance.get();
+    Handler* ads = AdsCall::Direct::handler();
     if (ads == nullptr) return;
-    ads->ShowAppOpenAdAdmob();
+    AdsCall::Direct::ShowAppOpenAdAdmob();
     ads->Show_Left_SmallBanner();
     ads->Show_Right_SmallBanner();
 }

@@ -25,6 +25,8 @@ void registerCamera();
 void registerLight();
 void registerMeshFilter();
 void registerMeshRenderer();
+void registerParticleSystem();
+void registerSky();
 }  // namespace engine::graphics
 
 namespace engine {
@@ -44,6 +46,8 @@ void registerEngine() {
     graphics::registerLight();
     graphics::registerMeshFilter();
     graphics::registerMeshRenderer();
+    graphics::registerParticleSystem();
+    graphics::registerSky();
     StaticState::onReset(&Selectable::clearSelection);
 }
 

@@ -27,6 +27,13 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     return created;
 }
 
+bool GameObject::heldInHierarchy() const {
+    for (const GameObject* object = this; object != nullptr; object = object->parent_) {
+        if (object->heldSelf_) return true;
+    }
+    return false;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

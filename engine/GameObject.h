@@ -33,6 +33,15 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
+    // A held object and everything below it stand still while staying
+    // active and drawn: no FixedUpdate, Update or LateUpdate for its
+    // behaviours, and their timed sequences, delayed calls and delayed
+    // destroys wait with their time stopped, going on from there when it is
+    // let go.
+    void setHeld(bool held) { heldSelf_ = held; }
+    bool heldSelf() const { return heldSelf_; }
+    bool heldInHierarchy() const;
+
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
@@ -117,6 +126,7 @@ private:
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool heldSelf_ = false;
     Transform transform_{*this};
     Scene* scene_;
     GameObject* parent_;

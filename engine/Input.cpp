@@ -1,5 +1,6 @@
 #include "engine/Input.h"
 
+#include "engine/KeyNames.h"
 #include "engine/Runtime.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ void InputState::setPointerButton(int button, bool down) {
 
 void InputState::setKey(const std::string& key, bool down) {
     if (down) {
+        if (key == keys::kDebugView && pendingKeys_.count(key) == 0) debugView_ = !debugView_;
         pendingKeys_.insert(key);
     } else {
         pendingKeys_.erase(key);
@@ -78,6 +80,7 @@ bool Input::GetKeyUp(const std::string& key) { return state().keyUp(key); }
 float Input::GetAxis(const std::string& axis) { return state().axis(axis); }
 float Input::pointerX() { return state().pointerX(); }
 float Input::pointerY() { return state().pointerY(); }
+bool Input::debugView() { return state().debugView(); }
 
 CursorLockMode Cursor::lockState() { return state().lockState; }
 void Cursor::setLockState(CursorLockMode mode) { state().lockState = mode; }

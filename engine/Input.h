@@ -33,6 +33,9 @@ public:
     float axis(const std::string& name) const;
     float pointerX() const { return pointerX_; }
     float pointerY() const { return pointerY_; }
+    // The debug view (the desktop's overlay, a level's free-look camera):
+    // one switch for the whole run, flipped by each press of its key.
+    bool debugView() const { return debugView_; }
 
     CursorLockMode lockState = CursorLockMode::None;
     bool cursorVisible = true;
@@ -47,6 +50,7 @@ private:
     float pendingMotionX_ = 0, pendingMotionY_ = 0, pendingScroll_ = 0;
     float motionX_ = 0, motionY_ = 0, scroll_ = 0;
     float pointerX_ = 0, pointerY_ = 0;
+    bool debugView_ = false;
 };
 
 // The game's view of input: pointer buttons (a touch is button 0), keys by
@@ -62,6 +66,7 @@ struct Input {
     static float GetAxis(const std::string& axis);
     static float pointerX();
     static float pointerY();
+    static bool debugView();
 };
 
 struct Cursor {

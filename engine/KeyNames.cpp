@@ -7,11 +7,16 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, 41> kNamedKeys = {
-    "Return",      "Escape",    "Backspace",  "Tab",      "Space",     "Delete",   "Insert",   "Home",
-    "End",         "PageUp",    "PageDown",   "Left",     "Right",     "Up",       "Down",     "Left Shift",
-    "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt", "CapsLock", "Menu",     "Keypad Enter",
-    "-",           "=",         "[",          "]",        "\\",        ";",        "'",        ",",
-    ".",           "/",         "`",          "Keypad +", "Keypad -",  "Keypad *", "Keypad /", "Keypad .",
+    "Return",      "Escape",    "Backspace",  "Tab",
+    keys::kSpace,  "Delete",    "Insert",     "Home",
+    "End",         "PageUp",    "PageDown",   "Left",
+    "Right",       "Up",        "Down",       keys::kLeftShift,
+    "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt",
+    "Right Alt",   "CapsLock",  "Menu",       "Keypad Enter",
+    "-",           "=",         "[",          "]",
+    "\\",          ";",         "'",          ",",
+    ".",           "/",         "`",          "Keypad +",
+    "Keypad -",    "Keypad *",  "Keypad /",   "Keypad .",
     "PrintScreen",
 };
 

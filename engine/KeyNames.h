@@ -10,4 +10,13 @@ namespace engine {
 // that no key press would ever match.
 bool isKeyName(std::string_view name);
 
+// The names of the keys the game asks for by name, so a query cannot drift
+// from what the platform reports.
+namespace keys {
+inline constexpr std::string_view kSpace = "Space";
+inline constexpr std::string_view kLeftShift = "Left Shift";
+// Switches the developer's debug view on and off, in every scene.
+inline constexpr std::string_view kDebugView = "F1";
+}  // namespace keys
+
 }  // namespace engine

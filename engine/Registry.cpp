@@ -41,24 +41,18 @@ bool derivesFrom(const ClassInfo& derived, const ClassInfo& base) {
 
 }  // namespace
 
-std::string describeValueType(const Value& value) {
-    switch (value.index()) {
-        case 0:
-            return "nothing";
-        case 1:
-            return "a bool";
-        case 2:
-            return "an int";
-        case 3:
-            return "a float";
-        case 4:
-            return "a string";
-        case 5:
-            return "an enum member";
-        case 6:
-            return "an object reference";
+std::string ParameterType::name() const {
+    switch (type) {
+        case ValueType::Bool:
+            return "bool";
+        case ValueType::Int:
+            return "int";
+        case ValueType::Float:
+            return "float";
+        case ValueType::Enum:
+            return enumName;
         default:
-            return "a list";
+            return "string";
     }
 }
 

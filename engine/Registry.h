@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
@@ -45,9 +46,21 @@ void registerEnum(std::string typeName, std::vector<std::pair<int, std::string>>
     EnumRegistry::add(typeid(E), std::move(typeName), std::move(members));
 }
 
+// What one parameter of an operation takes: a bool, an int, a float, a
+// string, or a member of the enumeration `enumName`.
+struct ParameterType {
+    ValueType type = ValueType::String;
+    std::string enumName;
+    // "bool", "int", "float", "string", or the enumeration's name.
+    std::string name() const;
+    friend bool operator==(const ParameterType& parameter, std::string_view name) {
+        return parameter.name() == name;
+    }
+};
+
 struct OperationInfo {
     std::string name;
-    std::vector<std::string> parameterTypes;
+    std::vector<ParameterType> parameterTypes;
     bool isStatic = false;
     // `self` is null for static operations.
     std::function<Value(Component* self, std::span<const Value> args)> invoke;
@@ -168,18 +181,18 @@ constexpr bool settableFromText() {
 }
 
 template <class T>
-std::string parameterTypeName() {
+ParameterType parameterType() {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, bool>)
-        return "bool";
+        return {ValueType::Bool, {}};
     else if constexpr (std::is_enum_v<U>)
-        return EnumRegistry::typeName(typeid(U));
+        return {ValueType::Enum, EnumRegistry::typeName(typeid(U))};
     else if constexpr (std::is_integral_v<U>)
-        return "int";
+        return {ValueType::Int, {}};
     else if constexpr (std::is_floating_point_v<U>)
-        return "float";
+        return {ValueType::Float, {}};
     else
-        return "string";
+        return {ValueType::String, {}};
 }
 
 void checkArity(const std::string& operation, std::size_t expected, std::size_t given);
@@ -355,7 +368,7 @@ public:
 private:
     template <class R, class... A, class Call>
     ClassBuilder& addOperation(const std::string& name, bool isStatic, Call call) {
-        OperationInfo op{name, {detail::parameterTypeName<A>()...}, isStatic, {}};
+        OperationInfo op{name, {detail::parameterType<A>()...}, isStatic, {}};
         op.invoke = [qualified = info_.name + "." + name, call](Component* self,
                                                                 std::span<const Value> args) -> Value {
             detail::checkArity(qualified, sizeof...(A), args.size());

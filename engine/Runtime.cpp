@@ -424,7 +424,9 @@ void Runtime::advanceClock(double realSeconds) {
 template <class Callback>
 void Runtime::forEachBehaviour(detail::PhaseList& phase, const char* name, Callback callback) {
     phase.forEach([&](Behaviour& behaviour) {
-        if (!behaviour.started_ || !behaviour.enabled_ || !behaviour.gameObject().activeInHierarchy()) return;
+        if (!behaviour.started_ || !behaviour.enabled_ || !behaviour.gameObject().activeInHierarchy() ||
+            behaviour.gameObject().heldInHierarchy())
+            return;
         guarded(behaviour, name, [&] { callback(behaviour); });
         if (phase.lacks(behaviour)) phase.leave(behaviour);
     });

@@ -36,6 +36,27 @@ void beginWait(WaitCondition& wait, WaitCondition::Kind kind, double seconds) {
 
 Scheduler::~Scheduler() { endAll(); }
 
+// A held owner's waits are pushed back by each frame that passes, so they
+// keep what they had left.
+double Scheduler::heldTime(WaitCondition::Kind kind) const {
+    switch (kind) {
+        case WaitCondition::Kind::GameTime:
+            return time_.deltaTime;
+        case WaitCondition::Kind::RealTime:
+            return time_.unscaledDeltaTime;
+        case WaitCondition::Kind::NextFrame:
+            return 0.0;
+    }
+    return 0.0;
+}
+
+bool Scheduler::isHeld(const Object& target) {
+    if (const auto* object = dynamic_cast<const GameObject*>(&target)) return object->heldInHierarchy();
+    if (const auto* component = dynamic_cast<const Component*>(&target))
+        return component->gameObject().heldInHierarchy();
+    return false;
+}
+
 // ---------------------------------------------------------------- sequences
 
 void Scheduler::startCoroutine(Behaviour& owner, Coroutine routine) {
@@ -98,8 +119,12 @@ void Scheduler::resumeCoroutines() {
             finishCoroutine(routine);
             continue;
         }
-        const WaitCondition& wait = routine.handle.promise().wait;
+        WaitCondition& wait = routine.handle.promise().wait;
         if (time_.frameCount <= wait.frame) continue;
+        if (owner->gameObject().heldInHierarchy()) {
+            wait.until += heldTime(wait.kind);
+            continue;
+        }
         const bool due =
             wait.kind == WaitCondition::Kind::NextFrame ||
             (wait.kind == WaitCondition::Kind::GameTime && time_.time + detail::kStepEpsilon >= wait.until) ||
@@ -150,6 +175,10 @@ void Scheduler::runDelayedCalls() {
             invokes_[i].cancelled = true;
             continue;
         }
+        if (owner->gameObject().heldInHierarchy()) {
+            invokes_[i].due += time_.deltaTime;
+            continue;
+        }
         if (time_.frameCount <= invokes_[i].frame || time_.time + detail::kStepEpsilon < invokes_[i].due)
             continue;
         invokes_[i].cancelled = true;
@@ -168,8 +197,12 @@ void Scheduler::destroyLater(Object& target, double delaySeconds) {
 std::vector<Object*> Scheduler::takeDueDestroys() {
     std::vector<Object*> due;
     for (auto& delayed : delayedDestroys_) {
-        if (Object* target = delayed.target.get();
-            target != nullptr && time_.time + detail::kStepEpsilon >= delayed.due) {
+        Object* target = delayed.target.get();
+        if (target != nullptr && isHeld(*target)) {
+            delayed.due += time_.deltaTime;
+            continue;
+        }
+        if (target != nullptr && time_.time + detail::kStepEpsilon >= delayed.due) {
             due.push_back(target);
             delayed.target.reset();
         }

@@ -68,6 +68,8 @@ private:
     };
 
     void finishCoroutine(RunningCoroutine& routine);
+    double heldTime(WaitCondition::Kind kind) const;
+    static bool isHeld(const Object& target);
 
     const TimeState& time_;
     std::vector<std::unique_ptr<RunningCoroutine>> coroutines_;

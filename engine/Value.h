@@ -34,6 +34,10 @@ struct ObjectListValue {
 using Value = std::variant<std::monostate, bool, std::int32_t, float, std::string, EnumValue, ObjectValue,
                            ObjectListValue>;
 
+// What a Value holds.
+enum class ValueType { Nothing, Bool, Int, Float, String, Enum, Object, ObjectList };
+ValueType valueType(const Value& value);
+// "a bool", "an int"...: for messages.
 std::string describeValueType(const Value& value);
 
 }  // namespace engine

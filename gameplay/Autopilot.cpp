@@ -38,7 +38,9 @@ void Autopilot::replan(const LevelObstacles& level, const BullMotion& bull, floa
     }
     hasWaypoint_ = false;
     if (quarries.empty()) return;
-    grid_->search(bull.position);
+    targets_.clear();
+    for (const Quarry& q : quarries) targets_.push_back(q.position);
+    grid_->search(bull.position, targets_);
     const bool anyRunner =
         std::any_of(quarries.begin(), quarries.end(), [](const Quarry& q) { return q.runner; });
     const Quarry* best = nullptr;

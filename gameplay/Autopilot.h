@@ -48,6 +48,7 @@ private:
 
     const LevelObstacles* gridLevel_ = nullptr;
     std::unique_ptr<NavGrid> grid_;
+    std::vector<glm::vec2> targets_;  // the quarries' places, kept from replan to replan
     float sinceReplan_ = kReplanInterval;
     bool hasWaypoint_ = false;
     glm::vec2 waypoint_{0.0f};

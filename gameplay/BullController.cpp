@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
+#include <string>
+#include <utility>
 
 #include "core/GameController.h"
 #include "engine/Input.h"
+#include "engine/KeyNames.h"
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -43,18 +46,42 @@ std::vector<Quarry> BullController::standingPeople() const {
     return quarries;
 }
 
-Steering BullController::playerSteering() {
+void BullController::Update() { takeInput(); }
+
+void BullController::takeInput() {
+    using engine::Input;
+    // Once a frame, before the frame's first step reads it.
+    const unsigned long long frame = engine::Time::frameCount();
+    if (frame == inputFrame_) return;
+    inputFrame_ = frame;
+    if (Input::GetKeyDown(std::string(engine::keys::kSpace))) chargeAsked_ = true;
+    if (Input::GetMouseButtonDown(0)) {
+        // A new touch starts from nothing, measured from where the bull faces now.
+        touchDrag_ = glm::vec2(0.0f);
+        touchYaw_ = motion.yaw;
+        const float now = engine::Time::unscaledTime();
+        if (lastPress_ >= 0.0f && now - lastPress_ <= doubleTapSeconds) chargeAsked_ = true;
+        lastPress_ = now;
+    } else if (Input::GetMouseButton(0)) {
+        touchDrag_ += glm::vec2(Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y"));
+    }
+}
+
+Steering BullController::playerSteering() const {
     using engine::Input;
     Steering keys{Input::GetAxis("Vertical"), Input::GetAxis("Horizontal")};
     if (keys.throttle != 0.0f || keys.steer != 0.0f) return keys;
-    // A finger held on the play area runs; dragging it sideways steers.
-    if (Input::GetMouseButtonDown(0)) touchDrag_ = 0.0f;
     if (!Input::GetMouseButton(0)) return {};
-    touchDrag_ = std::clamp(touchDrag_ + Input::GetAxis("Mouse X"), -touchSteerSpan, touchSteerSpan);
-    return {1.0f, touchDrag_ / touchSteerSpan};
+    // A finger held on the play area runs; the bull turns towards the way
+    // the finger was dragged (up the screen is ahead), and holds that heading.
+    if (glm::length(touchDrag_) < touchDeadZone) return {1.0f, 0.0f};
+    const float wanted = touchYaw_ + glm::degrees(std::atan2(touchDrag_.x, touchDrag_.y));
+    const float error = std::remainder(wanted - motion.yaw, 360.0f);
+    return {1.0f, std::clamp(error / touchFullSteer, -1.0f, 1.0f)};
 }
 
 void BullController::FixedUpdate() {
+    takeInput();
     if (!level_) findLevel();
     engine::Transform& t = transform();
     // Placed by someone else (the level set-up): start from there.
@@ -73,8 +100,10 @@ void BullController::FixedUpdate() {
             input = autopilot_.decide(*level_, motion, radius, standingPeople(), dt);
         } else {
             input = playerSteering();
+            if (std::exchange(chargeAsked_, false) && motion.charge()) ++charges_;
         }
     } else {
+        chargeAsked_ = false;
         // Paused or over: the bull pulls up.
         input.throttle = motion.speed > 0.0f ? -1.0f : 0.0f;
     }
@@ -94,8 +123,11 @@ ENGINE_REGISTER_AS(BullController, "BullController") {
     cls.base<engine::Behaviour>()
         .staticField("autopilot", &Autopilot::enabled)
         .field("radius", &BullController::radius)
-        .field("touchSteerSpan", &BullController::touchSteerSpan)
-        .property("speed", &BullController::speed);
+        .field("touchDeadZone", &BullController::touchDeadZone)
+        .field("touchFullSteer", &BullController::touchFullSteer)
+        .field("doubleTapSeconds", &BullController::doubleTapSeconds)
+        .property("speed", &BullController::speed)
+        .property("charges", &BullController::charges);
 }
 
 }  // namespace stampede

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace stampede {
 namespace {
@@ -47,6 +48,8 @@ void CamMouseOrbit::Start() {
     const glm::vec3 euler = transform().eulerAngles();
     x = euler.y;
     y = euler.x;
+    // The orbit alone turns the camera; physics must not.
+    if (auto* body = GetComponent<engine::physics::Rigidbody>()) body->setFreezeRotation(true);
 }
 
 void CamMouseOrbit::Update() {

@@ -1,5 +1,6 @@
 #include "gameplay/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -27,6 +28,8 @@ glm::vec3 ChaseCamera::clearOfWalls(const LevelObstacles& level, const glm::vec3
     return spot;
 }
 
+void ChaseCamera::shake(float strength) { shake_ = std::max(shake_, strength); }
+
 void ChaseCamera::LateUpdate() {
     if (!target) return;
     if (!level_) {
@@ -34,10 +37,11 @@ void ChaseCamera::LateUpdate() {
             level_ = level->GetComponentInChildren<LevelObstacles>();
     }
     const engine::Transform& bull = target->transform();
-    const glm::vec3 look = bull.position() + glm::vec3(0.0f, lookHeight, 0.0f);
     glm::vec3 behind = bull.rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
     behind.y = 0.0f;
     behind = glm::length(behind) > 1e-4f ? glm::normalize(behind) : glm::vec3(0.0f, 0.0f, -1.0f);
+    const glm::vec3 body = bull.position() + glm::vec3(0.0f, lookHeight, 0.0f);
+    const glm::vec3 look = body - behind * lookAhead;
     const glm::vec3 wanted = bull.position() + behind * distance + glm::vec3(0.0f, height, 0.0f);
 
     engine::Transform& t = transform();
@@ -48,8 +52,20 @@ void ChaseCamera::LateUpdate() {
     }
     placed_ = true;
     // The wall check comes after the easing, so the camera never ends inside one.
-    if (level_) position = clearOfWalls(*level_, look, position, wallMargin);
+    if (level_) position = clearOfWalls(*level_, body, position, wallMargin);
+    // Pulled in close, the camera looks down from above instead of from inside the bull.
+    const float near = glm::length(position - body);
+    if (near < minimumDistance) position.y += std::sqrt(minimumDistance * minimumDistance - near * near);
     t.setPosition(position);
+    if (shake_ > 1e-3f) {
+        // Shaken in real time, so slow motion does not drag it out.
+        const float dt = engine::Time::unscaledDeltaTime();
+        shakeTime_ += dt;
+        const glm::vec3 jolt{std::sin(shakeTime_ * 71.0f), std::sin(shakeTime_ * 53.0f + 1.0f) * 0.6f,
+                             std::sin(shakeTime_ * 61.0f + 2.0f)};
+        t.setPosition(position + jolt * shake_);
+        shake_ *= std::exp(-12.0f * dt);
+    }
     const glm::vec3 view = look - position;
     if (glm::length(view) > 1e-4f) {
         t.LookAt(look);
@@ -61,7 +77,8 @@ ENGINE_REGISTER_AS(ChaseCamera, "ChaseCamera") {
         .field("target", &ChaseCamera::target)
         .field("distance", &ChaseCamera::distance)
         .field("height", &ChaseCamera::height)
-        .field("followSharpness", &ChaseCamera::followSharpness);
+        .field("followSharpness", &ChaseCamera::followSharpness)
+        .field("minimumDistance", &ChaseCamera::minimumDistance);
 }
 
 }  // namespace stampede

@@ -12,10 +12,15 @@ class LevelObstacles;
 class ChaseCamera : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> target;
-    float distance = 10.0f;
-    float height = 5.5f;
-    // The point on the bull the camera looks at, above its feet.
-    float lookHeight = 1.5f;
+    // High and far enough back to see the street ahead and the people in it.
+    float distance = 11.0f;
+    float height = 7.5f;
+    // The camera looks at a point this high above the bull's feet and this
+    // far ahead of it, so the way ahead fills the view.
+    float lookHeight = 1.2f;
+    float lookAhead = 3.0f;
+    // Never closer to the bull than this: pulled in by a wall, it rises instead.
+    float minimumDistance = 4.5f;
     // How quickly the camera catches up, per second.
     float followSharpness = 4.0f;
     // Kept between the camera and any wall.
@@ -23,6 +28,9 @@ public:
 
     // Where the camera may stand on the way from `look` to `wanted`: short
     // of the first block in between, and inside the ground's fence.
+    // A jolt of `strength` metres that dies away within a third of a second.
+    void shake(float strength);
+
     static glm::vec3 clearOfWalls(const LevelObstacles& level, const glm::vec3& look, const glm::vec3& wanted,
                                   float margin);
 
@@ -32,6 +40,8 @@ protected:
 private:
     engine::Ref<LevelObstacles> level_;
     bool placed_ = false;
+    float shake_ = 0.0f;
+    float shakeTime_ = 0.0f;
 };
 
 }  // namespace stampede

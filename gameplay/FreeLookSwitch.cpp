@@ -6,20 +6,20 @@
 namespace stampede {
 
 void FreeLookSwitch::Update() {
-    if (!FreeLook || !engine::Input::GetKeyDown(key)) return;
+    if (!FreeLook) return;
     engine::GameObject& camera = *FreeLook;
+    const bool wanted = engine::Input::debugView();
+    if (camera.activeSelf() == wanted) return;
     // Placed where the view was, so the switch does not jump.
-    if (!camera.activeSelf()) {
+    if (wanted) {
         camera.transform().setPosition(transform().position());
         camera.transform().setRotation(transform().rotation());
     }
-    camera.SetActive(!camera.activeSelf());
+    camera.SetActive(wanted);
 }
 
 ENGINE_REGISTER_AS(FreeLookSwitch, "FreeLookSwitch") {
-    cls.base<engine::Behaviour>()
-        .field("key", &FreeLookSwitch::key)
-        .field("FreeLook", &FreeLookSwitch::FreeLook);
+    cls.base<engine::Behaviour>().field("FreeLook", &FreeLookSwitch::FreeLook);
 }
 
 }  // namespace stampede

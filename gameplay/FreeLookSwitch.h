@@ -1,16 +1,15 @@
 #pragma once
 
-#include <string>
-
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
 namespace stampede {
 
-// A debug key that swaps the chase view for a free-flying camera and back.
+// Swaps the chase view for a free-flying camera while the debug view is on,
+// so the overlay and the free look are never out of step, also when the
+// debug view was switched on in another scene.
 class FreeLookSwitch : public engine::Behaviour {
 public:
-    std::string key = "F1";
     // The free camera's object; it starts switched off.
     engine::Ref<engine::GameObject> FreeLook;
 

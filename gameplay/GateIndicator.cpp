@@ -6,6 +6,9 @@
 
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "gameplay/EnemyCounter.h"
+#include "gameplay/HitReaction.h"
 #include "gameplay/MyGamePlay.h"
 
 namespace stampede {
@@ -38,9 +41,28 @@ void GateIndicator::Update() {
         Label->text.clear();
         return;
     }
-    const glm::vec3 to = gate_->transform().position() - Bull->transform().position();
+    const glm::vec3 gate = gate_->transform().position();
+    const glm::vec3 to = gate - Bull->transform().position();
     const glm::vec3 ahead = Bull->transform().forward();
-    Label->text = describe(to.x, to.z, glm::degrees(std::atan2(ahead.x, ahead.z)));
+    Label->text = describe(to.x, to.z, glm::degrees(std::atan2(ahead.x, ahead.z))) + kWhatItIs;
+    // A runner closing in on the gate makes the label flash.
+    const bool danger = runnerWithin(gate, kDangerDistance);
+    const bool lit = danger && std::fmod(engine::Time::unscaledTime(), 0.5f) < 0.25f;
+    Label->color = lit ? glm::vec4(1.0f, 0.25f, 0.2f, 1.0f) : glm::vec4(1.0f);
+}
+
+bool GateIndicator::runnerWithin(const glm::vec3& gate, float distance) const {
+    const engine::GameObject* level = MyGamePlay::playedLevel();
+    const auto* people = level != nullptr ? level->GetComponentInChildren<EnemyCounter>() : nullptr;
+    if (people == nullptr) return false;
+    for (const auto& child : people->gameObject().children()) {
+        if (!child->CompareTag("Man")) continue;
+        if (const auto* reaction = child->GetComponent<HitReaction>();
+            reaction != nullptr && reaction->isHit())
+            continue;
+        if (glm::length(child->transform().position() - gate) <= distance) return true;
+    }
+    return false;
 }
 
 ENGINE_REGISTER_AS(GateIndicator, "GateIndicator") {

@@ -41,8 +41,13 @@ void HitReaction::Update() {
             isMoving = false;
         } else {
             const glm::vec3 here = t.position();
-            t.setPosition(here + slideStep(elapsed, moveDuration, moveDistance, here - previousPosition,
-                                           engine::Time::deltaTime()));
+            glm::vec3 lastMove = here - previousPosition;
+            // Standing still in the frame of the hit would lose the first
+            // steps: the slide starts along the bull's way.
+            // docs/decisions.md, "A hit person's slide starts along the bull's way".
+            if (normalizedOrZero(lastMove) == glm::vec3(0.0f)) lastMove = hitDirection_;
+            t.setPosition(
+                here + slideStep(elapsed, moveDuration, moveDistance, lastMove, engine::Time::deltaTime()));
         }
     }
     previousPosition = t.position();
@@ -51,6 +56,8 @@ void HitReaction::Update() {
 void HitReaction::OnTriggerEnter(engine::physics::Collider& other) {
     if (!other.gameObject().CompareTag("BullHit")) return;
     hit_ = true;
+    hitDirection_ = other.transform().forward();
+    hitDirection_.y = 0.0f;
     if (auto* path = GetComponent<engine::animation::PathFollower>()) path->setEnabled(false);
     if (Human) Human->setEnabled(false);
     if (Arrow) Arrow->SetActive(false);

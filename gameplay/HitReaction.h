@@ -59,6 +59,8 @@ protected:
 
 private:
     bool hit_ = false;
+    // The bull's heading at the last hit, on the ground.
+    glm::vec3 hitDirection_{0.0f};
 };
 
 }  // namespace stampede

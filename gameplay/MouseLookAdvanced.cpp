@@ -1,8 +1,10 @@
 #include "gameplay/MouseLookAdvanced.h"
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/Input.h"
+#include "engine/KeyNames.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 
@@ -34,8 +36,8 @@ void MouseLookAdvanced::Update() {
                                                                            : CursorLockMode::Locked);
         Cursor::setVisible(!Cursor::visible());
     }
-    if (Input::GetKey("Space")) verticalAcceleration = 1.0f;
-    if (Input::GetKey("LeftShift")) verticalAcceleration = -1.0f;
+    if (Input::GetKey(std::string(engine::keys::kSpace))) verticalAcceleration = 1.0f;
+    if (Input::GetKey(std::string(engine::keys::kLeftShift))) verticalAcceleration = -1.0f;
     if (Cursor::lockState() != CursorLockMode::Locked) return;
 
     rotationX += Input::GetAxis("Mouse X") * sensitivityX;

@@ -71,9 +71,18 @@ int NavGrid::nearestFree(glm::vec2 point) const {
     return start;
 }
 
-void NavGrid::search(glm::vec2 from) {
+void NavGrid::search(glm::vec2 from, std::span<const glm::vec2> targets) {
     std::fill(distance_.begin(), distance_.end(), kUnreached);
     std::fill(parent_.begin(), parent_.end(), -1);
+    // Cells still to settle; the search stops once none is left.
+    ++searches_;
+    wanted_.resize(distance_.size(), 0);
+    std::size_t unsettled = 0;
+    for (const glm::vec2 target : targets) {
+        auto& mark = wanted_[static_cast<std::size_t>(nearestFree(target))];
+        if (mark != searches_) ++unsettled;
+        mark = searches_;
+    }
     // A min-heap in a buffer kept from search to search.
     open_.clear();
     const auto push = [this](float distance, int cell) {
@@ -89,6 +98,10 @@ void NavGrid::search(glm::vec2 from) {
         const auto [d, cell] = open_.back();
         open_.pop_back();
         if (d > distance_[static_cast<std::size_t>(cell)]) continue;
+        if (wanted_[static_cast<std::size_t>(cell)] == searches_) {
+            wanted_[static_cast<std::size_t>(cell)] = 0;
+            if (--unsettled == 0) break;
+        }
         const int column = cell % columns_;
         const int row = cell / columns_;
         for (int dy = -1; dy <= 1; ++dy) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,10 @@ class NavGrid {
 public:
     NavGrid(const LevelObstacles& level, float cellSize, float radius);
 
-    // Shortest path distances from the free cell nearest to `from`.
-    void search(glm::vec2 from);
+    // Shortest path distances from the free cell nearest to `from`, to every
+    // cell, or, when `targets` are given, until each of them is settled (the
+    // answers for them are the same; other cells may be left unreached).
+    void search(glm::vec2 from, std::span<const glm::vec2> targets = {});
     // Path length from the last search's origin, or a negative number when
     // `to` cannot be reached.
     float distanceTo(glm::vec2 to) const;
@@ -37,6 +40,8 @@ private:
     std::vector<float> distance_;
     std::vector<int> parent_;
     std::vector<std::pair<float, int>> open_;  // the search's heap of (distance, cell)
+    std::vector<std::uint32_t> wanted_;        // by cell: the search that wants it settled
+    std::uint32_t searches_ = 0;
 };
 
 }  // namespace stampede

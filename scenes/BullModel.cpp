@@ -27,20 +27,38 @@ glm::mat4 at(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f), float pitchD
     return glm::scale(m, scale);
 }
 
-// Body, head, snout, legs and tail as one mesh: one draw for the whole hide.
+// Body, head, snout, legs and tail as one mesh of rounded pieces: one draw
+// for the whole hide, which wears the skin texture. Hooves, eyes and nostrils
+// carry their dark colour in the mesh.
 std::shared_ptr<Mesh> bodyMesh() {
     static const std::shared_ptr<Mesh> mesh = [] {
+        using engine::graphics::Detail;
         auto body = std::make_shared<Mesh>();
         body->name = "BullBody";
-        const auto box = engine::graphics::makeBox(glm::vec3(1.0f));
-        body->append(*box, at({0.0f, 1.25f, 0.0f}, {1.3f, 1.1f, 2.4f}));           // barrel
-        body->append(*box, at({0.0f, 1.55f, 0.7f}, {1.45f, 0.7f, 1.0f}));          // hump
-        body->append(*box, at({0.0f, 1.35f, 1.55f}, {0.85f, 0.8f, 0.8f}, 15.0f));  // head
-        body->append(*box, at({0.0f, 1.1f, 2.0f}, {0.65f, 0.45f, 0.4f}));          // snout
-        for (float x : {-0.45f, 0.45f}) {
-            for (float z : {-0.85f, 0.85f}) body->append(*box, at({x, 0.4f, z}, {0.32f, 0.8f, 0.32f}));
+        const auto round = engine::graphics::makeSphere(1.0f, Detail::High);
+        const auto small = engine::graphics::makeSphere(1.0f, Detail::Low);
+        const glm::vec4 dark{0.12f, 0.1f, 0.09f, 1.0f};
+        body->append(*round, at({0.0f, 1.25f, -0.1f}, {0.68f, 0.58f, 1.25f}));        // barrel
+        body->append(*round, at({0.0f, 1.55f, 0.6f}, {0.74f, 0.5f, 0.62f}));          // shoulders and hump
+        body->append(*round, at({0.0f, 1.4f, 1.15f}, {0.44f, 0.46f, 0.5f}, -20.0f));  // neck
+        body->append(*round, at({0.0f, 1.33f, 1.6f}, {0.37f, 0.4f, 0.45f}, 25.0f));   // head
+        body->append(*round, at({0.0f, 1.1f, 1.95f}, {0.29f, 0.22f, 0.22f}));         // muzzle
+        for (float x : {-0.1f, 0.1f}) body->append(*small, at({x, 1.1f, 2.16f}, glm::vec3(0.045f)), dark);
+        for (float x : {-0.26f, 0.26f}) body->append(*small, at({x, 1.47f, 1.78f}, glm::vec3(0.06f)), dark);
+        for (float x : {-0.32f, 0.32f})  // ears
+            body->append(*round,
+                         at({x * 1.45f, 1.62f, 1.45f}, {0.16f, 0.06f, 0.1f}, 0.0f, x > 0 ? -20.0f : 20.0f));
+        const auto leg = engine::graphics::makeCapsule(0.15f, 0.95f, Detail::Medium);
+        const auto tail = engine::graphics::makeCapsule(0.05f, 0.8f, Detail::Low);
+        const auto hoof = engine::graphics::makeCylinder(1.0f, 1.0f, Detail::Medium);
+        for (float x : {-0.42f, 0.42f}) {
+            for (float z : {-0.9f, 0.8f}) {
+                body->append(*leg, at({x, 0.5f, z}, {1.0f, 1.0f, 1.07f}));
+                body->append(*hoof, at({x, 0.07f, z + 0.02f}, {0.15f, 0.14f, 0.17f}), dark);
+            }
         }
-        body->append(*box, at({0.0f, 1.2f, -1.35f}, {0.08f, 0.08f, 0.7f}, 40.0f));  // tail
+        body->append(*tail, at({0.0f, 1.0f, -1.42f}, glm::vec3(1.0f), 20.0f));         // tail
+        body->append(*round, at({0.0f, 0.62f, -1.56f}, {0.08f, 0.14f, 0.08f}), dark);  // its tuft
         return body;
     }();
     return mesh;
@@ -50,9 +68,13 @@ std::shared_ptr<Mesh> hornMesh() {
     static const std::shared_ptr<Mesh> mesh = [] {
         auto horns = std::make_shared<Mesh>();
         horns->name = "BullHorns";
-        const auto horn = engine::graphics::makeCylinder(0.07f, 0.6f, engine::graphics::Detail::Low);
-        horns->append(*horn, at({-0.55f, 1.8f, 1.6f}, glm::vec3(1.0f), 0.0f, 60.0f));
-        horns->append(*horn, at({0.55f, 1.8f, 1.6f}, glm::vec3(1.0f), 0.0f, -60.0f));
+        const auto base = engine::graphics::makeCapsule(0.08f, 0.5f, engine::graphics::Detail::Medium);
+        const auto tip = engine::graphics::makeCapsule(0.055f, 0.36f, engine::graphics::Detail::Medium);
+        for (float side : {-1.0f, 1.0f}) {
+            // Out from the skull, then curving up and forward to the tip.
+            horns->append(*base, at({side * 0.42f, 1.66f, 1.55f}, glm::vec3(1.0f), 0.0f, -side * 70.0f));
+            horns->append(*tip, at({side * 0.7f, 1.84f, 1.6f}, glm::vec3(1.0f), 20.0f, -side * 20.0f));
+        }
         return horns;
     }();
     return mesh;

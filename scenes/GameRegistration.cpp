@@ -27,20 +27,27 @@ void registerInterstitialCounterAd();
 void registerLoadingAds();
 // audio/
 void registerButtonSound();
+void registerGameplayCues();
 void registerGameplaySoundController();
 void registerMenuSoundController();
 // gameplay/
 void registerBullController();
 void registerBullTextureController();
 void registerCamMouseOrbit();
+void registerCameraSight();
 void registerCameraRotation();
 void registerChaseCamera();
 void registerEnemyCounter();
+void registerFirstPlayHints();
 void registerFreeLookSwitch();
 void registerGameFail();
 void registerGateIndicator();
+void registerHitEffects();
+void registerHitFeedback();
 void registerHitReaction();
 void registerInventoryManager();
+void registerLevelBanner();
+void registerLevelHold();
 void registerLevelManager();
 void registerLevelObstacles();
 void registerMouseLookAdvanced();
@@ -48,6 +55,7 @@ void registerMyGamePlay();
 void registerPersonRagdoll();
 void registerRagDollController();
 void registerRotateobject();
+void registerScreenMarkers();
 void registerScriptLocalization();
 // ui/
 void registerAutopilotButtons();
@@ -63,9 +71,11 @@ void registerMenuController();
 void registerModeSelectController();
 void registerPauseController();
 void registerRateUsController();
+void registerResultSummary();
 void registerSettingsController();
 void registerSharedMenuController();
 void registerShopController();
+void registerSkinTag();
 // scenes/
 void registerLevelContent();
 void registerSkinPreview();
@@ -95,20 +105,27 @@ void registerGame() {
     registerLoadingAds();
     // audio/
     registerButtonSound();
+    registerGameplayCues();
     registerGameplaySoundController();
     registerMenuSoundController();
     // gameplay/
     registerBullController();
     registerBullTextureController();
     registerCamMouseOrbit();
+    registerCameraSight();
     registerCameraRotation();
     registerChaseCamera();
     registerEnemyCounter();
+    registerFirstPlayHints();
     registerFreeLookSwitch();
     registerGameFail();
     registerGateIndicator();
+    registerHitEffects();
+    registerHitFeedback();
     registerHitReaction();
     registerInventoryManager();
+    registerLevelBanner();
+    registerLevelHold();
     registerLevelManager();
     registerLevelObstacles();
     registerMouseLookAdvanced();
@@ -116,6 +133,7 @@ void registerGame() {
     registerPersonRagdoll();
     registerRagDollController();
     registerRotateobject();
+    registerScreenMarkers();
     registerScriptLocalization();
     // ui/
     registerAutopilotButtons();
@@ -131,9 +149,11 @@ void registerGame() {
     registerModeSelectController();
     registerPauseController();
     registerRateUsController();
+    registerResultSummary();
     registerSettingsController();
     registerSharedMenuController();
     registerShopController();
+    registerSkinTag();
     // scenes/
     registerLevelContent();
     registerSkinPreview();

@@ -5,11 +5,17 @@
 //   GameManager                            GameController, DataController, ApplicationController
 //   GameplayCanvas                         Canvas, InGameController
 //   GameplayCanvas/Hud/LevelTitle          Text "Level : N"
-//   GamePlay                               MyGamePlay (Player: Bull; Levels: Level0..Level9)
+//   GamePlay                               MyGamePlay (Player: Bull; Levels: Level0..Level9),
+//                                          LevelHold (holds the levels and the bull while paused)
 //   Level0 .. Level9, Bull, MainCamera...  the 3D world, see scenes/GameplayWorld.h
 //   GameplayCanvas/Hud/EnemyRemaining      Text: the people left (EnemyCounter)
 //   GameplayCanvas/Hud/GateDirection       Text, GateIndicator: where the exit gate is
 //   GameplayCanvas/Hud/PauseButton         Button -> MyGamePlay.PauseButton
+//   GameplayCanvas/Hud/Pop0..Pop3          Text: a hit's "+1" (HitEffects on GamePlay)
+//   GameplayCanvas/Hud/Combo               Text: the combo count, "x3!"
+//   GameplayCanvas/Hud/LevelName           Text, on Hud's LevelBanner: "Level 1: Quiet Street" at the start
+//   GameplayCanvas/Hud/Hint                Text, on Hud's FirstPlayHints: the first play's hints
+//   GameplayCanvas/Hud/Marker0..Marker7    Text, on Hud's ScreenMarkers: runners and the last few standing
 //   PauseOverlay                           Canvas (hidden), PauseController
 //   PauseOverlay/Title                     Text "Paused"
 //   PauseOverlay/ResumeButton              Button -> GameController.GameResumed
@@ -29,35 +35,46 @@
 //   LoadingOverlay/LoadingText             Text "Loading..."
 //   AdCurtain                              Canvas, LoadingAds (inactive); the ad manager's curtain
 //   InterstitialTimer                      Canvas (hidden), InterstitialCounterAd (off); Count Text
-//   GameplaySound                          GameplaySoundController; GameplaySound/Music AudioSource (looped);
-//                                          each person's hit AudioSource is one of its sfx_Audio
+//   GameplaySound                          GameplaySoundController, GameplayCues; GameplaySound/Music
+//                                          AudioSource (looped); Charge, Fanfare, Sting AudioSources;
+//                                          these and each person's hit AudioSource are in its sfx_Audio
 //   (every button also carries a ButtonSound asking the gameplay sound controller;
 //   GameManager's AutopilotButtons presses Next or Restart when the autopilot is on)
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "audio/GameplayCues.h"
 #include "audio/GameplaySoundController.h"
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
 #include "core/GameController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/graphics/ParticleSystem.h"
 #include "gameplay/Autopilot.h"
+#include "gameplay/FirstPlayHints.h"
+#include "gameplay/HitEffects.h"
+#include "gameplay/LevelBanner.h"
+#include "gameplay/LevelHold.h"
 #include "gameplay/MyGamePlay.h"
+#include "gameplay/ScreenMarkers.h"
 #include "scenes/AdCurtain.h"
 #include "scenes/ClickSounds.h"
 #include "scenes/GameplayWorld.h"
 #include "scenes/InterstitialTimer.h"
+#include "scenes/LevelCatalogue.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/SoundSetup.h"
 #include "scenes/Sounds.h"
+#include "scenes/UiSprites.h"
 #include "ui/AutopilotButtons.h"
 #include "ui/GameOverController.h"
 #include "ui/GameWinController.h"
 #include "ui/InGameController.h"
 #include "ui/PauseController.h"
+#include "ui/ResultSummary.h"
 
 namespace stampede {
 namespace {
@@ -75,37 +92,132 @@ struct ButtonBinding {
     const char* object;
     const char* label;
     const char* operation;
+    const char* icon;
 };
 const std::vector<ButtonBinding> kPauseButtons{
-    {"ResumeButton", "Resume", "GameResumed"},
-    {"RestartButton", "Restart", "GameRestart"},
-    {"HomeButton", "Home", "Home"},
+    {"ResumeButton", "Resume", "GameResumed", sprites::kPlay},
+    {"RestartButton", "Restart", "GameRestart", sprites::kRestart},
+    {"HomeButton", "Home", "Home", sprites::kBack},
 };
 const std::vector<ButtonBinding> kGameOverButtons{
-    {"RestartButton", "Restart", "GameRestart"},
-    {"HomeButton", "Home", "Home"},
+    {"RestartButton", "Restart", "GameRestart", sprites::kRestart},
+    {"HomeButton", "Home", "Home", sprites::kBack},
 };
 const std::vector<ButtonBinding> kLevelCompleteButtons{
-    {"NextButton", "Next", "Next"},
-    {"RestartButton", "Restart", "GameRestart"},
-    {"HomeButton", "Home", "Home"},
+    {"NextButton", "Next", "Next", sprites::kPlay},
+    {"RestartButton", "Restart", "GameRestart", sprites::kRestart},
+    {"HomeButton", "Home", "Home", sprites::kBack},
 };
+
+// An overlay's title and buttons, laid out beside the medium rectangle that
+// pauses and results show (and under the side banners).
+constexpr glm::vec2 kOverlayFrame{1000.0f, 1000.0f};
+// The result overlays' buttons come under their summary.
+constexpr float kPauseButtonsFrom = 0.3f;
+constexpr float kResultButtonsFrom = 0.46f;
+constexpr float kButtonStep = 0.16f;
 
 // A hidden overlay with its title and a column of buttons bound to `target`.
 engine::Canvas& overlay(const std::string& name, int sortingOrder, const std::string& title,
-                        const std::vector<ButtonBinding>& buttons, engine::Component& target) {
+                        const std::vector<ButtonBinding>& buttons, engine::Component& target,
+                        float buttonsFrom) {
     using namespace scenekit;
     auto& c = canvas(name, {.sortingOrder = sortingOrder, .blocksInputBelow = true, .shown = false});
+    clearOfBanners(c, {BannerGroup::SideBanners, BannerGroup::MediumBanner}, kOverlayFrame);
     auto& root = c.gameObject();
     image("Background", root, fill(), colors::kDim);
-    text("Title", root, at(0.5f, 0.25f, {0.0f, 0.0f}, {1200.0f, 180.0f}), title, 120);
-    float y = 0.45f;
+    text("Title", root, framed(0.5f, 0.09f, {0.0f, 0.0f}, {1000.0f, 180.0f}), title, 110);
+    float y = buttonsFrom;
     for (const ButtonBinding& binding : buttons) {
-        button(binding.object, root, at(0.5f, y, {0.0f, 0.0f}, {480.0f, 120.0f}), binding.label)
-            .onClick.bind(target, binding.operation);
-        y += 0.15f;
+        iconButton(binding.object, root, framed(0.5f, y, {0.0f, 0.0f}, {480.0f, 120.0f}), binding.label,
+                   binding.icon)
+            .button.onClick.bind(target, binding.operation);
+        y += kButtonStep;
     }
     return c;
+}
+
+// The "+1" pops over the people hit and the combo count under the HUD's top
+// row, and the component that shows them with the hit's other effects.
+void buildHitEffects(MyGamePlay& game, engine::GameObject& hud) {
+    using namespace scenekit;
+    constexpr int kPops = 4;
+    auto& effects = game.gameObject().AddComponent<HitEffects>();
+    effects.Bull = game.Player;
+    engine::GameObject& bull = *game.Player;
+    effects.Dust = bull.find("Dust")->GetComponent<engine::graphics::ParticleSystem>();
+    effects.Stars = bull.find("Stars")->GetComponent<engine::graphics::ParticleSystem>();
+    for (int i = 0; i < kPops; ++i) {
+        auto& pop =
+            text("Pop" + std::to_string(i), hud, at(0.5f, 0.5f, {0.0f, 0.0f}, {200.0f, 90.0f}), "", 64);
+        pop.color = {1.0f, 0.92f, 0.3f, 0.0f};
+        effects.Pops.emplace_back(&pop);
+    }
+    auto& combo = text("Combo", hud, framed(0.5f, 0.0f, {0.0f, 250.0f}, {400.0f, 110.0f}), "", 88);
+    combo.color = {1.0f, 0.6f, 0.15f, 0.0f};
+    effects.Combo = &combo;
+}
+
+// What teaches a new player: the level's name as it starts, the first-play
+// hints low in the middle, clear of the banners at the top, and the markers
+// that point at runners and the last few standing.
+void buildTeaching(engine::GameObject& hud, engine::GameObject& bull) {
+    using namespace scenekit;
+    constexpr int kMarkers = 8;
+    auto& bannerText = text("LevelName", hud, at(0.5f, 0.38f, {0.0f, 0.0f}, {1400.0f, 140.0f}), "", 96);
+    auto& banner = hud.AddComponent<LevelBanner>();
+    banner.Label = &bannerText;
+    for (const auto& plan : levels::catalogue()) banner.names.push_back(plan.name);
+
+    auto& hintText = text("Hint", hud, at(0.5f, 0.9f, {0.0f, 0.0f}, {1600.0f, 110.0f}), "", 56);
+    hintText.color = {1.0f, 0.95f, 0.7f, 1.0f};
+    auto& hints = hud.AddComponent<FirstPlayHints>();
+    hints.Label = &hintText;
+    hints.Bull = &bull;
+
+    auto& markers = hud.AddComponent<ScreenMarkers>();
+    for (int i = 0; i < kMarkers; ++i)
+        markers.Labels.emplace_back(
+            &text("Marker" + std::to_string(i), hud, at(0.5f, 0.5f, {0.0f, 0.0f}, {90.0f, 90.0f}), "", 64));
+}
+
+// The charge's whoosh and the result's fanfare or sting.
+void buildCues(engine::GameObject& root, engine::GameObject& bull) {
+    auto& cues = root.AddComponent<GameplayCues>();
+    cues.Bull = &bull;
+    const auto source = [&root](const char* name, const engine::AudioClipPtr& clip) {
+        auto& made = engine::GameObject::Create(name, &root).AddComponent<engine::AudioSource>();
+        made.clip = clip;
+        return engine::Ref<engine::AudioSource>(&made);
+    };
+    cues.Charge = source("Charge", sounds::charge());
+    cues.Win = source("Fanfare", sounds::fanfare());
+    cues.Lose = source("Sting", sounds::sting());
+}
+
+// The summary under a result overlay's title: stars (on a win), then the
+// people knocked down, the time and the coins in one row.
+void resultSummary(engine::Canvas& overlayCanvas, std::int32_t levelCoins, bool withStars) {
+    using namespace scenekit;
+    auto& root = overlayCanvas.gameObject();
+    auto& summary = root.AddComponent<ResultSummary>();
+    summary.overlay = &overlayCanvas;
+    summary.levelCoins = levelCoins;
+    if (withStars) {
+        for (int star = 0; star < 3; ++star) {
+            summary.stars.emplace_back(
+                &image("Star" + std::to_string(star), root,
+                       framed(0.5f, 0.21f, {static_cast<float>(star - 1) * 130.0f, star == 1 ? -16.0f : 0.0f},
+                              {120.0f, 120.0f}),
+                       summary.missedStar, sprites::kStar));
+        }
+    }
+    auto& row = panel("Summary", root, framed(0.5f, 0.33f, {0.0f, 0.0f}, {960.0f, 110.0f}));
+    image("Background", row, fill(), {0.0f, 0.0f, 0.0f, 0.45f}).cornerRadius = kPanelCorner;
+    summary.peopleText = &text("People", row, at(0.18f, 0.5f, {0.0f, 0.0f}, {300.0f, 90.0f}), "", 52);
+    summary.timeText = &text("Time", row, at(0.5f, 0.5f, {0.0f, 0.0f}, {260.0f, 90.0f}), "", 52);
+    image("CoinIcon", row, at(0.72f, 0.5f, {0.0f, 0.0f}, {70.0f, 70.0f}), colors::kWhite, sprites::kCoin);
+    summary.coinsText = &text("Coins", row, at(0.86f, 0.5f, {0.0f, 0.0f}, {200.0f, 90.0f}), "", 56);
 }
 
 }  // namespace
@@ -119,31 +231,46 @@ void buildGameplayScene(engine::Scene& scene) {
     manager.AddComponent<ApplicationController>();
 
     auto& gamePlay = engine::GameObject::Create("GamePlay").AddComponent<MyGamePlay>();
+    // Before the level's objects, so it sees a pause before any of them moves.
+    auto& hold = gamePlay.gameObject().AddComponent<LevelHold>();
 
     auto& hudCanvas = canvas("GameplayCanvas", {});
+    // The top row keeps clear of the side banners in the screen's top corners.
+    clearOfBanners(hudCanvas, {BannerGroup::SideBanners}, {1920.0f, kUnderSideBanners}).alignment = {0.5f,
+                                                                                                     0.0f};
     auto& hud = panel("Hud", hudCanvas.gameObject(), fill());
-    // docs/decisions.md, "A level's heads-up display sits under the side banners".
-    // The top row sits under the side banners, which cover the screen's top corners.
-    const float row = kTopBannerDepth + 80.0f;
-    auto& levelTitle = text("LevelTitle", hud, at(0.5f, 0.0f, {0.0f, row}, {800.0f, 100.0f}), "", 64);
-    button("PauseButton", hud, at(0.95f, 0.0f, {0.0f, row}, {140.0f, 140.0f}), "II")
-        .onClick.bind(gamePlay, "PauseButton");
+    // docs/decisions.md, "No control lies under or against a banner".
+    auto& levelTitle = text("LevelTitle", hud, framed(0.5f, 0.0f, {0.0f, 60.0f}, {800.0f, 100.0f}), "", 64);
+    auto pause = iconButton("PauseButton", hud, framed(0.95f, 0.0f, {0.0f, 80.0f}, {140.0f, 140.0f}), "",
+                            sprites::kPause);
+    pause.button.onClick.bind(gamePlay, "PauseButton");
+    // The label keeps its "II" for whoever reads it; the icon is what shows.
+    pause.label.text = "II";
+    pause.label.setEnabled(false);
     hudCanvas.gameObject().AddComponent<InGameController>().LevelText = &levelTitle;
-    auto& remaining = text("EnemyRemaining", hud, at(0.08f, 0.0f, {0.0f, row}, {240.0f, 120.0f}), "", 72);
+    auto& remaining =
+        text("EnemyRemaining", hud, framed(0.08f, 0.0f, {0.0f, 70.0f}, {240.0f, 120.0f}), "", 72);
     auto& gateDirection =
-        text("GateDirection", hud, at(0.5f, 0.0f, {0.0f, row + 100.0f}, {600.0f, 80.0f}), "", 48);
+        text("GateDirection", hud, framed(0.5f, 0.0f, {0.0f, 160.0f}, {1100.0f, 80.0f}), "", 48);
     buildGameplayWorld(gamePlay, remaining, gateDirection);
+    hold.objects.assign(gamePlay.Levels.begin(), gamePlay.Levels.end());
+    hold.objects.emplace_back(gamePlay.Player);
+    buildHitEffects(gamePlay, hud);
+    buildTeaching(hud, *gamePlay.Player);
 
-    auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game);
+    auto& pauseCanvas =
+        overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game, kPauseButtonsFrom);
     pauseCanvas.gameObject().AddComponent<PauseController>().containerGO = &pauseCanvas;
 
-    auto& gameOverCanvas =
-        overlay("GameOverOverlay", kResultSortingOrder, "Game Over", kGameOverButtons, game);
+    auto& gameOverCanvas = overlay("GameOverOverlay", kResultSortingOrder, "Game Over", kGameOverButtons,
+                                   game, kResultButtonsFrom);
     gameOverCanvas.gameObject().AddComponent<GameOverController>().containerGO = &gameOverCanvas;
+    resultSummary(gameOverCanvas, 0, false);
 
-    auto& winCanvas =
-        overlay("LevelCompleteOverlay", kResultSortingOrder, "Level Complete", kLevelCompleteButtons, game);
+    auto& winCanvas = overlay("LevelCompleteOverlay", kResultSortingOrder, "Level Complete",
+                              kLevelCompleteButtons, game, kResultButtonsFrom);
     winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
+    resultSummary(winCanvas, GameController::kWinReward, true);
 
     // With the autopilot on, a won level goes on to the next and a lost one is played again.
     auto& pilot = manager.AddComponent<AutopilotButtons>();
@@ -155,7 +282,9 @@ void buildGameplayScene(engine::Scene& scene) {
     buildAdCurtain();
     // Timed interstitials during play are off in this game.
     buildInterstitialTimer(kInterstitialGapSeconds, false);
-    buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound", sounds::gameplayMusic());
+    auto& sound = buildSoundController<GameplaySoundController, GameAudioPool>("GameplaySound",
+                                                                               sounds::gameplayMusic());
+    buildCues(sound.gameObject(), *gamePlay.Player);
     addClickSounds(scene, true);
 }
 

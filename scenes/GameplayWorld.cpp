@@ -4,9 +4,11 @@
 
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/BullController.h"
+#include "gameplay/CameraSight.h"
 #include "gameplay/ChaseCamera.h"
 #include "gameplay/FreeLookSwitch.h"
 #include "gameplay/GateIndicator.h"
@@ -37,6 +39,20 @@ GameObject& buildPlayerBull() {
     horns.setSize({2.6f, 1.8f, 1.4f});
     horns.setCenter({0.0f, 1.0f, 1.9f});
     bull.AddComponent<BullController>();
+    // The bursts of a hit; the particles fly in the world, held with the bull.
+    auto& dust = GameObject::Create("Dust", &bull).AddComponent<engine::graphics::ParticleSystem>();
+    dust.kind = engine::graphics::ParticleKind::Dust;
+    dust.color = {0.82f, 0.76f, 0.64f, 0.85f};
+    dust.size = 0.45f;
+    dust.life = 0.9f;
+    dust.gravity = -2.0f;
+    auto& stars = GameObject::Create("Stars", &bull).AddComponent<engine::graphics::ParticleSystem>();
+    stars.kind = engine::graphics::ParticleKind::Star;
+    stars.color = {1.0f, 0.9f, 0.2f, 1.0f};
+    stars.size = 0.28f;
+    stars.life = 0.8f;
+    stars.gravity = -5.0f;
+    stars.drag = 1.0f;
     return bull;
 }
 
@@ -62,6 +78,7 @@ void buildGameplayWorld(MyGamePlay& game, engine::Text& remainingLabel, engine::
     GameObject& camera = GameObject::Create("MainCamera");
     camera.AddComponent<engine::graphics::Camera>();
     camera.AddComponent<ChaseCamera>().target = &bull;
+    camera.AddComponent<CameraSight>().Bull = &bull;
     GameObject& freeLook = GameObject::Create("FreeLookCamera");
     freeLook.AddComponent<engine::graphics::Camera>().depth = 10.0f;
     freeLook.AddComponent<MouseLookAdvanced>().Speed = 20.0f;

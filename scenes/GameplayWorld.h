@@ -15,7 +15,8 @@ class MyGamePlay;
 //     StartPoint         the bull's start: first child
 //   Bull                 BullController, BullTextureController, kinematic Rigidbody, BoxCollider
 //     HitVolume          trigger BoxCollider tagged "BullHit"
-//   MainCamera           Camera, ChaseCamera, FreeLookSwitch
+//     Dust, Stars        ParticleSystem: a hit's bursts
+//   MainCamera           Camera, ChaseCamera, CameraSight, FreeLookSwitch
 //   FreeLookCamera       Camera, MouseLookAdvanced (inactive)
 //   Sun                  Light
 void buildGameplayWorld(MyGamePlay& game, engine::Text& remainingLabel, engine::Text& gateLabel);

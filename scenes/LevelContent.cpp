@@ -14,19 +14,24 @@
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Primitives.h"
+#include "engine/graphics/Sky.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/GameFail.h"
 #include "gameplay/GateIndicator.h"
+#include "gameplay/HitFeedback.h"
 #include "gameplay/HitReaction.h"
 #include "gameplay/LevelObstacles.h"
 #include "gameplay/PersonRagdoll.h"
 #include "gameplay/RagDollController.h"
 #include "gameplay/Rotateobject.h"
+#include "scenes/BlockMeshes.h"
 #include "scenes/LevelCatalogue.h"
 #include "scenes/LevelGeometry.h"
 #include "scenes/PersonRig.h"
 #include "scenes/Sounds.h"
+#include "scenes/ThemePalette.h"
+#include "scenes/WorldTextures.h"
 
 namespace stampede {
 namespace {
@@ -42,6 +47,9 @@ using levels::SpinnerKind;
 constexpr float kImpactForce = 30.0f;
 constexpr float kGateHeight = 3.5f;
 constexpr float kFenceHeight = 1.0f;
+constexpr float kPavementWidth = 1.5f;
+// Low enough that feet on it barely sink in: the pavement has no collider.
+constexpr float kPavementHeight = 0.06f;
 
 std::shared_ptr<Material> paint(const std::string& name, glm::vec4 colour) {
     static std::map<std::string, std::shared_ptr<Material>> cache;
@@ -50,32 +58,52 @@ std::shared_ptr<Material> paint(const std::string& name, glm::vec4 colour) {
     return slot;
 }
 
-std::shared_ptr<Material> blockMaterial(BlockKind kind) {
+std::shared_ptr<Material> textured(const std::string& name, glm::vec4 tint, levels::Surface surface) {
+    static std::map<std::string, std::shared_ptr<Material>> cache;
+    auto& slot = cache[name];
+    if (!slot) slot = std::make_shared<Material>(name, tint, levels::texture(surface));
+    return slot;
+}
+
+// How a kind of block is drawn: its surface, the metres one tile of it covers,
+// its tint and whether it has a roof. Houses take their tint from the theme.
+struct BlockLook {
+    levels::Surface surface;
+    float tile;
+    glm::vec4 tint;
+    bool roofed;
+};
+
+BlockLook blockLook(BlockKind kind, const levels::Palette& palette, std::size_t index) {
+    using levels::Surface;
     switch (kind) {
         case BlockKind::Building:
-            return paint("Building", {0.78f, 0.72f, 0.62f, 1.0f});
+            return {Surface::Facade, 6.0f, palette.walls[index % palette.walls.size()], true};
         case BlockKind::Wall:
-            return paint("Stone", {0.6f, 0.6f, 0.62f, 1.0f});
+            return {Surface::Stone, 3.0f, {0.85f, 0.85f, 0.85f, 1}, false};
         case BlockKind::Fence:
-            return paint("Fence", {0.55f, 0.38f, 0.22f, 1.0f});
+            return {Surface::Planks, 2.0f, {0.7f, 0.5f, 0.32f, 1}, false};
         case BlockKind::Barn:
-            return paint("Barn", {0.7f, 0.15f, 0.12f, 1.0f});
+            return {Surface::Planks, 4.0f, {0.78f, 0.22f, 0.16f, 1}, true};
         case BlockKind::HayBale:
-            return paint("Hay", {0.9f, 0.8f, 0.35f, 1.0f});
+            return {Surface::Straw, 2.0f, {1, 1, 1, 1}, false};
         case BlockKind::Stall:
-            return paint("Stall", {0.2f, 0.55f, 0.75f, 1.0f});
+            return {Surface::Stripes, 4.0f, {1, 1, 1, 1}, false};
         case BlockKind::Crate:
-            return paint("Crate", {0.65f, 0.48f, 0.28f, 1.0f});
-        case BlockKind::Container:
-            return paint("Container", {0.2f, 0.45f, 0.3f, 1.0f});
+            return {Surface::Planks, 1.5f, {0.78f, 0.58f, 0.36f, 1}, false};
+        case BlockKind::Container: {
+            constexpr glm::vec4 kContainers[] = {
+                {0.3f, 0.55f, 0.4f, 1}, {0.3f, 0.45f, 0.75f, 1}, {0.85f, 0.45f, 0.2f, 1}};
+            return {Surface::Ribbed, 3.0f, kContainers[index % 3], false};
+        }
         case BlockKind::Tree:
-            return paint("Tree", {0.15f, 0.42f, 0.18f, 1.0f});
+            return {Surface::Leaves, 4.0f, {1, 1, 1, 1}, false};
         case BlockKind::Bench:
-            return paint("Bench", {0.45f, 0.3f, 0.2f, 1.0f});
+            return {Surface::Planks, 1.0f, {0.6f, 0.42f, 0.28f, 1}, false};
         case BlockKind::Stand:
-            return paint("Stand", {0.5f, 0.5f, 0.55f, 1.0f});
+            return {Surface::Concrete, 4.0f, {1, 1, 1, 1}, false};
     }
-    return paint("Building", {0.78f, 0.72f, 0.62f, 1.0f});
+    return {Surface::Stone, 4.0f, {1, 1, 1, 1}, false};
 }
 
 const std::shared_ptr<Mesh>& unitBox() {
@@ -94,40 +122,72 @@ GameObject& shape(const std::string& name, GameObject& parent, const std::shared
 }
 
 // A static solid box: a mesh and a collider of the same size.
-GameObject& solid(const std::string& name, GameObject& parent, std::shared_ptr<Material> material,
-                  glm::vec3 center, glm::vec3 size) {
-    GameObject& object = shape(name, parent, unitBox(), std::move(material), center, size);
+GameObject& solid(const std::string& name, GameObject& parent, const std::shared_ptr<Mesh>& mesh,
+                  std::shared_ptr<Material> material, glm::vec3 center, glm::vec3 size) {
+    GameObject& object = shape(name, parent, mesh, std::move(material), center, size);
     object.AddComponent<engine::physics::BoxCollider>();
     return object;
 }
 
-void buildGround(const LevelPlan& plan, GameObject& level) {
+void buildSky(const levels::Palette& palette, GameObject& level) {
+    auto& sky = level.AddComponent<engine::graphics::Sky>();
+    sky.zenithColor = palette.zenith;
+    sky.horizonColor = palette.horizon;
+    sky.fogStart = palette.fogStart;
+    sky.fogEnd = palette.fogEnd;
+}
+
+void buildGround(const LevelPlan& plan, const levels::Palette& palette, GameObject& level) {
     GameObject& ground = GameObject::Create("Ground", &level);
     const glm::vec2 size = plan.halfSize * 2.0f;
-    shape("Surface", ground, engine::graphics::makePlane(size.x, size.y, 4),
-          paint(plan.theme + "Ground", plan.groundColor), glm::vec3(0.0f));
+    auto surface = engine::graphics::makePlane(size.x, size.y, 4);
+    for (glm::vec2& uv : surface->uv) uv *= size / levels::kTileMetres;
+    surface->markChanged();
+    shape("Surface", ground, surface, textured(plan.theme + "Ground", palette.groundTint, palette.ground),
+          glm::vec3(0.0f))
+        .GetComponent<engine::graphics::MeshRenderer>()
+        ->castShadows = false;
     auto& floor = ground.AddComponent<engine::physics::BoxCollider>();
     floor.setSize({size.x + 4.0f, 1.0f, size.y + 4.0f});
     floor.setCenter({0.0f, -0.5f, 0.0f});
     // A low wall all round keeps anything thrown inside the level.
-    const auto edge = paint("Edge", {0.35f, 0.33f, 0.3f, 1.0f});
+    const auto edge = textured("Edge", {0.7f, 0.68f, 0.65f, 1.0f}, levels::Surface::Stone);
     const glm::vec2 h = plan.halfSize;
-    solid("EdgeNorth", ground, edge, {0.0f, kFenceHeight / 2, h.y + 0.25f},
+    const auto edgeNS = levels::blockMesh({size.x + 1.0f, kFenceHeight, 0.5f}, 3.0f, false);
+    const auto edgeEW = levels::blockMesh({0.5f, kFenceHeight, size.y + 1.0f}, 3.0f, false);
+    solid("EdgeNorth", ground, edgeNS, edge, {0.0f, kFenceHeight / 2, h.y + 0.25f},
           {size.x + 1.0f, kFenceHeight, 0.5f});
-    solid("EdgeSouth", ground, edge, {0.0f, kFenceHeight / 2, -h.y - 0.25f},
+    solid("EdgeSouth", ground, edgeNS, edge, {0.0f, kFenceHeight / 2, -h.y - 0.25f},
           {size.x + 1.0f, kFenceHeight, 0.5f});
-    solid("EdgeEast", ground, edge, {h.x + 0.25f, kFenceHeight / 2, 0.0f},
+    solid("EdgeEast", ground, edgeEW, edge, {h.x + 0.25f, kFenceHeight / 2, 0.0f},
           {0.5f, kFenceHeight, size.y + 1.0f});
-    solid("EdgeWest", ground, edge, {-h.x - 0.25f, kFenceHeight / 2, 0.0f},
+    solid("EdgeWest", ground, edgeEW, edge, {-h.x - 0.25f, kFenceHeight / 2, 0.0f},
           {0.5f, kFenceHeight, size.y + 1.0f});
+    if (!palette.pavements) return;
+    // Kerbed pavements round the houses, all in one mesh: one draw.
+    std::vector<levels::Slab> slabs;
+    for (const levels::Block& b : plan.blocks) {
+        if (b.kind == BlockKind::Building) slabs.push_back({b.center, b.half + glm::vec2(kPavementWidth)});
+    }
+    shape("Pavements", ground, levels::slabsMesh(slabs, kPavementHeight, levels::kTileMetres),
+          textured("Paving", {1, 1, 1, 1}, levels::Surface::Paving), glm::vec3(0.0f))
+        .GetComponent<engine::graphics::MeshRenderer>()
+        ->castShadows = false;
 }
 
-void buildBlocks(const LevelPlan& plan, GameObject& level) {
+void buildBlocks(const LevelPlan& plan, const levels::Palette& palette, GameObject& level) {
     GameObject& blocks = GameObject::Create("Blocks", &level);
     for (std::size_t i = 0; i < plan.blocks.size(); ++i) {
         const levels::Block& b = plan.blocks[i];
-        solid("Block" + std::to_string(i), blocks, blockMaterial(b.kind),
-              {b.center.x, b.height / 2, b.center.y}, {b.half.x * 2, b.height, b.half.y * 2});
+        const glm::vec3 size{b.half.x * 2, b.height, b.half.y * 2};
+        const BlockLook look = blockLook(b.kind, palette, i);
+        const auto mesh = b.kind == BlockKind::Tree ? levels::treeMesh(size)
+                                                    : levels::blockMesh(size, look.tile, look.roofed);
+        const std::string materialName =
+            plan.theme + "Block" + std::to_string(static_cast<int>(b.kind)) + "-" +
+            std::to_string(b.kind == BlockKind::Building || b.kind == BlockKind::Container ? i % 3 : 0);
+        solid("Block" + std::to_string(i), blocks, mesh, textured(materialName, look.tint, look.surface),
+              {b.center.x, b.height / 2, b.center.y}, size);
     }
 }
 
@@ -256,6 +316,11 @@ void dressPerson(GameObject& person, bool runner, std::size_t index) {
     // The thud of a hit is an effect: it follows the effect volume.
     if (auto* effects = GameplaySoundController::instance()) effects->addEffectSource(sound);
 
+    // Before the reaction, so the thud it plays is the one for the bull's speed.
+    auto& feedback = person.AddComponent<HitFeedback>();
+    feedback.HitSound = &sound;
+    feedback.impactClips = sounds::impacts();
+
     auto& reaction = person.AddComponent<HitReaction>();
     reaction.impactForce = kImpactForce;
     reaction.prefabToInstantiate = hitDecorations();
@@ -299,12 +364,12 @@ void buildPeople(const LevelPlan& plan, GameObject& level, const engine::Ref<eng
         for (int k = 0; k < walk.people; ++k) {
             person::Blueprint blueprint = walkerBlueprint(walk, k);
             blueprint.name = "Person" + std::to_string(index);
+            blueprint.look = person::crowdLook(index);
             GameObject& person = person::build(blueprint, &people);
             person.setTag("People");
             dressPerson(person, false, index++);
         }
     }
-    const auto runnerShirt = paint("RunnerShirt", {0.9f, 0.15f, 0.15f, 1.0f});
     levels::RunnerRoutes routes(plan);
     for (glm::vec2 from : plan.runners) {
         person::Blueprint blueprint;
@@ -317,7 +382,7 @@ void buildPeople(const LevelPlan& plan, GameObject& level, const engine::Ref<eng
             blueprint.yaw = glm::degrees(std::atan2(route[1].x - from.x, route[1].y - from.y));
         blueprint.loop = false;
         blueprint.speed = plan.runnerSpeed;
-        blueprint.look.shirt = runnerShirt;
+        blueprint.look = person::runnerLook(index);
         GameObject& runner = person::build(blueprint, &people);
         runner.setTag("Man");
         dressPerson(runner, true, index++);
@@ -361,6 +426,7 @@ void buildPushVolumes(const LevelPlan& plan, GameObject& level) {
         for (int k = 0; k < loop.people; ++k) {
             person::Blueprint blueprint = walkerBlueprint(loop, k);
             blueprint.name = "Visitor" + std::to_string(k);
+            blueprint.look = person::crowdLook(static_cast<std::size_t>(k) * 3 + i);
             GameObject& visitor = person::build(blueprint, &visitors);
             visitor.setTag("People");
             visitor.AddComponent<PersonRagdoll>();
@@ -374,8 +440,10 @@ void LevelContent::Awake() {
     const LevelPlan& p = levels::catalogue().at(plan);
     GameObject& level = gameObject();
     levels::fillObstacles(p, level.AddComponent<LevelObstacles>());
-    buildGround(p, level);
-    buildBlocks(p, level);
+    const levels::Palette& palette = levels::paletteFor(p.theme);
+    buildSky(palette, level);
+    buildGround(p, palette, level);
+    buildBlocks(p, palette, level);
     GameObject& decor = GameObject::Create("Decor", &level);
     for (std::size_t i = 0; i < p.spinners.size(); ++i) buildSpinner(p.spinners[i], decor, i);
     buildGate(p, level);

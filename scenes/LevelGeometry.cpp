@@ -23,7 +23,7 @@ RunnerRoutes::RunnerRoutes(const LevelPlan& plan)
 
 std::vector<glm::vec2> RunnerRoutes::from(glm::vec2 start) {
     if (!plan_.gate) return {};
-    grid_.search(start);
+    grid_.search(start, std::span<const glm::vec2>(&*plan_.gate, 1));
     const std::vector<glm::vec2> cells = grid_.pathTo(*plan_.gate);
     if (cells.empty()) return {};
     // Straight legs between the cells that still see each other.

@@ -1,7 +1,9 @@
 // The main menu: nine full-screen panels shown one at a time through the
 // panel stack, the coin bar above them, the rate-us pop-up, the menu's music
-// and click sounds, and the loading overlay. Laid out on the 1920 x 1080
-// reference screen with anchored rects, so it scales to any 16:9 screen.
+// and click sounds, and the loading overlay. Each panel's controls are laid
+// out in a 1920 x 920 frame that keeps clear of the side banners along the
+// top of the screen and shrinks on screens short of room; backgrounds fill
+// the screen.
 //
 // Object paths (every button also carries a ButtonSound):
 //   MenuManager                          DataController, ApplicationController, MainMenuController,
@@ -33,7 +35,8 @@
 //                                        LaterButton
 //   LoadingOverlay                       Canvas (hidden), LoadingController
 //   AdCurtain                            Canvas, LoadingAds (inactive); the ad manager's curtain
-// With the autopilot on, MenuManager's AutopilotButtons plays the menu on its own.
+// With the autopilot on, MenuManager's AutopilotButtons plays the menu on its own (scenes/MenuAutopilot).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -43,8 +46,6 @@
 #include "audio/MenuSoundController.h"
 #include "core/ApplicationController.h"
 #include "core/DataController.h"
-#include "core/PreferenceKeys.h"
-#include "engine/Preferences.h"
 #include "engine/Registry.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
@@ -54,7 +55,6 @@
 #include "engine/graphics/Primitives.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Scrollbar.h"
-#include "gameplay/Autopilot.h"
 #include "gameplay/BullTextureController.h"
 #include "gameplay/CameraRotation.h"
 #include "scenes/AdCurtain.h"
@@ -62,6 +62,7 @@
 #include "scenes/ClickSounds.h"
 #include "scenes/LevelCatalogue.h"
 #include "scenes/LoadingOverlay.h"
+#include "scenes/MenuAutopilot.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/SkinPreview.h"
@@ -69,7 +70,6 @@
 #include "scenes/Sounds.h"
 #include "scenes/UiSprites.h"
 #include "scenes/WornSkin.h"
-#include "ui/AutopilotButtons.h"
 #include "ui/ExitController.h"
 #include "ui/InventoryController.h"
 #include "ui/InventoryHandler.h"
@@ -81,6 +81,7 @@
 #include "ui/SettingsController.h"
 #include "ui/SharedMenuController.h"
 #include "ui/ShopController.h"
+#include "ui/SkinTag.h"
 
 namespace stampede {
 namespace {
@@ -100,14 +101,17 @@ constexpr int kCoinBarOrder = 5;
 constexpr int kPopupOrder = 50;
 constexpr int kCurtainOrder = 100;
 
-// The side banners take the top of the screen: titles sit below them.
-constexpr float kTitleY = 0.22f;
+// Positions are in the frame under the side banners (see menuPanel).
+constexpr glm::vec2 kFrame{1920.0f, scenekit::kUnderSideBanners};
+constexpr float kTitleY = 0.09f;
+constexpr glm::vec2 kTitleSize{1000.0f, 140.0f};
+constexpr float kBottomRowY = 0.92f;
 constexpr glm::vec2 kWideButton{520.0f, 120.0f};
 constexpr glm::vec2 kSmallButton{260.0f, 110.0f};
 
-// The inventory's window onto the 3D preview, as anchors of the screen.
-constexpr glm::vec2 kPreviewWindowMin{0.27f, 0.29f};
-constexpr glm::vec2 kPreviewWindowMax{0.73f, 0.645f};
+// The inventory's window onto the 3D preview, as anchors of the frame.
+constexpr glm::vec2 kPreviewWindowMin{0.27f, 0.17f};
+constexpr glm::vec2 kPreviewWindowMax{0.73f, 0.586f};
 constexpr glm::vec4 kPreviewFrameColor{0.3f, 0.32f, 0.42f, 1.0f};
 constexpr glm::vec4 kPreviewSky{0.2f, 0.28f, 0.42f, 1.0f};
 // The preview stage, in metres: a plinth with its top at y = 0 and the
@@ -135,24 +139,35 @@ void callOnChange(engine::Scrollbar& bar, engine::Component& target, std::string
     });
 }
 
+// The renderer draws the track (the bar's image), the filled part and the knob.
 engine::Scrollbar& scrollbar(const std::string& name, engine::GameObject& parent, Place place) {
     auto& object = panel(name, parent, place);
-    object.AddComponent<engine::Image>().color = colors::kDim;
-    image("Handle", object, fill(), colors::kButton);
+    auto& track = object.AddComponent<engine::Image>();
+    track.color = colors::kDim;
+    track.cornerRadius = std::min(place.size.x, place.size.y) / 2.0f;
     return object.AddComponent<engine::Scrollbar>();
 }
 
 engine::Button& backButton(engine::GameObject& parent, MainMenuController& menu) {
-    auto& back = button("BackButton", parent, at(0.06f, 0.92f, {0.0f, 0.0f}, {180.0f, 110.0f}), "Back");
+    auto& back = iconButton("BackButton", parent, framed(0.06f, kBottomRowY, {0.0f, 0.0f}, {200.0f, 110.0f}),
+                            "Back", sprites::kBack)
+                     .button;
     back.onClick.bind(menu, "RemoveLastPanelFormStack");
     return back;
 }
 
+// A canvas whose controls keep clear of the side banners.
+engine::Canvas& menuCanvas(const std::string& name, CanvasLayer layer) {
+    auto& c = canvas(name, layer);
+    clearOfBanners(c, {BannerGroup::SideBanners}, kFrame);
+    return c;
+}
+
 engine::Canvas& menuPanel(const std::string& name, const std::string& title) {
-    auto& c = canvas(name, {});
+    auto& c = menuCanvas(name, {});
     image("Background", c.gameObject(), fill(), colors::kNight);
     if (!title.empty())
-        text("Title", c.gameObject(), at(0.5f, kTitleY, {0.0f, 0.0f}, {1200.0f, 140.0f}), title, 96);
+        text("Title", c.gameObject(), framed(0.5f, kTitleY, {0.0f, 0.0f}, kTitleSize), title, 96);
     return c;
 }
 
@@ -171,27 +186,31 @@ struct Controllers {
 engine::Canvas& buildHome(Controllers& c) {
     auto& panelCanvas = menuPanel("HomePanel", "");
     auto& root = panelCanvas.gameObject();
-    text("Title", root, at(0.5f, 0.3f, {0.0f, 0.0f}, {1000.0f, 220.0f}), "Stampede", 180);
-    button("PlayButton", root, at(0.5f, 0.53f, {0.0f, 0.0f}, {600.0f, 160.0f}), "Play")
-        .onClick.bind(c.home, "PlayBtnClick");
+    text("Title", root, framed(0.5f, 0.14f, {0.0f, 0.0f}, {1000.0f, 220.0f}), "Stampede", 180);
+    iconButton("PlayButton", root, framed(0.5f, 0.40f, {0.0f, 0.0f}, {600.0f, 160.0f}), "Play",
+               sprites::kPlay)
+        .button.onClick.bind(c.home, "PlayBtnClick");
     struct Row {
         const char* name;
         const char* label;
         const char* operation;
         float x;
+        const char* icon;
     };
-    for (const Row& row : {Row{"InventoryButton", "Skins", "InventoryBtnClick", 0.3f},
-                           Row{"ShopButton", "Shop", "ShopBtnClick", 0.5f},
-                           Row{"SettingsButton", "Settings", "SettingBtnClick", 0.7f}}) {
-        button(row.name, root, at(row.x, 0.71f, {0.0f, 0.0f}, {340.0f, 120.0f}), row.label)
-            .onClick.bind(c.home, row.operation);
+    for (const Row& row : {Row{"InventoryButton", "Skins", "InventoryBtnClick", 0.3f, sprites::kStar},
+                           Row{"ShopButton", "Shop", "ShopBtnClick", 0.5f, sprites::kCoin},
+                           Row{"SettingsButton", "Settings", "SettingBtnClick", 0.7f, sprites::kSettings}}) {
+        iconButton(row.name, root, framed(row.x, 0.60f, {0.0f, 0.0f}, {360.0f, 120.0f}), row.label, row.icon)
+            .button.onClick.bind(c.home, row.operation);
     }
-    button("FreeCoinsButton", root, at(0.5f, 0.86f, {0.0f, 0.0f}, {520.0f, 100.0f}), "Free coins (video)")
-        .onClick.bind(c.home, "ShowRewaredAD");
-    button("BackButton", root, at(0.06f, 0.92f, {0.0f, 0.0f}, {180.0f, 110.0f}), "Exit")
-        .onClick.bind(c.home, "BackBtnClick");
+    iconButton("FreeCoinsButton", root, framed(0.5f, 0.77f, {0.0f, 0.0f}, {560.0f, 100.0f}),
+               "Free coins (video)", sprites::kCoin)
+        .button.onClick.bind(c.home, "ShowRewaredAD");
+    iconButton("BackButton", root, framed(0.06f, kBottomRowY, {0.0f, 0.0f}, {200.0f, 110.0f}), "Exit",
+               sprites::kBack)
+        .button.onClick.bind(c.home, "BackBtnClick");
     // Opens the rate-us pop-up; its controller is bound once the pop-up exists.
-    button("RateUsButton", root, at(0.94f, 0.92f, {0.0f, 0.0f}, {200.0f, 110.0f}), "Rate us");
+    button("RateUsButton", root, framed(0.94f, kBottomRowY, {0.0f, 0.0f}, {200.0f, 110.0f}), "Rate us");
     return panelCanvas;
 }
 
@@ -200,13 +219,16 @@ engine::Canvas& buildModes(Controllers& c) {
     auto& root = panelCanvas.gameObject();
     const float step = 1.0f / static_cast<float>(kModeNames.size() + 1);
     for (std::size_t mode = 0; mode < kModeNames.size(); ++mode) {
-        auto& modeButton = button(
-            "Mode" + std::to_string(mode) + "Button", root,
-            at(step * static_cast<float>(mode + 1), 0.53f, {0.0f, 0.0f}, {520.0f, 340.0f}), kModeNames[mode]);
+        auto& modeButton =
+            button("Mode" + std::to_string(mode) + "Button", root,
+                   framed(step * static_cast<float>(mode + 1), 0.45f, {0.0f, 0.0f}, {520.0f, 340.0f}),
+                   kModeNames[mode]);
         modeButton.onClick.bind(c.modes, "ModeSelectOnBtnClick", {static_cast<std::int32_t>(mode)});
         c.modes.ModeImages.emplace_back(&modeButton);
     }
-    auto& play = button("PlayButton", root, at(0.5f, 0.88f, {0.0f, 0.0f}, kWideButton), "Play");
+    auto& play =
+        iconButton("PlayButton", root, framed(0.5f, 0.84f, {0.0f, 0.0f}, kWideButton), "Play", sprites::kPlay)
+            .button;
     play.onClick.bind(c.modes, "PlayBtnClick");
     play.onClick.bind(c.levels, "AnimateLevelSelection");
     backButton(root, c.menu);
@@ -217,7 +239,7 @@ engine::Canvas& buildLevels(Controllers& c) {
     auto& panelCanvas = menuPanel("LevelPanel", "Choose a level");
     auto& root = panelCanvas.gameObject();
     c.levels.LevelSelectionBGAnimator = root.child("Background")->GetComponent<engine::Image>();
-    auto& grid = panel("Levels", root, {{0.15f, 0.3f}, {0.85f, 0.76f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    auto& grid = panel("Levels", root, framed({{0.15f, 0.2f}, {0.85f, 0.72f}, {0.0f, 0.0f}, {0.0f, 0.0f}}));
     // One button for each level of the gameplay scene, in rows of five.
     constexpr int kColumns = 5;
     const int count = levels::levelCount();
@@ -234,9 +256,11 @@ engine::Canvas& buildLevels(Controllers& c) {
         c.levels.levelButtons.emplace_back(&levelButton);
         c.levels.lockButtons.emplace_back(&lock.gameObject());
     }
-    auto& bar = scrollbar("LevelScrollbar", root, at(0.93f, 0.53f, {0.0f, 0.0f}, {40.0f, 500.0f}));
+    auto& bar = scrollbar("LevelScrollbar", root, framed(0.93f, 0.46f, {0.0f, 0.0f}, {40.0f, 440.0f}));
     c.levels.ScrollBarAnimator = &bar;
-    auto& play = button("PlayButton", root, at(0.5f, 0.88f, {0.0f, 0.0f}, kWideButton), "Play");
+    auto& play =
+        iconButton("PlayButton", root, framed(0.5f, 0.86f, {0.0f, 0.0f}, kWideButton), "Play", sprites::kPlay)
+            .button;
     play.onClick.bind(c.levels, "Play");
     c.levels.LevelSelectionPlayAnimator = &play;
     backButton(root, c.menu);
@@ -247,53 +271,60 @@ engine::Canvas& buildLevels(Controllers& c) {
 
 engine::Canvas& buildInventory(Controllers& c) {
     // The background leaves a window where the preview camera's bull shows
-    // through; anchored on both axes, so window and hole match on any screen.
-    auto& panelCanvas = canvas("InventoryPanel", {});
+    // through: four pieces around the window, each reaching past the
+    // screen's edge, so window and hole match on any screen.
+    auto& panelCanvas = menuCanvas("InventoryPanel", {});
     auto& root = panelCanvas.gameObject();
-    const glm::vec2 low = kPreviewWindowMin, high = kPreviewWindowMax;
-    auto& background = panel("Background", root, fill());
-    image("Top", background, {{0.0f, 0.0f}, {1.0f, low.y}, {}, {}}, colors::kNight);
-    image("Bottom", background, {{0.0f, high.y}, {1.0f, 1.0f}, {}, {}}, colors::kNight);
-    image("Left", background, {{0.0f, low.y}, {low.x, high.y}, {}, {}}, colors::kNight);
-    image("Right", background, {{high.x, low.y}, {1.0f, high.y}, {}, {}}, colors::kNight);
-    text("Title", root, at(0.5f, kTitleY, {0.0f, 0.0f}, {1200.0f, 140.0f}), "Skins", 96);
+    const Place window = framed({kPreviewWindowMin, kPreviewWindowMax, {}, {}});
+    auto& background = panel("Background", root, window);
+    constexpr float kBeyond = 10000.0f;  // past any screen's edge, also in a frame shrunk to a third
+    image("Top", background, {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -kBeyond / 2}, {0.0f, kBeyond}},
+          colors::kNight);
+    image("Bottom", background, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, kBeyond / 2}, {0.0f, kBeyond}},
+          colors::kNight);
+    image("Left", background, at(0.0f, 0.5f, {-kBeyond / 2, 0.0f}, {kBeyond, kBeyond}), colors::kNight);
+    image("Right", background, at(1.0f, 0.5f, {kBeyond / 2, 0.0f}, {kBeyond, kBeyond}), colors::kNight);
+    text("Title", root, framed(0.5f, kTitleY, {0.0f, 0.0f}, kTitleSize), "Skins", 96);
     root.AddComponent<InventoryHandler>();
     // Clear, so the 3D bull is what the player sees; still the slot's sprite holder.
-    auto& preview = image("Preview", root, {low, high, {}, {}}, {1.0f, 1.0f, 1.0f, 0.0f}, sprites::skin(0));
+    auto& preview = image("Preview", root, window, {1.0f, 1.0f, 1.0f, 0.0f}, sprites::skin(0));
     c.inventory.ItemSprite = &preview;
     // A thin frame just outside the window: four edges and the four corner squares between them.
-    constexpr float kFrame = 6.0f, kOut = kFrame / 2;
-    const Place frame[] = {{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -kOut}, {0.0f, kFrame}},
-                           {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, kOut}, {0.0f, kFrame}},
-                           {{0.0f, 0.0f}, {0.0f, 1.0f}, {-kOut, 0.0f}, {kFrame, 0.0f}},
-                           {{1.0f, 0.0f}, {1.0f, 1.0f}, {kOut, 0.0f}, {kFrame, 0.0f}},
-                           at(0.0f, 0.0f, {-kOut, -kOut}, {kFrame, kFrame}),
-                           at(1.0f, 0.0f, {kOut, -kOut}, {kFrame, kFrame}),
-                           at(0.0f, 1.0f, {-kOut, kOut}, {kFrame, kFrame}),
-                           at(1.0f, 1.0f, {kOut, kOut}, {kFrame, kFrame})};
+    constexpr float kFrameWidth = 6.0f, kOut = kFrameWidth / 2;
+    const Place frame[] = {{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -kOut}, {0.0f, kFrameWidth}},
+                           {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, kOut}, {0.0f, kFrameWidth}},
+                           {{0.0f, 0.0f}, {0.0f, 1.0f}, {-kOut, 0.0f}, {kFrameWidth, 0.0f}},
+                           {{1.0f, 0.0f}, {1.0f, 1.0f}, {kOut, 0.0f}, {kFrameWidth, 0.0f}},
+                           at(0.0f, 0.0f, {-kOut, -kOut}, {kFrameWidth, kFrameWidth}),
+                           at(1.0f, 0.0f, {kOut, -kOut}, {kFrameWidth, kFrameWidth}),
+                           at(0.0f, 1.0f, {-kOut, kOut}, {kFrameWidth, kFrameWidth}),
+                           at(1.0f, 1.0f, {kOut, kOut}, {kFrameWidth, kFrameWidth})};
     for (std::size_t piece = 0; piece < std::size(frame); ++piece)
         image("Frame" + std::to_string(piece), preview.gameObject(), frame[piece], kPreviewFrameColor);
-    auto& slots = panel("Slots", root, {{0.1f, 0.68f}, {0.9f, 0.82f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    auto& slots = panel("Slots", root, framed({{0.1f, 0.62f}, {0.9f, 0.78f}, {0.0f, 0.0f}, {0.0f, 0.0f}}));
     // One slot for each of the bull's skins; slot 0 is free.
     const auto& skins = levels::skins();
     for (std::size_t slot = 0; slot < skins.size(); ++slot) {
         const float x = (static_cast<float>(slot) + 0.5f) / static_cast<float>(skins.size());
-        auto& slotButton =
-            button("Slot" + std::to_string(slot), slots, at(x, 0.5f, {0.0f, 0.0f}, {170.0f, 150.0f}), "");
         // The skin's own picture, untinted.
-        auto& picture = *slotButton.gameObject().GetComponent<engine::Image>();
-        picture.sprite = sprites::skin(slot);
-        picture.color = glm::vec4(1.0f);
-        slotButton.onClick.bind(c.inventory, "SelectInventoryItem", {static_cast<std::int32_t>(slot)});
-        auto& highlight = image("Highlight", slotButton.gameObject(), fill(), {1.0f, 0.85f, 0.2f, 0.45f});
-        auto& lock = lockCover(slotButton.gameObject(), 72.0f);
+        auto slotButton = labelledButton("Slot" + std::to_string(slot), slots,
+                                         at(x, 0.5f, {0.0f, 0.0f}, {170.0f, 150.0f}), "");
+        slotButton.background.sprite = sprites::skin(slot);
+        slotButton.background.color = glm::vec4(1.0f);
+        slotButton.button.onClick.bind(c.inventory, "SelectInventoryItem", {static_cast<std::int32_t>(slot)});
+        auto& slotObject = slotButton.button.gameObject();
+        auto& highlight = image("Highlight", slotObject, fill(), {1.0f, 0.85f, 0.2f, 0.45f});
+        auto& lock = lockCover(slotObject, 72.0f);
         const std::int32_t price = skins[slot].price;
-        text("Price", slotButton.gameObject(), at(0.5f, 0.88f, {0.0f, 0.0f}, {170.0f, 40.0f}),
-             price == 0 ? "Free" : std::to_string(price), 30);
+        auto& tag = slotObject.AddComponent<SkinTag>();
+        tag.slot = static_cast<std::int32_t>(slot);
+        tag.price = price;
+        tag.label = &text("Price", slotObject, at(0.5f, 0.88f, {0.0f, 0.0f}, {170.0f, 40.0f}),
+                          SkinTag::textFor(slot == 0, false, price), 30);
         c.inventory.InventoryItems.push_back({&highlight.gameObject(), &lock.gameObject(), price});
         c.inventory.Items.push_back(sprites::skin(slot));
     }
-    auto& buy = button("BuyButton", root, at(0.5f, 0.92f, {-300.0f, 0.0f}, kSmallButton), "Buy");
+    auto& buy = button("BuyButton", root, framed(0.5f, 0.9f, {-300.0f, 0.0f}, kSmallButton), "Buy");
     buy.onClick.bind(c.inventory, "BuyInventoryItem");
     c.inventory.Buy = &buy;
     // Left of the buy button, shown and hidden with it.
@@ -301,9 +332,11 @@ engine::Canvas& buildInventory(Controllers& c) {
         text("PriceText", buy.gameObject(), at(0.0f, 0.5f, {-110.0f, 0.0f}, {200.0f, 60.0f}), "", 44);
     price.alignment = engine::TextAlignment::Right;
     c.inventory.PriceText = &price;
-    button("CancelButton", root, at(0.5f, 0.92f, {0.0f, 0.0f}, kSmallButton), "Cancel")
+    button("CancelButton", root, framed(0.5f, 0.9f, {0.0f, 0.0f}, kSmallButton), "Cancel")
         .onClick.bind(c.inventory, "cancelInventoryItem");
-    auto& play = button("PlayButton", root, at(0.5f, 0.92f, {320.0f, 0.0f}, kSmallButton), "Play");
+    auto& play = iconButton("PlayButton", root, framed(0.5f, 0.9f, {320.0f, 0.0f}, kSmallButton), "Play",
+                            sprites::kPlay)
+                     .button;
     play.onClick.bind(c.wornSkin, "WearSelectedSkin");
     play.onClick.bind(c.inventory, "Play");
     backButton(root, c.menu);
@@ -313,15 +346,15 @@ engine::Canvas& buildInventory(Controllers& c) {
 engine::Canvas& buildSettings(Controllers& c) {
     auto& panelCanvas = menuPanel("SettingsPanel", "Settings");
     auto& root = panelCanvas.gameObject();
-    text("SfxLabel", root, at(0.3f, 0.42f, {0.0f, 0.0f}, {400.0f, 80.0f}), "Effects", 56);
-    auto& sfx = scrollbar("SfxScrollbar", root, at(0.6f, 0.42f, {0.0f, 0.0f}, {700.0f, 50.0f}));
+    text("SfxLabel", root, framed(0.3f, 0.33f, {0.0f, 0.0f}, {400.0f, 80.0f}), "Effects", 56);
+    auto& sfx = scrollbar("SfxScrollbar", root, framed(0.6f, 0.33f, {0.0f, 0.0f}, {700.0f, 50.0f}));
     callOnChange(sfx, c.settings, "MasterVol");
     c.settings.MasterSliderVol = &sfx;
-    text("MusicLabel", root, at(0.3f, 0.58f, {0.0f, 0.0f}, {400.0f, 80.0f}), "Music", 56);
-    auto& music = scrollbar("MusicScrollbar", root, at(0.6f, 0.58f, {0.0f, 0.0f}, {700.0f, 50.0f}));
+    text("MusicLabel", root, framed(0.3f, 0.5f, {0.0f, 0.0f}, {400.0f, 80.0f}), "Music", 56);
+    auto& music = scrollbar("MusicScrollbar", root, framed(0.6f, 0.5f, {0.0f, 0.0f}, {700.0f, 50.0f}));
     callOnChange(music, c.settings, "MusicVol");
     c.settings.MusicSliderVol = &music;
-    button("SaveButton", root, at(0.5f, 0.84f, {0.0f, 0.0f}, kWideButton), "Save")
+    button("SaveButton", root, framed(0.5f, 0.8f, {0.0f, 0.0f}, kWideButton), "Save")
         .onClick.bind(c.settings, "Save");
     return panelCanvas;
 }
@@ -329,10 +362,10 @@ engine::Canvas& buildSettings(Controllers& c) {
 engine::Canvas& buildExit(Controllers& c) {
     auto& panelCanvas = menuPanel("ExitPanel", "");
     auto& root = panelCanvas.gameObject();
-    text("Question", root, at(0.5f, 0.4f, {0.0f, 0.0f}, {1400.0f, 160.0f}), "Leave the game?", 96);
-    button("YesButton", root, at(0.5f, 0.6f, {-220.0f, 0.0f}, {360.0f, 130.0f}), "Yes")
+    text("Question", root, framed(0.5f, 0.33f, {0.0f, 0.0f}, {1400.0f, 160.0f}), "Leave the game?", 96);
+    button("YesButton", root, framed(0.5f, 0.56f, {-220.0f, 0.0f}, {360.0f, 130.0f}), "Yes")
         .onClick.bind(c.exit, "Yes");
-    button("NoButton", root, at(0.5f, 0.6f, {220.0f, 0.0f}, {360.0f, 130.0f}), "No")
+    button("NoButton", root, framed(0.5f, 0.56f, {220.0f, 0.0f}, {360.0f, 130.0f}), "No")
         .onClick.bind(c.exit, "No");
     return panelCanvas;
 }
@@ -340,25 +373,25 @@ engine::Canvas& buildExit(Controllers& c) {
 engine::Canvas& buildShop(Controllers& c) {
     auto& panelCanvas = menuPanel("ShopPanel", "Shop");
     auto& root = panelCanvas.gameObject();
-    auto& offers = panel("Offers", root, {{0.12f, 0.32f}, {0.88f, 0.74f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
+    auto& offers = panel("Offers", root, framed({{0.12f, 0.2f}, {0.88f, 0.68f}, {0.0f, 0.0f}, {0.0f, 0.0f}}));
     for (std::size_t k = 0; k < kShopOffers.size(); ++k) {
         const std::int32_t amount = kShopOffers[k];
         const float x = (static_cast<float>(k) + 0.5f) / static_cast<float>(kShopOffers.size());
-        button("Coins" + std::to_string(amount), offers, at(x, 0.5f, {0.0f, 0.0f}, {300.0f, 300.0f}),
-               "+" + std::to_string(amount))
-            .onClick.bind(c.shop, "AddCoin", {amount});
+        iconButton("Coins" + std::to_string(amount), offers, at(x, 0.5f, {0.0f, 0.0f}, {300.0f, 300.0f}),
+                   "+" + std::to_string(amount), sprites::kCoin)
+            .button.onClick.bind(c.shop, "AddCoin", {amount});
     }
-    auto& bar = scrollbar("ShopScrollbar", root, at(0.5f, 0.81f, {0.0f, 0.0f}, {900.0f, 30.0f}));
+    auto& bar = scrollbar("ShopScrollbar", root, framed(0.5f, 0.78f, {0.0f, 0.0f}, {900.0f, 30.0f}));
     c.shop._Shopslider = &bar;
-    button("LeftButton", root, at(0.06f, 0.5f, {0.0f, 0.0f}, {120.0f, 160.0f}), "<")
+    button("LeftButton", root, framed(0.06f, 0.44f, {0.0f, 0.0f}, {120.0f, 160.0f}), "<")
         .onClick.bind(c.shop, "setShopSlider", {0.0f});
-    button("RightButton", root, at(0.94f, 0.5f, {0.0f, 0.0f}, {120.0f, 160.0f}), ">")
+    button("RightButton", root, framed(0.94f, 0.44f, {0.0f, 0.0f}, {120.0f, 160.0f}), ">")
         .onClick.bind(c.shop, "setShopSlider", {1.0f});
     backButton(root, c.menu);
     return panelCanvas;
 }
 
-engine::Canvas& buildCurtain() {
+engine::Canvas& buildCurtain(Controllers&) {
     return loadingScreen("LoadingCurtain",
                          {.sortingOrder = kCurtainOrder, .blocksInputBelow = true, .shown = false});
 }
@@ -366,18 +399,18 @@ engine::Canvas& buildCurtain() {
 engine::Canvas& buildNoCoins(Controllers& c) {
     auto& panelCanvas = menuPanel("NoCoinsPanel", "");
     auto& root = panelCanvas.gameObject();
-    text("Message", root, at(0.5f, 0.4f, {0.0f, 0.0f}, {1400.0f, 160.0f}), "Not enough coins", 96);
-    button("OkButton", root, at(0.5f, 0.62f, {0.0f, 0.0f}, {360.0f, 130.0f}), "OK")
+    text("Message", root, framed(0.5f, 0.33f, {0.0f, 0.0f}, {1400.0f, 160.0f}), "Not enough coins", 96);
+    button("OkButton", root, framed(0.5f, 0.56f, {0.0f, 0.0f}, {360.0f, 130.0f}), "OK")
         .onClick.bind(c.menu, "RemoveLastPanelFormStack");
     return panelCanvas;
 }
 
 SharedMenuController& buildCoinBar(engine::Canvas& shopPanel) {
-    auto& bar = canvas("CoinBar", {.sortingOrder = kCoinBarOrder});
+    auto& bar = menuCanvas("CoinBar", {.sortingOrder = kCoinBarOrder});
     auto& root = bar.gameObject();
     // Right under the side banners' strip along the top of the screen.
-    auto& strip = panel("Strip", root, at(0.87f, kTitleY, {0.0f, 0.0f}, {400.0f, 100.0f}));
-    image("Background", strip, fill(), colors::kDim);
+    auto& strip = panel("Strip", root, framed(0.87f, 0.07f, {0.0f, 0.0f}, {400.0f, 100.0f}));
+    image("Background", strip, fill(), colors::kDim).cornerRadius = kPanelCorner;
     image("CoinIcon", strip, at(0.12f, 0.5f, {0.0f, 0.0f}, {70.0f, 70.0f}), glm::vec4(1.0f), sprites::kCoin);
     auto& coinText = text("CoinText", strip, at(0.5f, 0.5f, {0.0f, 0.0f}, {200.0f, 80.0f}), "", 56);
     auto& shared = root.AddComponent<SharedMenuController>();
@@ -389,15 +422,17 @@ SharedMenuController& buildCoinBar(engine::Canvas& shopPanel) {
 }
 
 void buildRateUsPopup(engine::GameObject& rateUsButton, MenuController& home) {
-    auto& popup = canvas("RateUsPopup", {.sortingOrder = kPopupOrder, .blocksInputBelow = true});
+    auto& popup = menuCanvas("RateUsPopup", {.sortingOrder = kPopupOrder, .blocksInputBelow = true});
     auto& root = popup.gameObject();
     auto& group = root.AddComponent<engine::CanvasGroup>();
     group.alpha = 0.0f;
     auto& rateUs = root.AddComponent<RateUsController>();
     rateUs.containerGO = &group;
     image("Dim", root, fill(), colors::kDim);
-    auto& box = panel("Box", root, at(0.5f, 0.5f, {0.0f, 0.0f}, {900.0f, 520.0f}));
-    image("Background", box, fill(), colors::kNight);
+    auto& box = panel("Box", root, framed(0.5f, 0.5f, {0.0f, 0.0f}, {900.0f, 520.0f}));
+    auto& boxBackground = image("Background", box, fill(), {0.12f, 0.14f, 0.22f, 1.0f});
+    boxBackground.cornerRadius = kPanelCorner;
+    boxBackground.raised = true;
     text("Question", box, at(0.5f, 0.25f, {0.0f, 0.0f}, {820.0f, 140.0f}), "Enjoying Stampede? Rate us!", 56);
     auto& rate = button("RateButton", box, at(0.3f, 0.75f, {0.0f, 0.0f}, {300.0f, 120.0f}), "Rate");
     rate.onClick.bind(home, "rateus");
@@ -411,54 +446,6 @@ void buildMenuSound() {
     auto& sound = buildSoundController<MenuSoundController, MenuAudioPool>("MenuSound", sounds::menuMusic());
     // One source plays the track and takes the music volume.
     sound.menuMusicSource = sound.audioMusic;
-}
-
-engine::Button& buttonOf(engine::Canvas& panel, const std::string& path) {
-    return *panel.gameObject().find(path)->GetComponent<engine::Button>();
-}
-
-// Every level of `mode` has been won: the key of the level after the last exists.
-bool modeFinished(std::int32_t mode) {
-    return engine::Preferences::HasKey(prefkeys::levelUnlocked(mode, levels::levelsPerMode(mode)));
-}
-
-// The autopilot's way through the menu: into the next level, the next
-// mode once a mode's last level is won, and out of any other panel.
-void buildAutopilot(engine::GameObject& manager, Controllers& c) {
-    const auto modes = static_cast<std::int32_t>(kModeNames.size());
-    auto nextMode = [modes]() -> std::int32_t {
-        const std::int32_t current = DataController::lastSelectedGameMode();
-        for (std::int32_t step = 1; step < modes; ++step) {
-            const std::int32_t mode = (current + step) % modes;
-            if (!modeFinished(mode)) return mode;
-        }
-        return current;  // every mode finished: keep playing this one
-    };
-    auto switchMode = [nextMode] { return nextMode() != DataController::lastSelectedGameMode(); };
-    auto switchWhenFinished = [switchMode] {
-        return modeFinished(DataController::lastSelectedGameMode()) && switchMode();
-    };
-
-    auto& pilot = manager.AddComponent<AutopilotButtons>();
-    pilot.engaged = [] { return Autopilot::enabled; };
-    auto& panels = c.menu.panels;
-    using P = MainMenuController;
-    pilot.rules = {
-        {&buttonOf(*panels[P::kInsufficientCoins], "OkButton"), {}},
-        {&buttonOf(*panels[P::kExitConfirmation], "NoButton"), {}},
-        {&buttonOf(*panels[P::kSettings], "SaveButton"), {}},
-        {&buttonOf(*panels[P::kShop], "BackButton"), {}},
-        {&buttonOf(*panels[P::kInventory], "PlayButton"), {}},
-        {&buttonOf(*panels[P::kLevelSelection], "BackButton"), switchWhenFinished},
-        {&buttonOf(*panels[P::kLevelSelection], "PlayButton"), {}},
-    };
-    for (std::int32_t mode = 0; mode < modes; ++mode) {
-        pilot.rules.push_back(
-            {&buttonOf(*panels[P::kModeSelection], "Mode" + std::to_string(mode) + "Button"),
-             [switchWhenFinished, nextMode, mode] { return switchWhenFinished() && nextMode() == mode; }});
-    }
-    pilot.rules.push_back({&buttonOf(*panels[P::kModeSelection], "PlayButton"), {}});
-    pilot.rules.push_back({&buttonOf(*panels[P::kHome], "PlayButton"), {}});
 }
 
 // The inventory's 3D preview: a bull on a plinth at the origin, and the
@@ -521,17 +508,41 @@ void buildMainmenuScene(engine::Scene& scene) {
 
     buildPreview(c);
 
-    auto& home = buildHome(c);
-    auto& shop = buildShop(c);
-    c.menu.panels = {&home,         &buildModes(c), &buildLevels(c), &buildInventory(c), &buildSettings(c),
-                     &buildExit(c), &shop,          &buildCurtain(), &buildNoCoins(c)};
-    auto& noCoins = *c.menu.panels[MainMenuController::kInsufficientCoins];
-    button("ShopButton", noCoins.gameObject(), at(0.5f, 0.8f, {0.0f, 0.0f}, {360.0f, 110.0f}), "Get coins")
+    // One builder for each panel, at the panel's index.
+    using Builder = engine::Canvas& (*)(Controllers&);
+    struct PanelBuilder {
+        MenuPanel panel;
+        Builder build;
+    };
+    static constexpr PanelBuilder kPanels[] = {
+        {MenuPanel::Home, buildHome},
+        {MenuPanel::ModeSelection, buildModes},
+        {MenuPanel::LevelSelection, buildLevels},
+        {MenuPanel::Inventory, buildInventory},
+        {MenuPanel::Settings, buildSettings},
+        {MenuPanel::ExitConfirmation, buildExit},
+        {MenuPanel::Shop, buildShop},
+        {MenuPanel::LoadingCurtain, buildCurtain},
+        {MenuPanel::InsufficientCoins, buildNoCoins},
+    };
+    static_assert(std::size(kPanels) == kMenuPanelCount, "every menu panel has its builder");
+    std::array<engine::Canvas*, kMenuPanelCount> built{};
+    for (const PanelBuilder& entry : kPanels)
+        built[static_cast<std::size_t>(panelIndex(entry.panel))] = &entry.build(c);
+    c.menu.panels.assign(built.begin(), built.end());
+    auto builtPanel = [&built](MenuPanel panel) -> engine::Canvas& {
+        return *built[static_cast<std::size_t>(panelIndex(panel))];
+    };
+    auto& home = builtPanel(MenuPanel::Home);
+    auto& shop = builtPanel(MenuPanel::Shop);
+    auto& noCoins = builtPanel(MenuPanel::InsufficientCoins);
+    button("ShopButton", noCoins.gameObject(), framed(0.5f, 0.75f, {0.0f, 0.0f}, {360.0f, 110.0f}),
+           "Get coins")
         .onClick.bind(buildCoinBar(shop), "ShopBtnClick");
     buildRateUsPopup(*home.gameObject().child("RateUsButton"), c.home);
 
     buildLoadingOverlay(kLoadingTimeToLoad);
-    buildAutopilot(manager, c);
+    buildMenuAutopilot(manager, c.menu, static_cast<std::int32_t>(kModeNames.size()));
     buildAdCurtain();
     addClickSounds(scene, false);
 }

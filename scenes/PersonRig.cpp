@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/PathFollower.h"
@@ -72,22 +73,37 @@ constexpr std::array<Part, 7> kParts{{
 constexpr const char* kSides[] = {"L", "R"};
 constexpr const char* kNoSide[] = {""};
 
+glm::mat4 place(glm::vec3 at, glm::vec3 scale = glm::vec3(1.0f)) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), at), scale);
+}
+
+// What a part looks like: rounded where the collider is a box (hips, chest),
+// shoes on the feet as a darker colour on the leg's lower end. The collider
+// stays as it was; every part costs a round shape's triangles at most.
 std::shared_ptr<Mesh> meshFor(const Part& part, Detail detail) {
-    std::shared_ptr<Mesh> shape;
-    switch (part.shape) {
-        case Shape::Box:
-            shape = engine::graphics::makeBox(part.size);
-            break;
-        case Shape::Sphere:
-            shape = engine::graphics::makeSphere(part.size.x, detail);
-            break;
-        case Shape::Capsule:
-            shape = engine::graphics::makeCapsule(part.size.x, part.size.y, detail);
-            break;
-    }
     auto placed = std::make_shared<Mesh>();
     placed->name = part.name;
-    placed->append(*shape, glm::translate(glm::mat4(1.0f), part.center));
+    const std::string_view name = part.name;
+    if (name == "Pelvis") {
+        placed->append(*engine::graphics::makeSphere(1.0f, detail),
+                       place(part.center, {0.17f, 0.12f, 0.11f}));
+    } else if (name == "Chest") {
+        placed->append(*engine::graphics::makeSphere(1.0f, detail),
+                       place(part.center, {0.19f, 0.27f, 0.12f}));
+    } else if (part.shape == Shape::Sphere) {
+        placed->append(*engine::graphics::makeSphere(part.size.x, detail), place(part.center));
+    } else {
+        auto limb = engine::graphics::makeCapsule(part.size.x, part.size.y, detail);
+        if (name == "LowerLeg") {
+            limb->colors.resize(limb->vertices.size(), glm::vec4(1.0f));
+            for (std::size_t i = 0; i < limb->vertices.size(); ++i) {
+                if (limb->vertices[i].y < -part.size.y * 0.4f)
+                    limb->colors[i] = glm::vec4(0.3f, 0.3f, 0.3f, 1.0f);
+            }
+        }
+        placed->append(*limb, place(part.center));
+    }
+    placed->markChanged();
     return placed;
 }
 
@@ -104,7 +120,7 @@ const std::array<std::shared_ptr<Mesh>, kParts.size()>& meshesFor(Detail detail)
 
 std::shared_ptr<Material> defaultMaterial(Cloth cloth) {
     static const std::array<std::shared_ptr<Material>, 3> materials{
-        std::make_shared<Material>("PersonSkin", glm::vec4(0.93f, 0.76f, 0.62f, 1.0f)),
+        std::make_shared<Material>("PersonSkin", Head{}.skin),
         std::make_shared<Material>("PersonShirt", glm::vec4(0.2f, 0.4f, 0.8f, 1.0f)),
         std::make_shared<Material>("PersonTrousers", glm::vec4(0.3f, 0.3f, 0.33f, 1.0f)),
     };
@@ -229,9 +245,11 @@ GameObject& build(const Blueprint& blueprint, GameObject* parent) {
             object.transform().localPosition = position;
             addBody(object, part.mass);
             addCollider(object, part);
-            object.AddComponent<engine::graphics::MeshFilter>().mesh = meshes[i];
+            const bool head = part.shape == Shape::Sphere;
+            object.AddComponent<engine::graphics::MeshFilter>().mesh =
+                head ? headMesh(blueprint.look.head, blueprint.look.detail) : meshes[i];
             object.AddComponent<engine::graphics::MeshRenderer>().sharedMaterial =
-                materialFor(part.cloth, blueprint.look);
+                head ? headMaterial() : materialFor(part.cloth, blueprint.look);
             if (part.joint != JointKind::None)
                 addJoint(object, part, *above->GetComponent<physics::Rigidbody>());
         }
@@ -260,11 +278,14 @@ std::vector<physics::Rigidbody*> bodies(const GameObject& person) {
     return found;
 }
 
-std::size_t triangleCount(Detail detail) {
+std::size_t triangleCount(Detail detail, const Head& head) {
     std::size_t total = 0;
     const auto& meshes = meshesFor(detail);
-    for (std::size_t i = 0; i < kParts.size(); ++i)
-        total += meshes[i]->triangleCount() * (kParts[i].sided ? 2 : 1);
+    for (std::size_t i = 0; i < kParts.size(); ++i) {
+        const std::size_t drawn = kParts[i].shape == Shape::Sphere ? headMesh(head, detail)->triangleCount()
+                                                                   : meshes[i]->triangleCount();
+        total += drawn * (kParts[i].sided ? 2 : 1);
+    }
     return total;
 }
 

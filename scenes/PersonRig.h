@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Primitives.h"
+#include "scenes/PersonLooks.h"
 
 namespace engine::physics {
 class Rigidbody;
@@ -48,14 +49,6 @@ inline constexpr const char* kLowerLegR = "Pelvis/UpperLegR/LowerLegR";
 // The walk cycle's state name on the root's Animator.
 inline constexpr const char* kWalkState = "Walk";
 
-struct Look {
-    // Empty ones get the shared defaults (skin tone, blue shirt, grey trousers).
-    std::shared_ptr<engine::graphics::Material> skin;
-    std::shared_ptr<engine::graphics::Material> shirt;
-    std::shared_ptr<engine::graphics::Material> trousers;
-    engine::graphics::Detail detail = engine::graphics::Detail::Low;
-};
-
 struct Blueprint {
     std::string name = "Person";
     glm::vec3 position{0.0f};  // the feet, on the ground
@@ -73,8 +66,8 @@ engine::GameObject& build(const Blueprint& blueprint, engine::GameObject* parent
 // Every rigid body of the rig, the root's first.
 std::vector<engine::physics::Rigidbody*> bodies(const engine::GameObject& person);
 
-// Triangles the rig's meshes draw at a detail level.
-std::size_t triangleCount(engine::graphics::Detail detail);
+// Triangles the rig's meshes draw at a detail level with `head`.
+std::size_t triangleCount(engine::graphics::Detail detail, const Head& head = Head{});
 
 // What a hit does to the rig, without the game's reaction steps: stop walking
 // and animating, drop the hit box, free every body and push each along the

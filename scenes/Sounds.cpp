@@ -145,7 +145,75 @@ engine::AudioClipPtr hit(int variant) {
     return clip("Hit" + std::to_string(variant + 1), std::move(out));
 }
 
+// From a soft thud (0) to a hard crunch: the harder, the higher the knock,
+// the longer the crunch of noise and the deeper the body under it.
+engine::AudioClipPtr impact(int strength) {
+    const float hard = static_cast<float>(strength) / 3.0f;
+    std::vector<float> out = silence(0.3f + 0.15f * hard);
+    addThump(out, 0.0f, 150.0f + 90.0f * hard, 40.0f - 8.0f * hard, 1.0f, 0.3f + 0.15f * hard);
+    addNoiseBurst(out, 0.06f + 0.12f * hard, 0.35f + 0.5f * hard,
+                  211u + static_cast<std::uint32_t>(strength));
+    addNote(out, 0.0f, 0.08f, midiToHz(60 + 7 * strength), 0.15f + 0.1f * hard, 40.0f);
+    normalise(out, 0.65f + 0.1f * hard);
+    return clip("Impact" + std::to_string(strength + 1), std::move(out));
+}
+
+// Rushing air: noise swelling and fading over a rising tone.
+engine::AudioClipPtr whoosh() {
+    constexpr float kSeconds = 0.45f;
+    std::vector<float> out = silence(kSeconds);
+    std::uint32_t state = 907u;
+    float low = 0.0f;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        state = state * 1664525u + 1013904223u;
+        const float white = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+        const float t = static_cast<float>(k) / static_cast<float>(kSampleRate);
+        // The filter opens and closes with the swell.
+        const float swell = std::sin(kTwoPi * 0.5f * t / kSeconds);
+        low += (0.05f + 0.4f * swell) * (white - low);
+        out[k] = swell * swell * low;
+    }
+    addThump(out, 0.0f, 90.0f, 160.0f, 0.25f, kSeconds);
+    normalise(out, 0.6f);
+    return clip("Whoosh", std::move(out));
+}
+
+// Notes one after another (MIDI, each `beat` long), the last held.
+engine::AudioClipPtr phrase(const char* name, const std::vector<int>& notes, float beat, float peak) {
+    std::vector<float> out = silence(beat * static_cast<float>(notes.size() + 3));
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const bool last = i + 1 == notes.size();
+        const float at = beat * static_cast<float>(i);
+        addNote(out, at, last ? beat * 4.0f : beat * 1.5f, midiToHz(notes[i]), 0.5f, last ? 1.5f : 5.0f);
+        addNote(out, at, last ? beat * 4.0f : beat, midiToHz(notes[i] - 12), 0.25f, last ? 1.5f : 6.0f);
+    }
+    normalise(out, peak);
+    return clip(name, std::move(out));
+}
+
 }  // namespace
+
+const std::vector<engine::AudioClipPtr>& impacts() {
+    static const std::vector<engine::AudioClipPtr> clips{impact(0), impact(1), impact(2), impact(3)};
+    return clips;
+}
+
+const engine::AudioClipPtr& charge() {
+    static const engine::AudioClipPtr made = whoosh();
+    return made;
+}
+
+// A rising major arpeggio ending on the octave.
+const engine::AudioClipPtr& fanfare() {
+    static const engine::AudioClipPtr made = phrase("Fanfare", {60, 64, 67, 72, 67, 72, 76}, 0.12f, 0.7f);
+    return made;
+}
+
+// Two falling minor steps and a low landing.
+const engine::AudioClipPtr& sting() {
+    static const engine::AudioClipPtr made = phrase("Sting", {55, 54, 51, 43}, 0.2f, 0.65f);
+    return made;
+}
 
 const std::vector<engine::AudioClipPtr>& buttonClicks() {
     static const std::vector<engine::AudioClipPtr> clips{click(0), click(1), click(2)};

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "ads/AdmobAdsManager.h"
+#include "ads/AdsCall.h"
+#include "ads/Handler.h"
 #include "core/DataController.h"
 #include "core/LoadingController.h"
 #include "engine/Log.h"
@@ -25,7 +26,7 @@ void InventoryController::Display() {
     resolve();
     UnlockingInventoryItem();
     SelectInventoryItem(DataController::lastSelectedInventoryItem());
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kInventory);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::Inventory));
 }
 
 void InventoryController::UnlockingInventoryItem() {
@@ -75,7 +76,7 @@ void InventoryController::BuyInventoryItem() {
     if (_dataController->GetUnlockInventoryItem(tempSelectedItem)) return;
     const std::int32_t balance = _dataController->coins();
     if (balance < InventoryItems[static_cast<std::size_t>(tempSelectedItem)].price) {
-        _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kInsufficientCoins);
+        _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::InsufficientCoins));
         return;
     }
     UnlockInventoryItem();
@@ -102,7 +103,7 @@ void InventoryController::cancelInventoryItem() {
 
 void InventoryController::Play() {
     resolve();
-    if (AdmobAdsManager* ads = AdmobAdsManager::Instance.get()) ads->ShowInterstitialAd();
+    if (Handler* ads = AdsCall::Direct::handler()) ads->ShowInterstitialAd();
     _loadingController->display(Scenes::Gameplay);
 }
 

@@ -18,7 +18,7 @@ void MainMenuController::SetUpStack() {
     for (const auto& panel : panels) {
         if (engine::Canvas* canvas = panel.get()) canvas->setEnabled(false);
     }
-    AddPanelToStackAndLoad(kHome);
+    AddPanelToStackAndLoad(panelIndex(MenuPanel::Home));
 }
 
 engine::Canvas* MainMenuController::panelAt(int panelIndex) const {
@@ -32,7 +32,7 @@ void MainMenuController::AddPanelToStackAndLoad(int panelIndex) {
         engine::Debug::LogError("the main menu has no panel " + std::to_string(panelIndex));
         return;
     }
-    const engine::Canvas* home = panelAt(kHome);
+    const engine::Canvas* home = panelAt(MenuPanel::Home);
     const bool homeOpen = std::any_of(panelsStack.begin(), panelsStack.end(),
                                       [home](const auto& open) { return open.get() == home; });
     if (homeOpen && !panelsStack.empty()) {
@@ -57,12 +57,12 @@ void MainMenuController::peekInventoryPanel(bool _true) {
     if (!_true) return;
     engine::graphics::Camera* camera = MyCamera.get();
     if (camera == nullptr) return;
-    const engine::Canvas* inventory = panelAt(kInventory);
+    const engine::Canvas* inventory = panelAt(MenuPanel::Inventory);
     camera->setEnabled(!panelsStack.empty() && inventory != nullptr && panelsStack.back().get() == inventory);
 }
 
 void MainMenuController::setCurtainShown(bool shown) {
-    if (engine::Canvas* curtain = panelAt(kLoadingCurtain)) curtain->setEnabled(shown);
+    if (engine::Canvas* curtain = panelAt(MenuPanel::LoadingCurtain)) curtain->setEnabled(shown);
 }
 
 std::vector<engine::Canvas*> MainMenuController::openPanels() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -11,22 +12,27 @@ namespace stampede {
 
 class InventoryController;
 
+// The main menu's panels by their index into MainMenuController::panels;
+// the scene builds one canvas for each, in this order.
+enum class MenuPanel : int {
+    Home,
+    ModeSelection,
+    LevelSelection,
+    Inventory,
+    Settings,
+    ExitConfirmation,
+    Shop,
+    LoadingCurtain,
+    InsufficientCoins,
+};
+inline constexpr std::size_t kMenuPanelCount = 9;
+constexpr int panelIndex(MenuPanel panel) { return static_cast<int>(panel); }
+
 // The main menu's full-screen panels, shown one at a time through a stack:
 // opening a panel hides the one below, going back shows it again.
 class MainMenuController : public engine::SingleInstance<MainMenuController> {
 public:
-    // Panel indices into `panels`.
-    static constexpr int kHome = 0;
-    static constexpr int kModeSelection = 1;
-    static constexpr int kLevelSelection = 2;
-    static constexpr int kInventory = 3;
-    static constexpr int kSettings = 4;
-    static constexpr int kExitConfirmation = 5;
-    static constexpr int kShop = 6;
-    static constexpr int kLoadingCurtain = 7;
-    static constexpr int kInsufficientCoins = 8;
-
-    // Every panel of the menu, by index (set in the scene).
+    // Every panel of the menu, indexed by MenuPanel (set in the scene).
     std::vector<engine::Ref<engine::Canvas>> panels;
     // The open panels, bottom first; the visible one is the last.
     std::vector<engine::Ref<engine::Canvas>> panelsStack;
@@ -51,6 +57,7 @@ protected:
 
 private:
     engine::Canvas* panelAt(int panelIndex) const;
+    engine::Canvas* panelAt(MenuPanel panel) const { return panelAt(panelIndex(panel)); }
 
     engine::Ref<InventoryController> _InventoryController;
     bool stackReady_ = false;

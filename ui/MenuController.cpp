@@ -1,6 +1,7 @@
 #include "ui/MenuController.h"
 
-#include "ads/AdmobAdsManager.h"
+#include "ads/AdsCall.h"
+#include "ads/Handler.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -27,24 +28,24 @@ void MenuController::Start() {
 }
 
 void MenuController::PlayBtnClick() {
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kModeSelection);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::ModeSelection));
     _modeSelectController->SelectedMode();
     Loading();
 }
 
 void MenuController::SettingBtnClick() {
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kSettings);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::Settings));
 }
 
 void MenuController::InventoryBtnClick() { _inventoryController->Display(); }
 
 void MenuController::ShopBtnClick() {
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kShop);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::Shop));
 }
 
 void MenuController::BackBtnClick() {
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kExitConfirmation);
-    if (AdmobAdsManager* ads = AdmobAdsManager::Instance.get()) ads->ShowInterstitialAd();
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::ExitConfirmation));
+    if (Handler* ads = AdsCall::Direct::handler()) ads->ShowInterstitialAd();
 }
 
 void MenuController::rateus() {
@@ -60,7 +61,7 @@ void MenuController::rateus() {
 }
 
 void MenuController::ShowRewaredAD() {
-    if (AdmobAdsManager* ads = AdmobAdsManager::Instance.get()) ads->ShowRewardedVideo();
+    if (Handler* ads = AdsCall::Direct::handler()) ads->ShowRewardedVideo();
 }
 
 void MenuController::Loading() {

@@ -1,6 +1,7 @@
 #include "ui/MenuCurtain.h"
 
-#include "ads/AdmobAdsManager.h"
+#include "ads/AdsCall.h"
+#include "ads/Handler.h"
 #include "ui/MainMenuController.h"
 
 namespace stampede {
@@ -8,17 +9,17 @@ namespace stampede {
 engine::Coroutine curtainSequence(engine::Ref<MainMenuController> menu, CurtainAdCalls adCalls) {
     menu->setCurtainShown(true);
     co_await engine::WaitForSeconds{1.0f};
-    if (AdmobAdsManager* ads = AdmobAdsManager::Instance.get()) adCalls(*ads);
+    if (AdsCall::Direct::handler() != nullptr) adCalls();
     co_await engine::WaitForSeconds{4.0f};
-    if (AdmobAdsManager* ads = AdmobAdsManager::Instance.get()) ads->HideMediumBannerEvent();
+    if (Handler* ads = AdsCall::Direct::handler()) ads->HideMediumBannerEvent();
     menu->setCurtainShown(false);
 }
 
-void askForLargeBanner(AdmobAdsManager& ads) { ads.ShowLargeBanner(); }
+void askForLargeBanner() { AdsCall::Direct::ShowLargeBanner(); }
 
-void askForLargeBannerAndInterstitial(AdmobAdsManager& ads) {
-    ads.ShowLargeBanner();
-    ads.ShowInterstitialAd();
+void askForLargeBannerAndInterstitial() {
+    AdsCall::Direct::ShowLargeBanner();
+    if (Handler* ads = AdsCall::Direct::handler()) ads->ShowInterstitialAd();
 }
 
 }  // namespace stampede

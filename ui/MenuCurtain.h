@@ -5,11 +5,10 @@
 
 namespace stampede {
 
-class AdmobAdsManager;
 class MainMenuController;
 
 // The ad requests a menu controller makes while its curtain shows.
-using CurtainAdCalls = void (*)(AdmobAdsManager& ads);
+using CurtainAdCalls = void (*)();
 
 // The loading curtain over the menu: shown for 1 second, then the owner's ad
 // calls, then 4 more seconds, then the medium rectangle banner and the
@@ -18,7 +17,7 @@ using CurtainAdCalls = void (*)(AdmobAdsManager& ads);
 engine::Coroutine curtainSequence(engine::Ref<MainMenuController> menu, CurtainAdCalls adCalls);
 
 // The owners' step-2 calls.
-void askForLargeBanner(AdmobAdsManager& ads);
-void askForLargeBannerAndInterstitial(AdmobAdsManager& ads);
+void askForLargeBanner();
+void askForLargeBannerAndInterstitial();
 
 }  // namespace stampede

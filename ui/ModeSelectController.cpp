@@ -36,7 +36,7 @@ void ModeSelectController::SelectedMode() {
 
 void ModeSelectController::PlayBtnClick() {
     resolve();
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kLevelSelection);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::LevelSelection));
     _levelMenuController->UnlockingLevel();
     Loading();
 }

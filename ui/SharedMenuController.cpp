@@ -33,7 +33,7 @@ void SharedMenuController::AddCoin(std::int32_t coins) {
 
 void SharedMenuController::ShopBtnClick() {
     if (containerGO->enabled()) return;
-    _mainMenuController->AddPanelToStackAndLoad(MainMenuController::kShop);
+    _mainMenuController->AddPanelToStackAndLoad(panelIndex(MenuPanel::Shop));
 }
 
 ENGINE_REGISTER_AS(SharedMenuController, "SharedMenuController") {

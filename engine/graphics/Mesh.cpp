@@ -14,8 +14,20 @@ Mesh::Bounds Mesh::bounds() const {
     return b;
 }
 
+void Mesh::append(const Mesh& other, const glm::mat4& transform, const glm::vec4& colour) {
+    const std::size_t first = vertices.size();
+    append(other, transform);
+    colors.resize(first, glm::vec4(1.0f));
+    colors.resize(vertices.size(), colour);
+}
+
 void Mesh::append(const Mesh& other, const glm::mat4& transform) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
+    if (!other.colors.empty() || !colors.empty()) {
+        colors.resize(vertices.size(), glm::vec4(1.0f));
+        for (std::size_t i = 0; i < other.vertices.size(); ++i)
+            colors.push_back(i < other.colors.size() ? other.colors[i] : glm::vec4(1.0f));
+    }
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(transform));
     for (std::size_t i = 0; i < other.vertices.size(); ++i) {
         vertices.push_back(glm::vec3(transform * glm::vec4(other.vertices[i], 1.0f)));

@@ -21,6 +21,10 @@ public:
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
+    // A colour per vertex, times the material's; empty: white everywhere.
+    // Lets one mesh carry several colours (a head with its hair and hat) and
+    // still be drawn in one call.
+    std::vector<glm::vec4> colors;
     // Three per triangle, counter-clockwise seen from outside.
     std::vector<std::uint32_t> indices;
 
@@ -28,6 +32,8 @@ public:
     Bounds bounds() const;
     // Adds `other`, placed by `transform`, to this mesh (composite models).
     void append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f));
+    // The same, every added vertex in `colour`.
+    void append(const Mesh& other, const glm::mat4& transform, const glm::vec4& colour);
     // Call after changing the data in place so the renderer uploads it again.
     void markChanged() { ++version_; }
     std::uint64_t version() const { return version_; }

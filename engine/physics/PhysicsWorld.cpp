@@ -496,7 +496,7 @@ void PhysicsWorld::dropJoint(JointHandle handle, JointRecord& joint) {
 
 void PhysicsWorld::step(float seconds) {
     begun_.clear();
-    if (!backend_) return;
+    if (!backend_ || !autoSimulation_) return;
     if (structureDirty_) rebuild();
     syncIn(seconds);
     if (jointsDirty_) syncJoints();

@@ -57,6 +57,10 @@ public:
     // bodies write their poses back, and the trigger contacts that began are
     // listed for delivery.
     void step(float seconds);
+    // Off: the steps leave the world as it is (no motion, no contacts), and
+    // forces asked for meanwhile wait for the next step that runs.
+    bool autoSimulation() const { return autoSimulation_; }
+    void setAutoSimulation(bool on) { autoSimulation_ = on; }
     const std::vector<TriggerContact>& contactsBegun() const { return begun_; }
     Stats stats() const;
 
@@ -175,6 +179,7 @@ private:
 
     std::unique_ptr<PhysicsBackend> backend_;
     bool warned_ = false;
+    bool autoSimulation_ = true;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::uint32_t nextSerial_ = 1;
 

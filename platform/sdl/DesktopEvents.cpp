@@ -49,10 +49,6 @@ WindowRequests pumpEvents(Window& window, InputRouter& router, const std::functi
         } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && isFullscreenKey(event.key)) {
             window.toggleFullscreen();
         } else {
-            // F1 is also the game's own debug key (a level's free-look camera), so it goes on to the game.
-            if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F1) {
-                requests.toggleDebugOverlay = !requests.toggleDebugOverlay;
-            }
             router.handle(event);
         }
     }

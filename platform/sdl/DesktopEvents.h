@@ -14,7 +14,6 @@ class Window;
 // What the window asked of the loop since the last frame.
 struct WindowRequests {
     bool quit = false;
-    bool toggleDebugOverlay = false;  // F1, which the game hears too
 };
 
 // Takes every pending SDL event: closing the window quits; F11 or Alt+Enter

@@ -21,9 +21,13 @@ unsigned int GlTextureCache::idFor(const std::shared_ptr<engine::graphics::Textu
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Tiled surfaces are seen far off and small: their smaller copies keep
+    // them from shimmering and the look-ups from roaming the whole texture.
+    const bool tiled = edges_ == Edges::Repeat;
+    if (tiled) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiled ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint wrap = edges_ == Edges::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint wrap = tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     ++renderStats().textureUploads;

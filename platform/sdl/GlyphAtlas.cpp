@@ -83,13 +83,9 @@ int GlyphAtlas::lineHeight(int pixelSize) {
 void GlyphAtlas::clear() {
     std::fill(pixels_.begin(), pixels_.end(), static_cast<unsigned char>(0));
     glyphs_.clear();
-    // The white cell for plain rectangles.
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 2; ++x) pixels_[static_cast<std::size_t>(y * kSize + x)] = 255;
-    }
-    shelfX_ = 2 + kPadding;
+    shelfX_ = 0;
     shelfY_ = 0;
-    shelfHeight_ = 2;
+    shelfHeight_ = 0;
     dirtyTop_ = 0;
     dirtyBottom_ = kSize;
 }

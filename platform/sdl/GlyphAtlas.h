@@ -38,8 +38,6 @@ public:
     // Sends newly rendered glyphs to the texture (nothing when none are new).
     void upload();
     unsigned int texture() const { return texture_; }
-    float whiteU() const { return 0.5f / kSize; }
-    float whiteV() const { return 0.5f / kSize; }
 
     static constexpr int kSize = 2048;
     static constexpr int kMinPixels = 6;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+
+#include "engine/graphics/ParticleSystem.h"
+
 namespace platform::sdl {
 
 // What the last frame cost the GPU side: shown by the debug overlay, read by
@@ -8,6 +12,8 @@ struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
     int textureUploads = 0;  // glTexImage2D / glTexSubImage2D calls
+    // Of drawCalls, the particle sprites' calls, by ParticleKind.
+    std::array<int, engine::graphics::kParticleKinds> particleDrawCalls{};
 
     void reset() { *this = RenderStats{}; }
 };

@@ -11,9 +11,12 @@
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Sky.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/sdl/GlProgram.h"
+#include "platform/sdl/ParticlePass.h"
 #include "platform/sdl/RenderStats.h"
+#include "platform/sdl/ShadowMap.h"
 
 namespace platform::sdl {
 namespace {
@@ -21,8 +24,9 @@ namespace {
 using engine::graphics::Mesh;
 using engine::graphics::Texture;
 
-// Lit per vertex: the low-poly look needs no more, and a software renderer
-// pays for every instruction per pixel. Untextured batches skip the sampler.
+// Lit per vertex, shadowed and hazed per pixel: the low-poly look needs no
+// more, and a software renderer pays for every instruction per pixel.
+// Untextured batches skip the sampler.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -32,35 +36,89 @@ layout(location = 4) in vec4 model1;
 layout(location = 5) in vec4 model2;
 layout(location = 6) in vec4 model3;
 layout(location = 7) in vec4 color;
+layout(location = 8) in vec4 vertexColor;
 uniform mat4 viewProjection;
+uniform mat4 shadowLookup;
 uniform vec3 towardLight;
-uniform vec3 lightColor;
-uniform vec3 ambient;
+uniform vec3 cameraPosition;
 out vec2 fragmentUv;
 out vec4 fragmentColor;
+out float fragmentDiffuse;
+out vec3 shadowCoord;
+out float viewDistance;
 void main() {
     mat4 model = mat4(model0, model1, model2, model3);
+    vec4 world = model * vec4(position, 1.0);
     vec3 worldNormal = normalize(mat3(model) * normal);
-    float diffuse = max(dot(worldNormal, towardLight), 0.0);
-    fragmentColor = vec4(color.rgb * (ambient + lightColor * diffuse), color.a);
+    float facing = dot(worldNormal, towardLight);
+    fragmentDiffuse = max(facing, 0.0);
+    // Looked up a little off the surface: faces never shadow themselves.
+    shadowCoord = (shadowLookup * vec4(world.xyz + worldNormal * 0.06, 1.0)).xyz;
+    fragmentColor = color * vertexColor;
     fragmentUv = uv;
-    gl_Position = viewProjection * model * vec4(position, 1.0);
+    viewDistance = distance(world.xyz, cameraPosition);
+    gl_Position = viewProjection * world;
 }
 )";
 
 const char* const kMeshFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
+precision highp sampler2DShadow;
 in vec2 fragmentUv;
 in vec4 fragmentColor;
+in float fragmentDiffuse;
+in vec3 shadowCoord;
+in float viewDistance;
 uniform sampler2D mainTexture;
+uniform sampler2DShadow shadowMap;
 uniform bool textured;
+uniform bool shadowed;
+uniform vec3 lightColor;
+uniform vec3 ambient;
+uniform vec3 fogColor;
+uniform vec2 fogRange;
 out vec4 outColor;
 void main() {
-    outColor = textured ? fragmentColor * texture(mainTexture, fragmentUv) : fragmentColor;
+    vec4 base = textured ? fragmentColor * texture(mainTexture, fragmentUv) : fragmentColor;
+    float lit = 1.0;
+    if (shadowed && fragmentDiffuse > 0.0 && all(greaterThan(shadowCoord, vec3(0.0))) &&
+        all(lessThan(shadowCoord, vec3(1.0)))) {
+        lit = texture(shadowMap, shadowCoord);
+    }
+    vec3 colour = base.rgb * (ambient + lightColor * (fragmentDiffuse * lit));
+    float haze = clamp((viewDistance - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+    outColor = vec4(mix(colour, fogColor, haze * haze), base.a);
 }
 )";
 
-const char* const kShadowVertex = R"(#version 300 es
+// The sky fills what the scene left empty (depth still at its clear value):
+// from the horizon's colour up to the zenith's, a little darker below.
+const char* const kSkyVertex = R"(#version 300 es
+const vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+out vec2 screen;
+void main() {
+    screen = corners[gl_VertexID];
+    gl_Position = vec4(screen, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 screen;
+uniform mat4 screenToWorld;
+uniform vec3 cameraPosition;
+uniform vec3 zenithColor;
+uniform vec3 horizonColor;
+out vec4 outColor;
+void main() {
+    vec4 far = screenToWorld * vec4(screen, 1.0, 1.0);
+    float up = normalize(far.xyz / far.w - cameraPosition).y;
+    vec3 sky = up >= 0.0 ? mix(horizonColor, zenithColor, sqrt(up)) : horizonColor * (1.0 + up * 0.3);
+    outColor = vec4(sky, 1.0);
+}
+)";
+
+const char* const kBlobVertex = R"(#version 300 es
 layout(location = 0) in vec2 corner;
 layout(location = 1) in vec4 centre;
 layout(location = 2) in vec2 radius;
@@ -75,7 +133,7 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 300 es
+const char* const kBlobFragment = R"(#version 300 es
 precision mediump float;
 in vec2 fragmentCorner;
 in float darkness;
@@ -90,18 +148,39 @@ void main() {
 constexpr float kGroundHeight = 0.02f;
 constexpr float kShadowDarkness = 0.45f;
 constexpr float kShadowFadeHeight = 4.0f;
+// The shadow map covers what the camera sees nearer than this; further off
+// the haze hides that nothing casts a shadow there.
+constexpr float kShadowReach = 45.0f;
+// A texel covers about 9 cm near the camera: enough for a person's shadow,
+// and a quarter of the cost of twice the size on a software renderer.
+constexpr int kShadowMapSize = 1024;
+// Attribute locations of the mesh program.
+constexpr GLuint kModelColumns = 3;  // 3 to 6
+constexpr GLuint kInstanceColour = 7;
+constexpr GLuint kVertexColour = 8;
 
 struct Vertex {
     glm::vec3 position;
     glm::vec3 normal;
     glm::vec2 uv;
+    glm::vec4 colour;
 };
 
 }  // namespace
 
-SceneRenderer::SceneRenderer()
-    : meshProgram_(std::make_unique<GlProgram>(kMeshVertex, kMeshFragment)),
-      shadowProgram_(std::make_unique<GlProgram>(kShadowVertex, kShadowFragment)) {
+SceneRenderer::SceneRenderer() : SceneRenderer(Options{}) {}
+
+SceneRenderer::SceneRenderer(const Options& options) : options_(options) {}
+
+// Made on the first frame with a camera: the splash shows none, so start-up
+// does not wait for these shaders to compile.
+void SceneRenderer::prepare() {
+    if (meshProgram_) return;
+    meshProgram_ = std::make_unique<GlProgram>(kMeshVertex, kMeshFragment);
+    skyProgram_ = std::make_unique<GlProgram>(kSkyVertex, kSkyFragment);
+    blobProgram_ = std::make_unique<GlProgram>(kBlobVertex, kBlobFragment);
+    if (options_.shadowMap) shadowMap_ = ShadowMap::make(kShadowMapSize);
+    particles_ = std::make_unique<ParticlePass>();
     glGenBuffers(1, &instanceBuffer_);
     const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -110,17 +189,18 @@ SceneRenderer::SceneRenderer()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     ++renderStats().textureUploads;
+    glGenVertexArrays(1, &skyArray_);
 
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenVertexArrays(1, &shadowArray_);
-    glGenBuffers(1, &shadowQuad_);
-    glGenBuffers(1, &shadowBuffer_);
-    glBindVertexArray(shadowArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowQuad_);
+    glGenVertexArrays(1, &blobArray_);
+    glGenBuffers(1, &blobQuad_);
+    glGenBuffers(1, &blobBuffer_);
+    glBindVertexArray(blobArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobQuad_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(Shadow));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
@@ -141,9 +221,10 @@ SceneRenderer::~SceneRenderer() {
     }
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteBuffers(1, &shadowBuffer_);
-    glDeleteBuffers(1, &shadowQuad_);
-    glDeleteVertexArrays(1, &shadowArray_);
+    glDeleteBuffers(1, &blobBuffer_);
+    glDeleteBuffers(1, &blobQuad_);
+    glDeleteVertexArrays(1, &blobArray_);
+    glDeleteVertexArrays(1, &skyArray_);
 }
 
 SceneRenderer::GpuMesh& SceneRenderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
@@ -162,6 +243,7 @@ SceneRenderer::GpuMesh& SceneRenderer::meshFor(const std::shared_ptr<Mesh>& mesh
         vertices[i].position = mesh->vertices[i];
         vertices[i].normal = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
         vertices[i].uv = i < mesh->uv.size() ? mesh->uv[i] : glm::vec2(0.0f);
+        vertices[i].colour = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
     }
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
@@ -177,6 +259,9 @@ SceneRenderer::GpuMesh& SceneRenderer::meshFor(const std::shared_ptr<Mesh>& mesh
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(kVertexColour);
+    glVertexAttribPointer(kVertexColour, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, colour)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)), mesh->indices.data(),
@@ -187,7 +272,10 @@ SceneRenderer::GpuMesh& SceneRenderer::meshFor(const std::shared_ptr<Mesh>& mesh
 }
 
 void SceneRenderer::collect(std::vector<Shadow>& shadows) {
-    for (auto& [key, batch] : batches_) batch.instances.clear();
+    for (auto& [key, batch] : batches_) {
+        batch.instances.clear();
+        batch.seeThrough = false;
+    }
     for (engine::Scene* scene : engine::SceneManager::loadedScenes()) {
         for (const auto& root : scene->rootObjects()) collectObject(*root, glm::mat4(1.0f), false, shadows);
     }
@@ -209,11 +297,14 @@ void SceneRenderer::collectObject(const engine::GameObject& object, const glm::m
         const std::shared_ptr<Texture> texture = material ? material->mainTexture : nullptr;
         meshFor(filter->mesh);
         if (texture) textures_.idFor(texture);
-        Batch& batch = batches_[{filter->mesh.get(), texture.get()}];
+        Batch& batch = batches_[{filter->mesh.get(), texture.get(), renderer->castShadows}];
         batch.mesh = filter->mesh.get();
         batch.texture = texture.get();
-        batch.instances.push_back({model, material ? material->color : glm::vec4(1.0f)});
-        if (renderer->castShadows && inBody) addShadow(*filter->mesh, model, shadows);
+        batch.castsShadows = renderer->castShadows;
+        const glm::vec4 colour = material ? material->color : glm::vec4(1.0f);
+        batch.instances.push_back({model, colour});
+        batch.seeThrough = batch.seeThrough || colour.a < 1.0f;
+        if (!shadowMap_ && renderer->castShadows && inBody) addShadow(*filter->mesh, model, shadows);
     }
     for (const auto& child : object.children()) collectObject(*child, model, inBody, shadows);
 }
@@ -241,17 +332,59 @@ const engine::graphics::Mesh::Bounds& SceneRenderer::boundsOf(const Mesh& mesh) 
     return gpu.bounds;
 }
 
-void SceneRenderer::drawBatches(const glm::mat4& viewProjection) {
+// Every batch's instances in one buffer, uploaded once for both passes.
+void SceneRenderer::uploadInstances() {
     uploaded_.clear();
-    for (const auto& [key, batch] : batches_)
+    for (auto& [key, batch] : batches_) {
+        batch.first = uploaded_.size();
         uploaded_.insert(uploaded_.end(), batch.instances.begin(), batch.instances.end());
+    }
     if (uploaded_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploaded_.size() * sizeof(Instance)),
                  uploaded_.data(), GL_STREAM_DRAW);
+}
 
+void SceneRenderer::bindInstances(const Batch& batch) {
+    const GpuMesh& mesh = meshes_.at(batch.mesh);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kModelColumns + column);
+        glVertexAttribPointer(
+            kModelColumns + column, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(batch.first * sizeof(Instance) + column * sizeof(glm::vec4)));
+        glVertexAttribDivisor(kModelColumns + column, 1);
+    }
+    glEnableVertexAttribArray(kInstanceColour);
+    glVertexAttribPointer(
+        kInstanceColour, 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<const void*>(batch.first * sizeof(Instance) + offsetof(Instance, color)));
+    glVertexAttribDivisor(kInstanceColour, 1);
+}
+
+void SceneRenderer::drawShadowMap(const glm::mat4& lightViewProjection) {
+    shadowMap_->begin();
+    glUniformMatrix4fv(shadowMap_->depthProgram().uniform("lightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    for (const auto& [key, batch] : batches_) {
+        if (batch.instances.empty() || !batch.castsShadows) continue;
+        bindInstances(batch);
+        const int indexCount = meshes_.at(batch.mesh).indexCount;
+        const auto count = static_cast<GLsizei>(batch.instances.size());
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++renderStats().drawCalls;
+        renderStats().triangles += static_cast<long long>(indexCount / 3) * count;
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::drawBatches(const glm::mat4& viewProjection, const glm::mat4& shadowLookup,
+                                const engine::graphics::Camera& camera) {
     glUseProgram(meshProgram_->id());
     glUniformMatrix4fv(meshProgram_->uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(meshProgram_->uniform("shadowLookup"), 1, GL_FALSE, glm::value_ptr(shadowLookup));
     glm::vec3 towardLight{0.3f, 0.9f, 0.3f};
     glm::vec3 lightColor{1.0f};
     glm::vec3 ambient{0.35f, 0.38f, 0.45f};
@@ -261,53 +394,84 @@ void SceneRenderer::drawBatches(const glm::mat4& viewProjection) {
         ambient = sun->ambient;
     }
     towardLight = glm::normalize(towardLight);
+    const glm::vec3 eye = camera.transform().position();
     glUniform3fv(meshProgram_->uniform("towardLight"), 1, glm::value_ptr(towardLight));
     glUniform3fv(meshProgram_->uniform("lightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(meshProgram_->uniform("ambient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(meshProgram_->uniform("cameraPosition"), 1, glm::value_ptr(eye));
+    const auto* sky = engine::graphics::Sky::main();
+    const glm::vec3 fogColor = sky != nullptr ? sky->horizonColor : glm::vec3(0.0f);
+    // Without a sky nothing is hazed: the haze starts beyond anything drawn.
+    const glm::vec2 fogRange = sky != nullptr
+                                   ? glm::vec2(sky->fogStart, std::max(sky->fogEnd, sky->fogStart + 1.0f))
+                                   : glm::vec2(1e9f, 2e9f);
+    glUniform3fv(meshProgram_->uniform("fogColor"), 1, glm::value_ptr(fogColor));
+    glUniform2fv(meshProgram_->uniform("fogRange"), 1, glm::value_ptr(fogRange));
     glUniform1i(meshProgram_->uniform("mainTexture"), 0);
-    const GLint texturedUniform = meshProgram_->uniform("textured");
+    glUniform1i(meshProgram_->uniform("shadowMap"), 1);
+    glUniform1i(meshProgram_->uniform("shadowed"), shadowMap_ ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_ ? shadowMap_->texture() : 0);
     glActiveTexture(GL_TEXTURE0);
+    const GLint texturedUniform = meshProgram_->uniform("textured");
 
-    std::size_t first = 0;
-    for (const auto& [key, batch] : batches_) {
-        if (batch.instances.empty()) continue;
-        const GpuMesh& mesh = meshes_.at(batch.mesh);
-        glBindVertexArray(mesh.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const auto stride = static_cast<GLsizei>(sizeof(Instance));
-        for (GLuint column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(3 + column);
-            glVertexAttribPointer(
-                3 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<const void*>(first * sizeof(Instance) + column * sizeof(glm::vec4)));
-            glVertexAttribDivisor(3 + column, 1);
+    // Casters first: they are the walls and bodies that hide most of the
+    // ground, which then costs no shading where it is hidden. Blending only
+    // where something is see-through: a software renderer pays for it per pixel.
+    for (const bool groundPass : {false, true}) {
+        for (const auto& [key, batch] : batches_) {
+            if (batch.instances.empty() || batch.castsShadows == groundPass) continue;
+            if (batch.seeThrough) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            bindInstances(batch);
+            glBindTexture(GL_TEXTURE_2D,
+                          batch.texture != nullptr ? textures_.idOf(batch.texture) : whiteTexture_);
+            glUniform1i(texturedUniform, batch.texture != nullptr ? 1 : 0);
+            const int indexCount = meshes_.at(batch.mesh).indexCount;
+            const auto count = static_cast<GLsizei>(batch.instances.size());
+            glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
+            ++renderStats().drawCalls;
+            renderStats().triangles += static_cast<long long>(indexCount / 3) * count;
         }
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(
-            7, 4, GL_FLOAT, GL_FALSE, stride,
-            reinterpret_cast<const void*>(first * sizeof(Instance) + offsetof(Instance, color)));
-        glVertexAttribDivisor(7, 1);
-        glBindTexture(GL_TEXTURE_2D,
-                      batch.texture != nullptr ? textures_.idOf(batch.texture) : whiteTexture_);
-        glUniform1i(texturedUniform, batch.texture != nullptr ? 1 : 0);
-        const auto count = static_cast<GLsizei>(batch.instances.size());
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
-        ++renderStats().drawCalls;
-        renderStats().triangles += static_cast<long long>(mesh.indexCount / 3) * count;
-        first += batch.instances.size();
     }
+    glEnable(GL_BLEND);
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::drawShadows(const std::vector<Shadow>& shadows, const glm::mat4& viewProjection) {
+void SceneRenderer::drawSky(const glm::mat4& viewProjection, const engine::graphics::Camera& camera) {
+    const auto* sky = engine::graphics::Sky::main();
+    if (sky == nullptr) return;
+    glUseProgram(skyProgram_->id());
+    const glm::mat4 screenToWorld = glm::inverse(viewProjection);
+    const glm::vec3 eye = camera.transform().position();
+    glUniformMatrix4fv(skyProgram_->uniform("screenToWorld"), 1, GL_FALSE, glm::value_ptr(screenToWorld));
+    glUniform3fv(skyProgram_->uniform("cameraPosition"), 1, glm::value_ptr(eye));
+    glUniform3fv(skyProgram_->uniform("zenithColor"), 1, glm::value_ptr(sky->zenithColor));
+    glUniform3fv(skyProgram_->uniform("horizonColor"), 1, glm::value_ptr(sky->horizonColor));
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++renderStats().drawCalls;
+    ++renderStats().triangles;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawBlobShadows(const std::vector<Shadow>& shadows, const glm::mat4& viewProjection) {
     if (shadows.empty()) return;
-    glBindVertexArray(shadowArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    glBindVertexArray(blobArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(Shadow)), shadows.data(),
                  GL_STREAM_DRAW);
-    glUseProgram(shadowProgram_->id());
-    glUniformMatrix4fv(shadowProgram_->uniform("viewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
+    glUseProgram(blobProgram_->id());
+    glUniformMatrix4fv(blobProgram_->uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
@@ -333,8 +497,9 @@ void SceneRenderer::forgetExpired() {
     }
     textures_.prune();
     std::erase_if(batches_, [&](const auto& entry) {
-        return entry.second.instances.empty() || meshes_.count(entry.first.first) == 0 ||
-               (entry.first.second != nullptr && textures_.idOf(entry.first.second) == 0);
+        const auto* texture = std::get<1>(entry.first);
+        return entry.second.instances.empty() || meshes_.count(std::get<0>(entry.first)) == 0 ||
+               (texture != nullptr && textures_.idOf(texture) == 0);
     });
 }
 
@@ -347,11 +512,22 @@ void SceneRenderer::draw(glm::ivec2 windowSize) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera == nullptr) return;
 
+    prepare();
     forgetExpired();
-    std::vector<Shadow> shadows;
-    collect(shadows);
+    std::vector<Shadow> blobs;
+    collect(blobs);
+    uploadInstances();
     const float aspect = static_cast<float>(windowSize.x) / static_cast<float>(std::max(windowSize.y, 1));
     const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
+    glm::mat4 shadowLookup(0.0f);
+    if (shadowMap_ && !uploaded_.empty()) {
+        const auto* sun = engine::graphics::Light::main();
+        const glm::vec3 towardLight = sun != nullptr ? -sun->direction() : glm::vec3(0.3f, 0.9f, 0.3f);
+        shadowMap_->fit(*camera, aspect, towardLight, kShadowReach);
+        drawShadowMap(shadowMap_->lightViewProjection());
+        shadowMap_->end(windowSize.x, windowSize.y);
+        shadowLookup = shadowMap_->lookup();
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The camera's view mirrors the world, so front faces wind clockwise on screen.
@@ -360,8 +536,10 @@ void SceneRenderer::draw(glm::ivec2 windowSize) {
     glFrontFace(GL_CW);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    drawBatches(viewProjection);
-    drawShadows(shadows, viewProjection);
+    if (!uploaded_.empty()) drawBatches(viewProjection, shadowLookup, *camera);
+    drawSky(viewProjection, *camera);
+    drawBlobShadows(blobs, viewProjection);
+    particles_->draw(viewProjection, camera->viewMatrix());
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

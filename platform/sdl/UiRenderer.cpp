@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -19,26 +20,30 @@
 namespace platform::sdl {
 namespace {
 
+// One vertex layout for both programs; the textured one leaves `box` alone.
 const char* const kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
+layout(location = 3) in vec4 box;
 uniform vec2 screen;
 out vec2 fragmentUv;
 out vec4 fragmentColor;
+out vec4 fragmentBox;
 void main() {
     fragmentUv = uv;
     fragmentColor = color;
+    fragmentBox = box;
     gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
 }
 )";
 
-const char* const kFragmentShader = R"(#version 300 es
+const char* const kTexturedShader = R"(#version 300 es
 precision mediump float;
 in vec2 fragmentUv;
 in vec4 fragmentColor;
 uniform sampler2D image;
-// 1: the texture's own colours (sprites); 0: its red channel as coverage (glyphs, rectangles).
+// 1: the texture's own colours (sprites); 0: its red channel as coverage (glyphs).
 uniform float picture;
 out vec4 outColor;
 void main() {
@@ -47,12 +52,54 @@ void main() {
 }
 )";
 
+// A solid shape, a rounded rectangle drawn from its distance field with no
+// texture fetch: uv is the pixel from its centre; box its half size, corner
+// radius and edge softness (1 for a crisp edge, more for a shadow).
+const char* const kShapeShader = R"(#version 300 es
+precision mediump float;
+in vec2 fragmentUv;
+in vec4 fragmentColor;
+in vec4 fragmentBox;
+out vec4 outColor;
+void main() {
+    vec2 q = abs(fragmentUv) - fragmentBox.xy + fragmentBox.z;
+    float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - fragmentBox.z;
+    float coverage = clamp(0.5 - distance / fragmentBox.w, 0.0, 1.0);
+    outColor = vec4(fragmentColor.rgb, fragmentColor.a * coverage);
+}
+)";
+
+// A flat colour (the vertices' colours blended across the quad): the inside
+// of shapes, which needs no edge.
+const char* const kFlatShader = R"(#version 300 es
+precision mediump float;
+in vec4 fragmentColor;
+out vec4 outColor;
+void main() { outColor = fragmentColor; }
+)";
+
+bool overlapsAny(const UiRect& r, const std::vector<UiRect>& others) {
+    return std::any_of(others.begin(), others.end(), [&](const UiRect& o) {
+        return r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height;
+    });
+}
+
 // Button looks, as tints of the button's own colour.
 constexpr float kHoverTint = 1.12f;
 constexpr float kPressedTint = 0.75f;
 constexpr float kDisabledTint = 0.55f;
 constexpr float kDisabledAlpha = 0.6f;
 constexpr glm::vec4 kSelectionColor{1.0f, 0.85f, 0.2f, 1.0f};
+// A raised shape: lighter at the top, darker at the bottom, over a shadow
+// offset down and blurred, in reference pixels.
+constexpr float kRaisedLight = 1.12f;
+constexpr float kRaisedDark = 0.82f;
+constexpr float kShadowDrop = 6.0f;
+constexpr float kShadowBlur = 16.0f;
+constexpr float kShadowAlpha = 0.45f;
+// Scroll bars: the filled part and the knob.
+constexpr glm::vec4 kBarFill{1.0f, 0.62f, 0.18f, 1.0f};
+constexpr glm::vec4 kKnobColor{0.98f, 0.98f, 1.0f, 1.0f};
 
 glm::vec4 tinted(glm::vec4 color, float tint) {
     return {std::min(color.r * tint, 1.0f), std::min(color.g * tint, 1.0f), std::min(color.b * tint, 1.0f),
@@ -95,9 +142,14 @@ std::u32string decodeUtf8(std::string_view text) {
 }
 
 UiRenderer::UiRenderer(GlyphAtlas* atlas)
-    : atlas_(atlas), program_(std::make_unique<GlProgram>(kVertexShader, kFragmentShader)) {
+    : atlas_(atlas),
+      program_(std::make_unique<GlProgram>(kVertexShader, kTexturedShader)),
+      shapeProgram_(std::make_unique<GlProgram>(kVertexShader, kShapeShader)),
+      flatProgram_(std::make_unique<GlProgram>(kVertexShader, kFlatShader)) {
     screenUniform_ = program_->uniform("screen");
     pictureUniform_ = program_->uniform("picture");
+    shapeScreenUniform_ = shapeProgram_->uniform("screen");
+    flatScreenUniform_ = flatProgram_->uniform("screen");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vertexArray_);
@@ -112,23 +164,15 @@ UiRenderer::UiRenderer(GlyphAtlas* atlas)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, halfWidth)));
     glBindVertexArray(0);
-    if (atlas_ == nullptr) {
-        const unsigned char white = 255;
-        glGenTextures(1, &whiteTexture_);
-        glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        ++renderStats().textureUploads;
-    }
 }
 
 UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vertexArray_);
-    if (whiteTexture_ != 0) glDeleteTextures(1, &whiteTexture_);
 }
 
 void UiRenderer::begin(int windowWidth, int windowHeight) {
@@ -138,43 +182,130 @@ void UiRenderer::begin(int windowWidth, int windowHeight) {
     runs_.clear();
 }
 
-unsigned int UiRenderer::coverageTexture() const {
-    return atlas_ != nullptr ? atlas_->texture() : whiteTexture_;
+void UiRenderer::addQuad(std::vector<Vertex>& to, float x0, float y0, float x1, float y1, float u0, float v0,
+                         float u1, float v1, glm::vec4 top, glm::vec4 bottom, glm::vec4 box) {
+    const Vertex a{x0, y0, u0, v0, top.r, top.g, top.b, top.a, box.x, box.y, box.z, box.w};
+    const Vertex b{x1, y0, u1, v0, top.r, top.g, top.b, top.a, box.x, box.y, box.z, box.w};
+    const Vertex c{x1, y1, u1, v1, bottom.r, bottom.g, bottom.b, bottom.a, box.x, box.y, box.z, box.w};
+    const Vertex d{x0, y1, u0, v1, bottom.r, bottom.g, bottom.b, bottom.a, box.x, box.y, box.z, box.w};
+    to.insert(to.end(), {a, b, c, a, c, d});
 }
 
-void UiRenderer::onTexture(unsigned int texture, bool picture) {
-    if (!runs_.empty() && runs_.back().texture == texture) return;
-    runs_.push_back({texture, picture, vertices_.size(), 0});
+void UiRenderer::shape(const UiRect& r, glm::vec4 top, glm::vec4 bottom, float radius, float softness,
+                       const UiRect& hidden) {
+    if (top.a <= 0.0f && bottom.a <= 0.0f) return;
+    const float hw = r.width / 2.0f, hh = r.height / 2.0f;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    // A blurred edge reaches half its softness beyond the shape.
+    const float grow = softness / 2.0f;
+    const UiRect bounds{r.x - grow, r.y - grow, r.width + softness, r.height + softness};
+    // Shapes are drawn first in a batch: one over a picture or text already
+    // gathered closes the batch.
+    if (overlapsAny(bounds, pictureBounds_) || overlapsAny(bounds, textBounds_)) flushBatch();
+    const float cx = r.x + hw, cy = r.y + hh;
+    const glm::vec4 box{hw, hh, radius, softness};
+    // The colour at a height, for pieces that start or end inside the shape.
+    const auto colourAt = [&](float y) {
+        return glm::mix(top, bottom, std::clamp((y - bounds.y) / bounds.height, 0.0f, 1.0f));
+    };
+    const auto piece = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        addQuad(shapes_, x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, colourAt(y0), colourAt(y1), box);
+        shapeBounds_.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    const float left = bounds.x, right = bounds.x + bounds.width;
+    const float upper = bounds.y, lower = bounds.y + bounds.height;
+    // What an opaque shape drawn next covers need not be shaded: the frame
+    // of pieces around it is.
+    const float hx0 = std::clamp(hidden.x, left, right),
+                hx1 = std::clamp(hidden.x + hidden.width, left, right);
+    const float hy0 = std::clamp(hidden.y, upper, lower),
+                hy1 = std::clamp(hidden.y + hidden.height, upper, lower);
+    if (hx1 <= hx0 || hy1 <= hy0) {
+        piece(left, upper, right, lower);
+        return;
+    }
+    piece(left, upper, right, hy0);
+    piece(left, hy1, right, lower);
+    piece(left, hy0, hx0, hy1);
+    piece(hx1, hy0, right, hy1);
 }
 
-void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                      glm::vec4 color) {
-    if (color.a <= 0.0f) return;
-    const Vertex a{x0, y0, u0, v0, color.r, color.g, color.b, color.a};
-    const Vertex b{x1, y0, u1, v0, color.r, color.g, color.b, color.a};
-    const Vertex c{x1, y1, u1, v1, color.r, color.g, color.b, color.a};
-    const Vertex d{x0, y1, u0, v1, color.r, color.g, color.b, color.a};
-    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
-    runs_.back().count += 6;
+void UiRenderer::flat(const UiRect& r, glm::vec4 top, glm::vec4 bottom) {
+    if ((top.a <= 0.0f && bottom.a <= 0.0f) || r.width <= 0.0f || r.height <= 0.0f) return;
+    // Flat quads are drawn first in a batch.
+    if (overlapsAny(r, shapeBounds_) || overlapsAny(r, pictureBounds_) || overlapsAny(r, textBounds_))
+        flushBatch();
+    addQuad(flats_, r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 0, 0, top, bottom, {});
+}
+
+void UiRenderer::flushBatch() {
+    const auto emit = [this](RunKind kind, unsigned int texture, const std::vector<Vertex>& from) {
+        if (from.empty()) return;
+        runs_.push_back({kind, texture, vertices_.size(), from.size()});
+        vertices_.insert(vertices_.end(), from.begin(), from.end());
+    };
+    emit(RunKind::Flat, 0, flats_);
+    emit(RunKind::Shape, 0, shapes_);
+    for (const PictureRun& run : pictures_) emit(RunKind::Picture, run.texture, run.vertices);
+    if (atlas_ != nullptr) emit(RunKind::Coverage, atlas_->texture(), glyphs_);
+    flats_.clear();
+    shapes_.clear();
+    shapeBounds_.clear();
+    pictures_.clear();
+    glyphs_.clear();
+    pictureBounds_.clear();
+    textBounds_.clear();
+}
+
+void UiRenderer::body(const UiRect& r, glm::vec4 top, glm::vec4 bottom, float radius) {
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2.0f);
+    // The edge needs the distance field; the inside, clear of the corners, is flat.
+    const float inset = std::max(radius, 1.0f);
+    const UiRect inside{r.x + inset, r.y + inset, r.width - 2.0f * inset, r.height - 2.0f * inset};
+    const auto colourAt = [&](float y) {
+        return glm::mix(top, bottom, std::clamp((y - r.y) / r.height, 0.0f, 1.0f));
+    };
+    shape(r, top, bottom, radius, 1.0f, inside);
+    flat(inside, colourAt(inside.y), colourAt(inside.y + inside.height));
+}
+
+void UiRenderer::panel(const UiRect& r, glm::vec4 color, float radius, bool raised, float uiScale) {
+    if (!raised) {
+        if (radius <= 0.0f) {
+            flat(r, color, color);
+        } else {
+            body(r, color, color, radius);
+        }
+        return;
+    }
+    const float blur = kShadowBlur * uiScale;
+    const glm::vec4 shadow{0.0f, 0.0f, 0.0f, kShadowAlpha * color.a};
+    // An opaque body hides its shadow's middle: between its corners' arcs, top to bottom.
+    const UiRect covered =
+        color.a >= 1.0f ? UiRect{r.x + radius, r.y, r.width - 2.0f * radius, r.height} : UiRect{};
+    shape({r.x, r.y + kShadowDrop * uiScale, r.width, r.height}, shadow, shadow, radius + blur / 2.0f, blur,
+          covered);
+    body(r, tinted(color, kRaisedLight), tinted(color, kRaisedDark), radius);
 }
 
 void UiRenderer::sprite(const UiRect& r, const engine::graphics::Sprite& sprite, glm::vec4 color) {
     if (color.a <= 0.0f || !sprite.texture) return;
-    onTexture(sprites_.idFor(sprite.texture), true);
+    // Pictures come after the batch's shapes and before its text.
+    if (overlapsAny(r, textBounds_)) flushBatch();
+    const unsigned int texture = sprites_.idFor(sprite.texture);
+    if (pictures_.empty() || pictures_.back().texture != texture) pictures_.push_back({texture, {}});
     const glm::ivec4 area = sprite.area();
     const auto w = static_cast<float>(sprite.texture->width());
     const auto h = static_cast<float>(sprite.texture->height());
-    quad(r.x, r.y, r.x + r.width, r.y + r.height, static_cast<float>(area.x) / w,
-         static_cast<float>(area.y) / h, static_cast<float>(area.x + area.z) / w,
-         static_cast<float>(area.y + area.w) / h, color);
+    addQuad(pictures_.back().vertices, r.x, r.y, r.x + r.width, r.y + r.height,
+            static_cast<float>(area.x) / w, static_cast<float>(area.y) / h,
+            static_cast<float>(area.x + area.z) / w, static_cast<float>(area.y + area.w) / h, color, color,
+            {});
+    pictureBounds_.push_back(r);
 }
 
-void UiRenderer::rect(const UiRect& r, glm::vec4 color) {
-    onTexture(coverageTexture(), false);
-    const float u = atlas_ != nullptr ? atlas_->whiteU() : 0.5f;
-    const float v = atlas_ != nullptr ? atlas_->whiteV() : 0.5f;
-    quad(r.x, r.y, r.x + r.width, r.y + r.height, u, v, u, v, color);
-}
+void UiRenderer::rect(const UiRect& r, glm::vec4 color) { flat(r, color, color); }
 
 void UiRenderer::outline(const UiRect& r, float t, glm::vec4 color) {
     rect({r.x - t, r.y - t, r.width + 2 * t, t}, color);
@@ -213,9 +344,11 @@ void UiRenderer::text(const UiRect& r, std::string_view utf8, float pixelSize, g
         lines.back().width += wordWidth;
         i = end;
     }
-    onTexture(coverageTexture(), false);
     const float lineHeight = static_cast<float>(atlas_->lineHeight(pixels));
     float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) / 2.0f;
+    // Where the letters landed (left, top, right, bottom), for the batch's overlap checks.
+    const float far = std::numeric_limits<float>::max();
+    glm::vec4 inked{far, far, -far, -far};
     for (Line& line : lines) {
         while (!line.text.empty() && line.text.back() == U' ') {
             line.width -= advance(U' ');
@@ -229,15 +362,42 @@ void UiRenderer::text(const UiRect& r, std::string_view utf8, float pixelSize, g
         for (char32_t code : line.text) {
             const GlyphAtlas::Glyph* g = atlas_->glyph(code, pixels);
             if (g == nullptr) continue;
-            quad(x, top, x + static_cast<float>(g->width), top + static_cast<float>(g->height), g->u0, g->v0,
-                 g->u1, g->v1, color);
+            const float x1 = x + static_cast<float>(g->width), y1 = top + static_cast<float>(g->height);
+            addQuad(glyphs_, x, top, x1, y1, g->u0, g->v0, g->u1, g->v1, color, color, {});
+            inked = {std::min(inked.x, x), std::min(inked.y, top), std::max(inked.z, x1),
+                     std::max(inked.w, y1)};
             x += static_cast<float>(g->advance);
         }
         y += lineHeight;
     }
+    if (inked.x < inked.z) textBounds_.push_back({inked.x, inked.y, inked.z - inked.x, inked.w - inked.y});
 }
 
-void UiRenderer::widgets(const std::vector<UiElement>& elements, const UiPointer& pointer, float uiScale) {
+void UiRenderer::clear(int windowWidth, int windowHeight, glm::vec4 color) {
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+std::optional<UiRenderer::Backdrop> UiRenderer::backdrop(const std::vector<UiElement>& elements,
+                                                         int windowWidth, int windowHeight) {
+    for (std::size_t i = elements.size(); i-- > 0;) {
+        const UiElement& e = elements[i];
+        if (e.image == nullptr || !e.image->sprite.empty() || e.image->cornerRadius > 0.0f ||
+            e.image->raised || e.control != nullptr)
+            continue;
+        const float alpha = e.image->color.a * e.alpha;
+        // Within half a pixel: the layout's scale rounds.
+        const bool covers = e.rect.x <= 0.5f && e.rect.y <= 0.5f &&
+                            e.rect.x + e.rect.width >= static_cast<float>(windowWidth) - 0.5f &&
+                            e.rect.y + e.rect.height >= static_cast<float>(windowHeight) - 0.5f;
+        if (alpha >= 1.0f && covers) return Backdrop{i, e.image->color};
+    }
+    return std::nullopt;
+}
+
+void UiRenderer::widgets(const std::vector<UiElement>& elements, const UiPointer& pointer, float uiScale,
+                         std::size_t from) {
     // The current selection is outlined over itself and its own children
     // (its label), and under whatever is drawn after them, such as an
     // overlay that covers its screen.
@@ -255,7 +415,8 @@ void UiRenderer::widgets(const std::vector<UiElement>& elements, const UiPointer
         }
         return false;
     };
-    for (const UiElement& element : elements) {
+    for (std::size_t i = from; i < elements.size(); ++i) {
+        const UiElement& element = elements[i];
         if (outlined != nullptr && !inSelection(element.object)) drawOutline();
         widget(element, pointer, uiScale);
         if (element.object == selectedObject) outlined = &element;
@@ -291,45 +452,52 @@ void UiRenderer::widget(const UiElement& element, const UiPointer& pointer, floa
                 outline(element.rect, std::max(1.0f, 2.0f * uiScale),
                         {1.0f, 1.0f, 1.0f, 0.8f * element.alpha});
         } else {
-            rect(element.rect, color);
+            const float scale = uiScale * element.layoutScale;
+            panel(element.rect, color, element.image->cornerRadius * scale, element.image->raised, scale);
         }
     }
     if (ownControl) {
         if (const auto* bar = dynamic_cast<const engine::Scrollbar*>(element.control)) {
-            // The filled part and a handle at the value.
+            // The filled part up to the value and a round knob at it.
             const UiRect& r = element.rect;
             const bool horizontal = r.width >= r.height;
             const float value = bar->value();
-            const glm::vec4 fill{1.0f, 1.0f, 1.0f, 0.35f * element.alpha};
-            const glm::vec4 handle{1.0f, 1.0f, 1.0f, 0.95f * element.alpha};
-            const float knob = std::max(horizontal ? r.height : r.width, 12.0f * uiScale);
+            const float thickness = horizontal ? r.height : r.width;
+            const float knob = std::max(thickness * 1.5f, 12.0f * uiScale);
+            const float radius = thickness / 2.0f;
+            const glm::vec4 fill = kBarFill * glm::vec4(1.0f, 1.0f, 1.0f, element.alpha);
+            const glm::vec4 handle = kKnobColor * glm::vec4(1.0f, 1.0f, 1.0f, element.alpha);
+            UiRect knobRect;
             if (horizontal) {
-                rect({r.x, r.y, r.width * value, r.height}, fill);
-                rect({r.x + (r.width - knob) * value, r.y, knob, r.height}, handle);
+                shape({r.x, r.y, r.width * value, r.height}, fill, fill, radius, 1.0f);
+                knobRect = {r.x + r.width * value - knob / 2.0f, r.y + r.height / 2.0f - knob / 2.0f, knob,
+                            knob};
             } else {
-                rect({r.x, r.y + r.height * (1.0f - value), r.width, r.height * value}, fill);
-                rect({r.x, r.y + (r.height - knob) * (1.0f - value), r.width, knob}, handle);
+                const float top = r.y + r.height * (1.0f - value);
+                shape({r.x, top, r.width, r.height * value}, fill, fill, radius, 1.0f);
+                knobRect = {r.x + r.width / 2.0f - knob / 2.0f, top - knob / 2.0f, knob, knob};
             }
+            panel(knobRect, handle, knob / 2.0f, true, uiScale * element.layoutScale);
         }
     }
     if (element.text != nullptr) {
         glm::vec4 color = element.text->color;
         if (element.control != nullptr && element.control->whyNotUsable()) color.a *= kDisabledAlpha;
         color.a *= element.alpha;
-        text(element.rect, element.text->text, static_cast<float>(element.text->fontSize) * uiScale, color,
+        text(element.rect, element.text->text,
+             static_cast<float>(element.text->fontSize) * uiScale * element.layoutScale, color,
              element.text->alignment);
     }
 }
 
 void UiRenderer::end() {
     if (atlas_ != nullptr) atlas_->upload();
+    flushBatch();
     if (vertices_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_->id());
-    glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -339,10 +507,24 @@ void UiRenderer::end() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    const GlProgram* bound = nullptr;
     for (const Run& run : runs_) {
-        if (run.count == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, run.texture);
-        glUniform1f(pictureUniform_, run.picture ? 1.0f : 0.0f);
+        const bool textured = run.kind == RunKind::Picture || run.kind == RunKind::Coverage;
+        const GlProgram* program = run.kind == RunKind::Flat    ? flatProgram_.get()
+                                   : run.kind == RunKind::Shape ? shapeProgram_.get()
+                                                                : program_.get();
+        if (program != bound) {
+            bound = program;
+            glUseProgram(program->id());
+            const int screen = run.kind == RunKind::Flat    ? flatScreenUniform_
+                               : run.kind == RunKind::Shape ? shapeScreenUniform_
+                                                            : screenUniform_;
+            glUniform2f(screen, static_cast<float>(width_), static_cast<float>(height_));
+        }
+        if (textured) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glUniform1f(pictureUniform_, run.kind == RunKind::Picture ? 1.0f : 0.0f);
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++renderStats().drawCalls;
     }

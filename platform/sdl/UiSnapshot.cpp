@@ -73,10 +73,12 @@ private:
             if (const auto* layout = object.GetComponent<engine::RectLayout>()) {
                 UiElement element;
                 element.object = &object;
-                const auto rect = layout->screenRectIn(screen_);
+                const auto placement = layout->placementIn(screen_);
+                const auto& rect = placement.rect;
                 element.rect = {rect.x * scale_.scale, rect.y * scale_.scale, rect.width * scale_.scale,
                                 rect.height * scale_.scale};
                 element.alpha = alpha;
+                element.layoutScale = placement.scale;
                 element.image = image != nullptr && image->enabled() ? image : nullptr;
                 element.text = text != nullptr && text->enabled() ? text : nullptr;
                 element.control =

@@ -34,6 +34,8 @@ struct UiElement {
     const engine::GameObject* object = nullptr;
     UiRect rect;
     float alpha = 1.0f;  // the canvas groups' product
+    // How much its safe area shrank the element's reference sizes (text, strokes).
+    float layoutScale = 1.0f;
     const engine::Image* image = nullptr;
     const engine::Text* text = nullptr;
     // The control the element belongs to (itself or an ancestor), if any.

@@ -51,19 +51,6 @@ struct InitBehaviour {
     double latency = 0.5;
 };
 
-// Script words: "fill", "nofill", "error CODE", "showfail", each optionally
-// followed by "latency S"; and "ok", "never", "fail" [latency S] for init.
-struct BehaviourParse {
-    std::optional<UnitBehaviour> behaviour;
-    std::string error;
-};
-struct InitBehaviourParse {
-    std::optional<InitBehaviour> behaviour;
-    std::string error;
-};
-BehaviourParse parseBehaviour(std::string_view words);
-InitBehaviourParse parseInitBehaviour(std::string_view words);
-
 // One line of the ledger: a call the game made ("admob", "interstitial.load",
 // unit) or a callback the network delivered to the game ("admob",
 // "interstitial.loaded", unit). `detail` carries arguments and error codes.

@@ -90,9 +90,9 @@ protected:
     // Which interstitial source is current, as one word.
     static std::string source() {
         std::string current;
-        if (AdmobAdsManager::Interstitial_HighEcpm) current += "High";
-        if (AdmobAdsManager::Interstitial_LowEcpm) current += "Low";
-        if (AdmobAdsManager::PeloraAds) current += "Pelora";
+        if (InterstitialWaterfall::highEcpm()) current += "High";
+        if (InterstitialWaterfall::lowEcpm()) current += "Low";
+        if (InterstitialWaterfall::pelora()) current += "Pelora";
         return current.empty() ? "none" : current;
     }
 

@@ -19,7 +19,7 @@ class AdManagerStartTest : public AdsFixture {};
 
 TEST_F(AdManagerStartTest, CreationMakesTheManagerReachableAwakeAndLastingAcrossScenes) {
     AdmobAdsManager& manager = createManager();
-    EXPECT_EQ(AdmobAdsManager::Instance.get(), &manager);
+    EXPECT_EQ(AdmobAdsManager::_instance.get(), &manager);
     EXPECT_TRUE(engine::Application::keepScreenAwake());
     registerScene("Mainmenu", [](engine::Scene&) { engine::GameObject::Create("Menu"); });
     engine::SceneManager::LoadScene("Mainmenu");
@@ -51,7 +51,7 @@ TEST_F(AdManagerStartTest, TestModeChoosesTheAssetAndPeloraModeAndTheLogFlagIsCo
             m.AndroidAdmob_ID.PeloraId = "studio-game";
         });
         EXPECT_EQ(manager.ADMOB_ID, c.testMode ? manager.TestAdmob_ID : manager.AndroidAdmob_ID);
-        EXPECT_EQ(AdmobAdsManager::Logs, c.disableDebugLogs);
+        EXPECT_EQ(AdmobAdsManager::logs(), c.disableDebugLogs);
         step();
         const auto ledger = sdk::Networks::ledger();
         const auto init = std::find_if(ledger.begin(), ledger.end(), [](const sdk::LedgerEntry& e) {
@@ -262,7 +262,7 @@ TEST_F(AdManagerStartTest, PeloraCallbacksMoveSourcesAndStatusesByUnit) {
         ASSERT_TRUE(runUntil([&] { return peloraCalls("load", ids.Pelora_Interstitial_ID) == 1; }));
         ASSERT_EQ(source(), "Pelora");
         ASSERT_EQ(Handler::iAdStatus, S::NoInventory);
-        AdmobAdsManager::RewardVideo_High_Ecpm = false;
+        RewardedAds::setAdmob(false);
         Handler::rAdStatus = S::NotLoaded;
         script(ids.IntersitialHighId, sdk::UnitBehaviour::fill(1e6));
         const int highBefore = admobCalls("interstitial.load", ids.IntersitialHighId);
@@ -296,8 +296,8 @@ TEST_F(AdManagerStartTest, PeloraCallbacksMoveSourcesAndStatusesByUnit) {
         EXPECT_EQ(source(), c.source);
         EXPECT_EQ(admobCalls("interstitial.load", ids.IntersitialHighId) - highBefore, c.newHighRequests);
         EXPECT_EQ(Handler::rAdStatus, c.rAd);
-        EXPECT_EQ(AdmobAdsManager::RewardVideo_High_Ecpm, c.rewardHigh);
-        EXPECT_EQ(AdmobAdsManager::PeloraRewarded, c.peloraRewarded);
+        EXPECT_EQ(RewardedAds::admob(), c.rewardHigh);
+        EXPECT_EQ(RewardedAds::pelora(), c.peloraRewarded);
         const auto debug = debugLines();
         EXPECT_EQ(std::count(debug.begin(), debug.end(), "Ad_Failed"), c.adFailedLine ? 1 : 0);
     }
@@ -316,8 +316,8 @@ TEST_F(AdManagerStartTest, PeloraCallbackForAnUnknownUnitChangesNothing) {
     EXPECT_EQ(source(), before);
     EXPECT_EQ(Handler::iAdStatus, iBefore);
     EXPECT_EQ(Handler::rAdStatus, rBefore);
-    EXPECT_TRUE(AdmobAdsManager::RewardVideo_High_Ecpm);
-    EXPECT_FALSE(AdmobAdsManager::PeloraRewarded);
+    EXPECT_TRUE(RewardedAds::admob());
+    EXPECT_FALSE(RewardedAds::pelora());
     EXPECT_EQ(static_cast<int>(sdk::Networks::ledger().size()), requests);
 }
 
@@ -328,7 +328,7 @@ TEST_F(AdManagerStartTest, ALaterManagerBecomesTheInstanceAndTheEarlierOneLives)
     auto& second = object.AddComponent<AdmobAdsManager>();
     ads::configureAdManager(second);
     step();
-    EXPECT_EQ(AdmobAdsManager::Instance.get(), &second);
+    EXPECT_EQ(AdmobAdsManager::_instance.get(), &second);
     EXPECT_TRUE(first.isAlive());
     // Configured after its creation, it still picks the test asset.
     EXPECT_EQ(second.ADMOB_ID, second.TestAdmob_ID);
@@ -363,6 +363,29 @@ TEST_F(AdManagerStartTest, RunnerSeesFlagsStatusesAndSubscriptionsByName) {
     EXPECT_EQ(status.name, "Loading");
     EXPECT_EQ(engine::Registry::find("Handler") != nullptr, true);
     EXPECT_NE(engine::Registry::find("Admob_LogHelper"), nullptr);
+}
+
+// The source flags are one source each underneath: a script that sets one
+// moves the source, and the flags still read as the designed bools.
+TEST_F(AdManagerStartTest, SettingASourceFlagByNameMovesTheSource) {
+    AdmobAdsManager& manager = startedManager();
+    const auto* cls = engine::Registry::find("AdmobAdsManager");
+    ASSERT_NE(cls, nullptr);
+    auto field = [&](const char* name) { return engine::Registry::findField(*cls, name); };
+    auto flags = [&](std::initializer_list<const char*> names) {
+        std::string text;
+        for (const char* name : names)
+            text += std::get<bool>(field(name)->get(&manager)) ? std::string(name) + " " : "";
+        return text;
+    };
+    field("PeloraAds")->set(&manager, engine::Value{true});
+    EXPECT_EQ(flags({"Interstitial_HighEcpm", "Interstitial_LowEcpm", "PeloraAds"}), "PeloraAds ");
+    field("Interstitial_HighEcpm")->set(&manager, engine::Value{false});  // not the source: no change
+    EXPECT_EQ(flags({"Interstitial_HighEcpm", "Interstitial_LowEcpm", "PeloraAds"}), "PeloraAds ");
+    field("PeloraRewarded")->set(&manager, engine::Value{true});
+    EXPECT_EQ(flags({"RewardVideo_High_Ecpm", "PeloraRewarded"}), "PeloraRewarded ");
+    field("PeloraRewarded")->set(&manager, engine::Value{false});  // neither: the rewarded interstitial
+    EXPECT_EQ(flags({"RewardVideo_High_Ecpm", "PeloraRewarded"}), "");
 }
 
 // ---------------------------------------------------------------- set-up

@@ -173,22 +173,32 @@ protected:
         using M = AdmobAdsManager;
         static const std::vector<BannerUnits> slots{
             {&ADMobID::SmallBanner_L_Medium_Ecpm, &ADMobID::Small_banners_L_Low_Ecpm,
-             &M::FirstBanner_Medium_Ecpm, &M::FirstBanner_Low_Ecpm, &M::isSmallBannerLoadedFirst,
-             &M::SmallBanner_L_Medium_Ecpm, &M::SmallBanner_L_Low_ECPM},
+             &bannerSlotState(BannerSlotId::LeftSmall).mediumTier,
+             &bannerSlotState(BannerSlotId::LeftSmall).lowTier,
+             &bannerSlotState(BannerSlotId::LeftSmall).loaded, &M::SmallBanner_L_Medium_Ecpm,
+             &M::SmallBanner_L_Low_ECPM},
             {&ADMobID::SmallBanner_R_Medium_Ecpm, &ADMobID::Small_banners_R_Low_Ecpm,
-             &M::SecondBanner_Medium_Ecpm, &M::SecondBanner_Low_Ecpm, &M::isSmallBannerLoadedSecond,
-             &M::SmallBanner_R_Medium_Ecpm, &M::SmallBanner_R_Low_ECPM},
+             &bannerSlotState(BannerSlotId::RightSmall).mediumTier,
+             &bannerSlotState(BannerSlotId::RightSmall).lowTier,
+             &bannerSlotState(BannerSlotId::RightSmall).loaded, &M::SmallBanner_R_Medium_Ecpm,
+             &M::SmallBanner_R_Low_ECPM},
             {&ADMobID::Loading_Banner_L_Medium_Ecpm, &ADMobID::Loading_banners_L_Low_Ecpm,
-             &M::LoadingLeftBanner_Medium_Ecpm, &M::LoadingLeftBanner_Low_Ecpm, &M::isLoadingBannerLoadedLeft,
-             &M::LoadingBanner_L_Medium_Ecpm, &M::LoadingBanner_L_Low_ECPM},
+             &bannerSlotState(BannerSlotId::LeftLoading).mediumTier,
+             &bannerSlotState(BannerSlotId::LeftLoading).lowTier,
+             &bannerSlotState(BannerSlotId::LeftLoading).loaded, &M::LoadingBanner_L_Medium_Ecpm,
+             &M::LoadingBanner_L_Low_ECPM},
             {&ADMobID::Loading_Banner_R_Medium_Ecpm, &ADMobID::Loading_banners_R_Low_Ecpm,
-             &M::LoadingRightBanner_Medium_Ecpm, &M::LoadingRightBanner_Low_Ecpm,
-             &M::isLoadingBannerLoadedRight, &M::LoadingBanner_R_Medium_Ecpm, &M::LoadingBanner_R_Low_ECPM},
+             &bannerSlotState(BannerSlotId::RightLoading).mediumTier,
+             &bannerSlotState(BannerSlotId::RightLoading).lowTier,
+             &bannerSlotState(BannerSlotId::RightLoading).loaded, &M::LoadingBanner_R_Medium_Ecpm,
+             &M::LoadingBanner_R_Low_ECPM},
             {&ADMobID::MediumBanner_Medium_Ecpm, &ADMobID::MediumBanner_Low_Ecpm,
-             &M::MediumBanner_Medium_Ecpm, &M::MediumBanner_Low_Ecpm, &M::isMediumBannerLoaded,
+             &bannerSlotState(BannerSlotId::Medium).mediumTier,
+             &bannerSlotState(BannerSlotId::Medium).lowTier, &bannerSlotState(BannerSlotId::Medium).loaded,
              &M::MediumBannerMediumEcpm, &M::MediumBannerLowEcpm},
             {&ADMobID::MediumBanner2_Medium_Ecpm, &ADMobID::MediumBanner2_Low_Ecpm,
-             &M::MediumBanner2_Medium_Ecpm, &M::MediumBanner2_Low_Ecpm, &M::isMediumBanner2Loaded,
+             &bannerSlotState(BannerSlotId::Medium2).mediumTier,
+             &bannerSlotState(BannerSlotId::Medium2).lowTier, &bannerSlotState(BannerSlotId::Medium2).loaded,
              &M::MediumBanner2MediumEcpm, &M::MediumBanner2LowEcpm},
         };
         return slots;
@@ -202,8 +212,7 @@ protected:
     // The reward, banner and rewarded-source rules; an empty text when they hold.
     std::string brokenRewardsOrBanners(AdmobAdsManager* manager, const Watch& watch) {
         if (!watch.reloadedLoaded.empty()) return watch.reloadedLoaded;
-        if (AdmobAdsManager::RewardVideo_High_Ecpm && AdmobAdsManager::PeloraRewarded)
-            return "both rewarded video sources set";
+        if (RewardedAds::admob() && RewardedAds::pelora()) return "both rewarded video sources set";
         if (DataController* store = DataController::instance()) {
             const int added = store->coins() - kStartCoins;
             if (added != AdsCall::kRewardCoins * watch.rewardsOwed())
@@ -236,8 +245,8 @@ protected:
 
     // What must hold after every step; an empty text when it does.
     std::string broken(AdmobAdsManager* manager, const Watch& watch) {
-        const int flags = int(AdmobAdsManager::Interstitial_HighEcpm) +
-                          int(AdmobAdsManager::Interstitial_LowEcpm) + int(AdmobAdsManager::PeloraAds);
+        const int flags = int(InterstitialWaterfall::highEcpm()) + int(InterstitialWaterfall::lowEcpm()) +
+                          int(InterstitialWaterfall::pelora());
         if (flags != 1) return "interstitial source flags set: " + std::to_string(flags);
         if (watch.offMainThread) return "the network was used off the main thread";
         if (offMainThreadLines > 0) return "the ad layer logged off the main thread";
@@ -252,8 +261,9 @@ protected:
         }
         if (auto p = brokenRewardsOrBanners(manager, watch); !p.empty()) return p;
         if (manager == nullptr || !manager->isAlive()) return {};
-        if (AdmobAdsManager::Int_Pelora.subscriberCount() > 1) {
-            return "fallback subscriptions: " + std::to_string(AdmobAdsManager::Int_Pelora.subscriberCount());
+        if (InterstitialWaterfall::fallback().subscriberCount() > 1) {
+            return "fallback subscriptions: " +
+                   std::to_string(InterstitialWaterfall::fallback().subscriberCount());
         }
         for (const std::string* unit : {&ids.IntersitialHighId, &ids.IntersitialLowId}) {
             const int out = outstanding("admob", "interstitial.load", "interstitial.loaded",
@@ -263,9 +273,9 @@ protected:
         if (const int out = peloraOutstanding(); out < 0 || out > 1) {
             return std::to_string(out) + " Pelora interstitial loads out";
         }
-        if (AdmobAdsManager::RewardVideo_Pelora.subscriberCount() > 1) {
+        if (RewardedAds::fallback().subscriberCount() > 1) {
             return "rewarded fallback subscriptions: " +
-                   std::to_string(AdmobAdsManager::RewardVideo_Pelora.subscriberCount());
+                   std::to_string(RewardedAds::fallback().subscriberCount());
         }
         if (const int out = peloraOutstanding(ids.Pelora_RewardedVideo); out < 0 || out > 1) {
             return std::to_string(out) + " Pelora rewarded loads out";
@@ -395,7 +405,7 @@ protected:
         std::string last = "start";
         std::vector<std::string> history;
         for (int i = 0; i < steps; ++i) {
-            AdmobAdsManager* live = AdmobAdsManager::Instance.get();
+            AdmobAdsManager* live = AdmobAdsManager::_instance.get();
             const int move = std::uniform_int_distribution<int>(0, 29)(rng);
             switch (move) {
                 case 0:
@@ -555,7 +565,7 @@ protected:
                 }
             }
             step();
-            const std::string problem = broken(AdmobAdsManager::Instance.get(), watch);
+            const std::string problem = broken(AdmobAdsManager::_instance.get(), watch);
             history.push_back(last);
             if (!problem.empty()) {
                 ADD_FAILURE() << "after step " << i << " (" << last << "): " << problem << "\n"
@@ -572,7 +582,7 @@ protected:
                 if (!watch.rewardedShows.contains(show))
                     ADD_FAILURE() << "the reward of " << show << " was lost\n" << story(history);
             }
-            const std::string problem = broken(AdmobAdsManager::Instance.get(), watch);
+            const std::string problem = broken(AdmobAdsManager::_instance.get(), watch);
             if (!problem.empty()) ADD_FAILURE() << "after the last close: " << problem;
         }
         engine::Logger::removeListener(logListener);

@@ -165,9 +165,9 @@ TEST_F(WaterfallRows, EveryHappeningMovesSourceAndStatusAsTheTableSays) {
          UnitBehaviour::noFill(),
          UnitBehaviour::showFail(),
          [](InterstitialWaterfallTest& t, AdmobAdsManager& m) {
-             t.runUntil([&] { return AdmobAdsManager::PeloraAds && Handler::iAdStatus == S::Loaded; });
+             t.runUntil([&] { return InterstitialWaterfall::pelora() && Handler::iAdStatus == S::Loaded; });
              m.ShowInterstitialAd();
-             t.runUntil([] { return AdmobAdsManager::Interstitial_HighEcpm; });
+             t.runUntil([] { return InterstitialWaterfall::highEcpm(); });
              t.runUntil([] { return false; }, 1.0);
          },
          "High",
@@ -178,7 +178,7 @@ TEST_F(WaterfallRows, EveryHappeningMovesSourceAndStatusAsTheTableSays) {
          {}},
         {"Pelora show completes", UnitBehaviour::noFill(), UnitBehaviour::noFill(), UnitBehaviour::fill(),
          [](InterstitialWaterfallTest& t, AdmobAdsManager& m) {
-             t.runUntil([&] { return AdmobAdsManager::PeloraAds && Handler::iAdStatus == S::Loaded; });
+             t.runUntil([&] { return InterstitialWaterfall::pelora() && Handler::iAdStatus == S::Loaded; });
              t.script(t.ids.IntersitialHighId, UnitBehaviour::fill(kNever));
              m.ShowInterstitialAd();
              t.step();
@@ -319,8 +319,7 @@ TEST_F(InterstitialWaterfallTest, ShowSetsTheMinimizedFlagBeforeTheAdTakesTheScr
     showAndClose(manager);
     // Coming back from the game's own ad clears it without an app-open request.
     EXPECT_FALSE(manager.minimizedByAdShow);
-    AdmobAdsManager::PeloraAds = true;
-    AdmobAdsManager::Interstitial_HighEcpm = false;
+    InterstitialWaterfall::setPelora(true);
     manager.ShowInterstitialAd();
     EXPECT_EQ(watch.flagAtShow, (std::vector<bool>{true, true}));
     sdk::Networks::removeObserver(&watch);
@@ -363,7 +362,7 @@ TEST_F(InterstitialWaterfallTest, APeloraShowFailureLeavesTheWaterfallIdleForThe
     AdmobAdsManager& manager = createManager();
     ASSERT_TRUE(runUntil([] { return Handler::iAdStatus == S::Loaded; }));
     manager.ShowInterstitialAd();
-    ASSERT_TRUE(runUntil([] { return AdmobAdsManager::Interstitial_HighEcpm; }));
+    ASSERT_TRUE(runUntil([] { return InterstitialWaterfall::highEcpm(); }));
     const int requests = highLoads() + lowLoads() + peloraLoads();
     for (int i = 0; i < 5; ++i) {
         manager.ShowInterstitialAd();
@@ -403,7 +402,7 @@ TEST_F(InterstitialWaterfallTest, BothAdmobTiersFailingAskPeloraOnce) {
     ASSERT_TRUE(runUntil([&] { return peloraLoads() >= 1; }));
     advance(5);
     EXPECT_EQ(peloraLoads(), 1);
-    EXPECT_EQ(AdmobAdsManager::Int_Pelora.subscriberCount(), 1u);
+    EXPECT_EQ(InterstitialWaterfall::fallback().subscriberCount(), 1u);
 }
 
 // Every source failing at once for ten minutes of play: each round of the
@@ -437,7 +436,7 @@ TEST_F(InterstitialWaterfallTest, WithEverySourceFailingRequestsPerRoundStayFlat
     for (std::size_t i = 0; i < rounds.size(); ++i) {
         ASSERT_EQ(rounds[i], oneEach) << "round " << i;
     }
-    EXPECT_LE(AdmobAdsManager::Int_Pelora.subscriberCount(), 1u);
+    EXPECT_LE(InterstitialWaterfall::fallback().subscriberCount(), 1u);
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ public:
     }
     int coins() { return DataController::instance()->coins(); }
     static std::string source() {
-        if (AdmobAdsManager::RewardVideo_High_Ecpm && AdmobAdsManager::PeloraRewarded) return "both";
-        if (AdmobAdsManager::RewardVideo_High_Ecpm) return "AdMob";
-        if (AdmobAdsManager::PeloraRewarded) return "Pelora";
+        if (RewardedAds::admob() && RewardedAds::pelora()) return "both";
+        if (RewardedAds::admob()) return "AdMob";
+        if (RewardedAds::pelora()) return "Pelora";
         return "none";
     }
     int admobVideoLoads() { return admobCalls("rewarded.load", ids.RewardedVideo); }
@@ -304,7 +304,7 @@ TEST_F(RewardedAdsTest, PeloraRewardedRequestsStayOnePerRound) {
         SCOPED_TRACE("round " + std::to_string(round));
         EXPECT_EQ(peloraVideoLoads(), round);
         EXPECT_EQ(admobVideoLoads(), round);
-        EXPECT_LE(AdmobAdsManager::RewardVideo_Pelora.subscriberCount(), 1u);
+        EXPECT_LE(RewardedAds::fallback().subscriberCount(), 1u);
         show(manager);
         ASSERT_EQ(shown(), "pelora:ad:" + ids.Pelora_RewardedVideo);
         sdk::Networks::completeShownAd(PeloraShowCompletionState::COMPLETED);
@@ -325,7 +325,7 @@ TEST_F(RewardedAdsTest, ARequestOutAtTheCloseKeepsItsFallback) {
     settle();
     EXPECT_EQ(source(), "Pelora");
     EXPECT_EQ(peloraVideoLoads(), 1);
-    EXPECT_EQ(AdmobAdsManager::RewardVideo_Pelora.subscriberCount(), 1u);
+    EXPECT_EQ(RewardedAds::fallback().subscriberCount(), 1u);
 }
 
 // However often the fallback is raised, one Pelora rewarded load is out.
@@ -336,7 +336,7 @@ TEST_F(RewardedAdsTest, OnePeloraRewardedLoadIsOutAtATime) {
     settle();
     ASSERT_EQ(source(), "Pelora");
     manager.LoadRewardedVideo();
-    AdmobAdsManager::RewardVideo_Pelora.raise();
+    RewardedAds::fallback().raise();
     settle();
     EXPECT_EQ(peloraVideoLoads(), 1);
 }

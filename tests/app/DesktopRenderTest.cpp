@@ -18,12 +18,14 @@
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "platform/TempDirectory.h"
 #include "platform/sdl/RenderStats.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/Window.h"
 #include "sdk/simulated/Simulation.h"
+#include "ui/MainMenuController.h"
 
 namespace {
 
@@ -160,12 +162,14 @@ TEST_F(DesktopRenderTest, TheMainMenuDiffersFromTheSplashAndItsButtonsShowTheirC
     ASSERT_FALSE(shown.empty());
     const auto banners = stampede::app::TestAdScreen::placedBanners(frame_->scale());
     for (const UiElement* button : shown) {
-        // The corner of a button is its own colour, clear of its label, unless a test banner covers it.
-        const float x = button->rect.x + 3, y = button->rect.y + 3;
+        // Halfway down its left edge a button is its own colour (lit from above,
+        // darker below, so about its colour there), clear of its icon and
+        // label, unless a test banner covers it.
+        const float x = button->rect.x + 4, y = button->rect.y + button->rect.height / 2;
         if (std::any_of(banners.begin(), banners.end(), [&](const auto& b) { return b.rect.contains(x, y); }))
             continue;
-        const Rgb corner = rgbAt(menu, x, y);
-        EXPECT_TRUE(near(corner, button->image->color)) << button->object->path();
+        const Rgb edge = rgbAt(menu, x, y);
+        EXPECT_TRUE(near(edge, button->image->color, 16)) << button->object->path();
     }
 }
 
@@ -212,7 +216,7 @@ TEST_F(DesktopRenderTest, AButtonLooksDifferentHoveredPressedAndDisabled) {
     const auto shown = buttons();
     ASSERT_FALSE(shown.empty());
     const UiElement target = *shown.front();
-    const float x = target.rect.x + 3, y = target.rect.y + 3;
+    const float x = target.rect.x + 4, y = target.rect.y + target.rect.height / 2;
     const Rgb normal = rgbAt(draw(), x, y);
     platform::sdl::UiPointer pointer;
     pointer.move(frame_->ui(), x, y);
@@ -278,6 +282,43 @@ TEST_F(DesktopRenderTest, TheLevelsHeadsUpDisplayIsClearOfTheBanners) {
         }
     }
     EXPECT_GE(checked, 3);
+}
+
+// A volume slider shows its value: filled up to it, its knob on it, the
+// track beyond.
+TEST_F(DesktopRenderTest, AVolumeSliderDrawsItsFillAndKnobWhereItsValueIs) {
+    playUntil(12.0);
+    stampede::MainMenuController::instance()->AddPanelToStackAndLoad(
+        stampede::panelIndex(stampede::MenuPanel::Settings));
+    playUntil(12.2);
+    engine::GameObject* object =
+        engine::SceneManager::loadedScenes().front()->find("SettingsPanel/SfxScrollbar");
+    ASSERT_NE(object, nullptr);
+    auto* bar = object->GetComponent<engine::Scrollbar>();
+    ASSERT_NE(bar, nullptr);
+    const auto brightness = [](Rgb c) { return c.r + c.g + c.b; };
+    for (const float value : {0.25f, 0.75f}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        const Pixels pixels = draw();
+        const UiElement* element = elementOf(object);
+        ASSERT_NE(element, nullptr);
+        const platform::sdl::UiRect& r = element->rect;
+        const float middle = r.y + r.height / 2;
+        const auto at = [&](float share) { return rgbAt(pixels, r.x + r.width * share, middle); };
+        const Rgb track = at(value + 0.15f);
+        const Rgb fill = at(value - 0.15f);
+        const Rgb knob = at(value);
+        // The fill is warm and bright, the track dark, the knob near white.
+        EXPECT_GT(fill.r, 200);
+        EXPECT_LT(fill.b, 120);
+        EXPECT_LT(brightness(track), 120);
+        EXPECT_GT(knob.r, 200);
+        EXPECT_GT(knob.b, 200);
+        // Beyond the knob on the far side the track shows, whatever the value.
+        EXPECT_LT(brightness(at(0.99f)), 120);
+        EXPECT_GT(at(0.02f).r, 200);
+    }
 }
 
 TEST_F(DesktopRenderTest, TheInventoryShowsTheBullThroughItsPreviewWindowOnly) {

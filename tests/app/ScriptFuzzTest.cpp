@@ -287,17 +287,24 @@ private:
         const Operation& op =
             operations_[static_cast<std::size_t>(pick(static_cast<int>(operations_.size())))];
         std::string line = "call " + op.className + "." + op.info->name;
-        for (const std::string& type : op.info->parameterTypes) {
-            if (type == "int")
-                line += " " + std::to_string(pick(7) - 2);
-            else if (type == "float")
-                line += " " + std::to_string(pick(5) / 2.0);
-            else if (type == "bool")
-                line += pick(2) ? " true" : " false";
-            else if (type == "string")
-                line += " \"w\"";
-            else
-                line += " " + oneOf({"0", "1", "2", "Gameplay", "Mainmenu", "Top", "COMPLETED"});
+        for (const engine::ParameterType& parameter : op.info->parameterTypes) {
+            switch (parameter.type) {
+                case engine::ValueType::Int:
+                    line += " " + std::to_string(pick(7) - 2);
+                    break;
+                case engine::ValueType::Float:
+                    line += " " + std::to_string(pick(5) / 2.0);
+                    break;
+                case engine::ValueType::Bool:
+                    line += pick(2) ? " true" : " false";
+                    break;
+                case engine::ValueType::Enum:
+                    line += " " + oneOf({"0", "1", "2", "Gameplay", "Mainmenu", "Top", "COMPLETED"});
+                    break;
+                default:
+                    line += " \"w\"";
+                    break;
+            }
         }
         return line;
     }

@@ -211,44 +211,49 @@ TEST(ScriptParser, ReadsEveryCommandOfAScenario) {
         "ad skip\n",
         "all.txt");
     ASSERT_FALSE(result.error) << result.error->line << ": " << result.error->message;
-    const auto& c = result.script.commands;
+    // The list reads each line again when asked: keep the commands.
+    std::vector<Command> c;
+    for (const Command& command : result.script.commands) c.push_back(command);
     ASSERT_EQ(c.size(), 18u);
 
+    // Each command line reads into the command's own type.
     EXPECT_EQ(c[0].word(), "ads");
-    EXPECT_FALSE(c[0].configuresInit);
-    EXPECT_EQ(c[0].unit, "IntersitialHighId");
-    EXPECT_EQ(c[0].behaviour.kind, sdk::Outcome::Error);
-    EXPECT_EQ(c[0].behaviour.errorCode, 2);
-    EXPECT_DOUBLE_EQ(c[0].behaviour.latency, 1.5);
+    const auto& ads = std::get<commands::Ads>(c[0].body);
+    EXPECT_EQ(ads.unit, "IntersitialHighId");
+    EXPECT_EQ(ads.behaviour.kind, sdk::Outcome::Error);
+    EXPECT_EQ(ads.behaviour.errorCode, 2);
+    EXPECT_DOUBLE_EQ(ads.behaviour.latency, 1.5);
     EXPECT_EQ(c[1].word(), "ads");
-    EXPECT_TRUE(c[1].configuresInit);
-    EXPECT_EQ(c[1].init.kind, sdk::InitOutcome::Fail);
-    EXPECT_EQ(c[2].reachability, Reachability::Carrier);
-    EXPECT_DOUBLE_EQ(c[3].seconds, 7.5);
+    EXPECT_EQ(std::get<commands::AdsInit>(c[1].body).init.kind, sdk::InitOutcome::Fail);
+    EXPECT_EQ(std::get<commands::Network>(c[2].body).reachability, Reachability::Carrier);
+    EXPECT_DOUBLE_EQ(std::get<commands::Wait>(c[3].body).seconds, 7.5);
     EXPECT_EQ(c[4].line, 5);
-    EXPECT_EQ(c[4].args.at(0).text, "Gameplay");
-    EXPECT_EQ(c[5].args.at(0).text, "-20");
-    EXPECT_EQ(c[6].path, "MenuCanvas/Home/Play Button");
-    EXPECT_TRUE(c[7].down);
-    EXPECT_DOUBLE_EQ(c[8].x, -0.5);
-    EXPECT_DOUBLE_EQ(c[9].y, -4.0);
-    EXPECT_EQ(c[10].frames, 30);
+    EXPECT_EQ(std::get<commands::Call>(c[4].body).args.at(0).text, "Gameplay");
+    EXPECT_EQ(std::get<commands::Call>(c[5].body).args.at(0).text, "-20");
+    EXPECT_EQ(std::get<commands::Click>(c[6].body).path, "MenuCanvas/Home/Play Button");
+    EXPECT_TRUE(std::get<commands::Key>(c[7].body).down);
+    EXPECT_DOUBLE_EQ(std::get<commands::Axis>(c[8].body).value, -0.5);
+    EXPECT_DOUBLE_EQ(std::get<commands::Pointer>(c[9].body).dy, -4.0);
+    EXPECT_EQ(std::get<commands::Frames>(c[10].body).count, 30);
 
     // The unit of an sdk count is optional: the operator tells where the query ends.
-    EXPECT_EQ(c[11].query.args,
+    const auto& sdkCount = std::get<commands::Expect>(c[11].body);
+    EXPECT_EQ(sdkCount.query.args,
               (std::vector<std::string>{"admob", "interstitial.load", "IntersitialHighId"}));
-    EXPECT_EQ(c[11].op, CompareOp::GreaterEqual);
-    EXPECT_EQ(c[12].query.args.size(), 2u);
-    EXPECT_EQ(c[13].query.args.size(), 3u);
-    EXPECT_EQ(c[13].query.text, "sdk pelora load video");
+    EXPECT_EQ(sdkCount.op, CompareOp::GreaterEqual);
+    EXPECT_EQ(std::get<commands::Expect>(c[12].body).query.args.size(), 2u);
+    const auto& printed = std::get<commands::Print>(c[13].body);
+    EXPECT_EQ(printed.query.args.size(), 3u);
+    EXPECT_EQ(printed.query.text, "sdk pelora load video");
 
-    EXPECT_EQ(c[14].query.member, "_gameStatus");
-    EXPECT_EQ(c[14].query.index, 2);
-    EXPECT_TRUE(c[15].query.length);
-    EXPECT_EQ(c[16].query.text, "text \"A B/C\"");
-    EXPECT_EQ(c[16].expected.text, "Level : 1");
-    EXPECT_EQ(c[16].op, CompareOp::Contains);
-    EXPECT_EQ(c[17].adAction, AdAction::Skip);
+    EXPECT_EQ(std::get<commands::Expect>(c[14].body).query.member, "_gameStatus");
+    EXPECT_EQ(std::get<commands::Expect>(c[14].body).query.index, 2);
+    EXPECT_TRUE(std::get<commands::Expect>(c[15].body).query.length);
+    const auto& text = std::get<commands::Expect>(c[16].body);
+    EXPECT_EQ(text.query.text, "text \"A B/C\"");
+    EXPECT_EQ(text.expected.text, "Level : 1");
+    EXPECT_EQ(text.op, CompareOp::Contains);
+    EXPECT_EQ(std::get<commands::Ad>(c[17].body).action, AdAction::Skip);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/TestAdScreen.h"
+#include "sdk/BannerPlacement.h"
 #include "sdk/BannerView.h"
 #include "sdk/SdkTestSupport.h"
 
@@ -107,7 +108,7 @@ TEST_F(TestAdScreenTest, BannersSitAtTheirPositionAndOnlyTheyTakePresses) {
     corner.Show();
     advance(admob().behaviourFor("top-unit").latency + 0.05);
     // 320 x 50 dp at three reference pixels a dp, on a window two thirds of the reference.
-    const float s = kScale.scale * TestAdScreen::kReferenceDensity;
+    const float s = kScale.scale * kReferencePixelsPerDp;
     EXPECT_FALSE(screen.pointer(640, 50 * s + 2, true, kScale));  // just below the top banner
     screen.pointer(640, 50 * s + 2, false, kScale);
     EXPECT_TRUE(click(1280 - 150 * s, 720 - 125 * s));  // the middle of the corner rectangle

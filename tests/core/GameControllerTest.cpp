@@ -314,7 +314,7 @@ TEST_F(GameControllerTest, ADestroyedAdManagerIsSkippedQuietly) {
     ads.onRequest = [&](const std::string& request) { requests.push_back(request); };
     engine::Object::Destroy(&ads.gameObject());
     step();
-    ASSERT_FALSE(AdmobAdsManager::Instance);
+    ASSERT_FALSE(AdmobAdsManager::_instance);
 
     game().GamePaused();
     game().GameResumed();

@@ -78,7 +78,7 @@ TEST_F(SceneFlowTest, TheSplashAsksForTheAppOpenAdAtTheFifthSecond) {
 TEST_F(SceneFlowTest, TheLoaderAndTheAdManagerLiveForTheWholeRun) {
     startAtSplash();
     SceneMngmtController* loader = SceneMngmtController::instance();
-    AdmobAdsManager* ads = AdmobAdsManager::Instance.get();
+    AdmobAdsManager* ads = AdmobAdsManager::_instance.get();
     ASSERT_NE(loader, nullptr);
     ASSERT_NE(ads, nullptr);
     // Every component of the splash woke up, not only the kept ones.
@@ -89,7 +89,7 @@ TEST_F(SceneFlowTest, TheLoaderAndTheAdManagerLiveForTheWholeRun) {
     loader->LoadScene(Scenes::Mainmenu);
     step(2);
     EXPECT_EQ(SceneMngmtController::instance(), loader);
-    EXPECT_EQ(AdmobAdsManager::Instance.get(), ads);
+    EXPECT_EQ(AdmobAdsManager::_instance.get(), ads);
     EXPECT_EQ(&object("Services"), &loader->gameObject());
     EXPECT_EQ(engine::SceneManager::findObject("SplashCanvas"), nullptr);
 }
@@ -185,7 +185,9 @@ TEST_F(SceneFlowTest, RegisteredScenesAndOperationsMatchTheirGameNames) {
         EXPECT_TRUE(runtime().isRegistered(name)) << name;
     const engine::ClassInfo* loading = engine::Registry::find("LoadingController");
     ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->operations.at("display").parameterTypes, std::vector<std::string>{"Scenes"});
+    const auto& parameters = loading->operations.at("display").parameterTypes;
+    ASSERT_EQ(parameters.size(), 1u);
+    EXPECT_EQ(parameters[0].name(), "Scenes");
     const engine::ClassInfo* app = engine::Registry::find("ApplicationController");
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(engine::Registry::findField(*app, "SelectedLevel") != nullptr);

@@ -7,14 +7,13 @@
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
 
-namespace stampede {
-// A game-side class, to see the error name it without its namespace. It must
-// not take a name of the game's: two classes of one name in one program share
-// one vtable, and the frame loop ran the game's bull's FixedUpdate on this one.
-struct StandInController : engine::Behaviour {
+namespace stampede::destroy_test {
+// A game-side class, to see the error name it without its namespaces (its
+// own namespace keeps it apart from the game's real one in this binary).
+struct BullController : engine::Behaviour {
     int speed = 3;
 };
-}  // namespace stampede
+}  // namespace stampede::destroy_test
 
 namespace {
 
@@ -99,9 +98,9 @@ TEST_F(EngineDestroy, DestroyingTwiceOrSomethingAlreadyGoneIsHarmless) {
 }
 
 TEST_F(EngineDestroy, RefReadsEmptyAfterDestroyAndThrowsNamingTheType) {
-    auto& bull = GameObject::Create("Bull").AddComponent<stampede::StandInController>();
-    Ref<stampede::StandInController> ref(&bull);
-    Ref<stampede::StandInController> copy = ref;
+    auto& bull = GameObject::Create("Bull").AddComponent<stampede::destroy_test::BullController>();
+    Ref<stampede::destroy_test::BullController> ref(&bull);
+    Ref<stampede::destroy_test::BullController> copy = ref;
     Ref<engine::Behaviour> widened = ref;
     EXPECT_EQ(ref->speed, 3);
     EXPECT_TRUE(ref == &bull);
@@ -116,20 +115,20 @@ TEST_F(EngineDestroy, RefReadsEmptyAfterDestroyAndThrowsNamingTheType) {
         (void)ref->speed;
         FAIL() << "no error";
     } catch (const engine::MissingReferenceError& error) {
-        EXPECT_EQ(std::string(error.what()), "missing reference: the StandInController has been destroyed");
+        EXPECT_EQ(std::string(error.what()), "missing reference: the BullController has been destroyed");
     }
-    Ref<stampede::StandInController> never;
+    Ref<stampede::destroy_test::BullController> never;
     EXPECT_THROW(*never, engine::MissingReferenceError);
     try {
         (void)never->speed;
     } catch (const engine::MissingReferenceError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("StandInController was never set"));
+        EXPECT_THAT(error.what(), HasSubstr("BullController was never set"));
     }
 }
 
 TEST_F(EngineDestroy, MissingReferenceInACallbackIsLoggedWithTheCallbackAndType) {
-    auto& bull = GameObject::Create("Bull").AddComponent<stampede::StandInController>();
-    Ref<stampede::StandInController> ref(&bull);
+    auto& bull = GameObject::Create("Bull").AddComponent<stampede::destroy_test::BullController>();
+    Ref<stampede::destroy_test::BullController> ref(&bull);
     auto& user = GameObject::Create("User").AddComponent<Probe>(calls, "U");
     user.on("Update", [&] { calls.add(std::to_string(ref->speed)); });
     step();
@@ -138,13 +137,13 @@ TEST_F(EngineDestroy, MissingReferenceInACallbackIsLoggedWithTheCallbackAndType)
     EXPECT_EQ(user.count("Update"), 4);
     EXPECT_EQ(user.count("LateUpdate"), 4);
     ASSERT_EQ(errorLines().size(), 2u);
-    EXPECT_EQ(errorLines()[0], "Probe.Update: missing reference: the StandInController has been destroyed");
+    EXPECT_EQ(errorLines()[0], "Probe.Update: missing reference: the BullController has been destroyed");
 }
 
 TEST_F(EngineDestroy, TypeNamesInErrorsDropEveryNamespace) {
-    EXPECT_EQ(engine::typeName<stampede::StandInController>(), "StandInController");
-    EXPECT_EQ(engine::typeName<std::vector<stampede::StandInController*>>(),
-              "vector<StandInController*, allocator<StandInController*> >");
+    EXPECT_EQ(engine::typeName<stampede::destroy_test::BullController>(), "BullController");
+    EXPECT_EQ(engine::typeName<std::vector<stampede::destroy_test::BullController*>>(),
+              "vector<BullController*, allocator<BullController*> >");
     EXPECT_EQ(engine::typeName<int>(), "int");
 }
 
@@ -163,7 +162,7 @@ TEST_F(EngineDestroy, FindObjectOfTypeReturnsTheFirstOnAnActiveObjectEnabledOrNo
         disabledOne->setEnabled(false);
         GameObject::Create("Later").AddComponent<Probe>(calls, "Later");
     });
-    EXPECT_EQ(engine::FindObjectOfType<stampede::StandInController>(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<stampede::destroy_test::BullController>(), nullptr);
     EXPECT_EQ(engine::FindObjectOfType<Probe>(), disabledOne);
     disabledOne->gameObject().parent()->SetActive(false);
     EXPECT_EQ(engine::FindObjectOfType<Probe>()->name(), "Later");
@@ -175,15 +174,16 @@ TEST_F(EngineDestroy, FindObjectOfTypeReturnsTheFirstOnAnActiveObjectEnabledOrNo
 
 TEST_F(EngineDestroy, FindObjectOfTypeLooksInTheSurvivorsAndIgnoresDestroyedComponents) {
     registerScene("Next", [](engine::Scene&) {});
-    auto& kept = GameObject::Create("Kept").AddComponent<stampede::StandInController>();
+    auto& kept = GameObject::Create("Kept").AddComponent<stampede::destroy_test::BullController>();
     engine::DontDestroyOnLoad(kept.gameObject());
     engine::SceneManager::LoadScene("Next");
     step();
-    EXPECT_EQ(engine::FindObjectOfType<stampede::StandInController>(), &kept);
+    EXPECT_EQ(engine::FindObjectOfType<stampede::destroy_test::BullController>(), &kept);
     Object::Destroy(&kept);
-    EXPECT_EQ(engine::FindObjectOfType<stampede::StandInController>(), &kept);  // until the end of the frame
+    EXPECT_EQ(engine::FindObjectOfType<stampede::destroy_test::BullController>(),
+              &kept);  // until the end of the frame
     step();
-    EXPECT_EQ(engine::FindObjectOfType<stampede::StandInController>(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<stampede::destroy_test::BullController>(), nullptr);
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "gameplay/Autopilot.h"
+#include "gameplay/BullController.h"
 #include "gameplay/BullMotion.h"
 #include "gameplay/ChaseCamera.h"
 #include "gameplay/GateIndicator.h"
 #include "gameplay/LevelObstacles.h"
+#include "support/EngineFixture.h"
 
 namespace stampede {
 namespace {
@@ -32,10 +37,11 @@ TEST(BullMotionTest, GathersSpeedUpToItsTopAndBrakesHarderThanItAccelerates) {
     EXPECT_FLOAT_EQ(bull.speed, -bull.reverseSpeed) << "then it backs up, slowly";
 }
 
-TEST(BullMotionTest, TurnsOnlyWhileMovingAndRightIsTowardsPlusX) {
+TEST(BullMotionTest, TurnsOnTheSpotAndRightIsTowardsPlusX) {
     BullMotion standing;
     drive(standing, {0.0f, 1.0f}, 1.0f);
-    EXPECT_FLOAT_EQ(standing.yaw, 0.0f);
+    EXPECT_GE(standing.yaw, 90.0f) << "a quarter turn in a second without moving";
+    EXPECT_EQ(standing.position, glm::vec2(0.0f));
 
     BullMotion running;
     drive(running, {1.0f, 1.0f}, 0.6f);
@@ -55,6 +61,101 @@ TEST(BullMotionTest, AWallTakesTheSpeedThatWentIntoIt) {
     }
     EXPECT_LT(bull.speed, 2.0f);
 }
+
+// A wall across +z at z = 5; the bull comes at it at `angle` degrees off square.
+struct WallCase {
+    float angle;
+    float keptSpeed;  // the least fraction of its speed the bull keeps along the wall
+    bool turnsAlong;
+};
+
+TEST(BullMotionTest, AWallTakesOnlyTheVelocityIntoIt) {
+    for (const WallCase& c :
+         std::vector<WallCase>{{0.0f, 0.0f, false}, {45.0f, 0.65f, true}, {70.0f, 0.9f, true}}) {
+        LevelObstacles level;
+        level.halfSize = {40.0f, 40.0f};
+        level.blocks.push_back({{0.0f, 5.0f + 0.5f}, {30.0f, 0.5f}, 3.0f});
+        BullMotion bull;
+        bull.position = {0.0f, 5.0f - kBullRadius - 0.05f};
+        bull.yaw = c.angle;
+        bull.speed = 10.0f;
+        bull.stepAmong({0.0f, 0.0f}, kStep, level, kBullRadius);
+        EXPECT_GE(bull.speed, 10.0f * c.keptSpeed - 0.2f) << c.angle;
+        EXPECT_LE(bull.speed, 10.0f * std::sin(glm::radians(c.angle)) + 1e-3f) << c.angle;
+        EXPECT_EQ(std::abs(std::remainder(bull.yaw, 360.0f) - 90.0f) < 1e-3f, c.turnsAlong) << c.angle;
+    }
+}
+
+TEST(BullMotionTest, ANoseFirstBullGetsFreeBySteeringWithTheThrottleHeld) {
+    LevelObstacles level;
+    level.halfSize = {40.0f, 40.0f};
+    level.blocks.push_back({{0.0f, 10.5f}, {30.0f, 0.5f}, 3.0f});
+    BullMotion bull;
+    for (float t = 0.0f; t < 3.0f; t += kStep) bull.stepAmong({1.0f, 0.0f}, kStep, level, kBullRadius);
+    const glm::vec2 stuck = bull.position;
+    EXPECT_NEAR(stuck.y, 10.0f - kBullRadius, 0.05f) << "pressed against the wall";
+    for (float t = 0.0f; t < 1.5f; t += kStep) bull.stepAmong({1.0f, 1.0f}, kStep, level, kBullRadius);
+    EXPECT_GE(glm::length(bull.position - stuck), 1.5f);
+}
+
+TEST(BullMotionTest, AChargeBurstsPastTheTopSpeedThenRests) {
+    BullMotion bull;
+    drive(bull, {1.0f, 0.0f}, 3.0f);
+    ASSERT_FLOAT_EQ(bull.speed, bull.topSpeed);
+    EXPECT_TRUE(bull.charge());
+    EXPECT_FALSE(bull.charge()) << "one at a time";
+    drive(bull, {0.0f, 0.0f}, bull.chargeSeconds - kStep);
+    EXPECT_GT(bull.speed, bull.topSpeed + 5.0f) << "flat out even with the stick let go";
+    drive(bull, {1.0f, 0.0f}, 1.0f);
+    EXPECT_FLOAT_EQ(bull.speed, bull.topSpeed) << "back to a gallop";
+    EXPECT_FALSE(bull.charge()) << "still resting";
+    drive(bull, {1.0f, 0.0f}, bull.chargeCooldown);
+    EXPECT_TRUE(bull.charge());
+}
+
+// ---- touch steering on the real controller, at two frame rates
+
+class TouchSteeringTest : public test::EngineFixture, public ::testing::WithParamInterface<double> {
+protected:
+    BullController& spawnBull() {
+        BullController* bull = nullptr;
+        loadScene("Field", [&](engine::Scene&) {
+            bull = &engine::GameObject::Create("Bull").AddComponent<BullController>();
+        });
+        step(1, GetParam());
+        return *bull;
+    }
+    // A press, a drag of (dx, dy) pointer units spread over a tenth of a
+    // second, then the finger held still for `seconds` and lifted.
+    void touch(float dx, float dy, double seconds) {
+        auto& input = runtime().input();
+        input.setPointerButton(0, true);
+        step(1, GetParam());
+        const int dragFrames = std::max(1, static_cast<int>(0.1 / GetParam()));
+        for (int i = 0; i < dragFrames; ++i) {
+            input.addPointerMotion(dx / static_cast<float>(dragFrames), dy / static_cast<float>(dragFrames));
+            step(1, GetParam());
+        }
+        advance(seconds, GetParam());
+        input.setPointerButton(0, false);
+        step(1, GetParam());
+    }
+    static float heading(const BullController& bull) { return std::remainder(bull.motion.yaw, 360.0f); }
+};
+
+TEST_P(TouchSteeringTest, TheBullTurnsTheWayOfTheDragAndANewTouchStartsFromNothing) {
+    BullController& bull = spawnBull();
+    touch(30.0f, 0.0f, 2.0);  // to the right of the screen
+    EXPECT_NEAR(heading(bull), 90.0f, 3.0f);
+    EXPECT_GT(bull.speed(), 5.0f) << "a held finger runs";
+    const float before = heading(bull);
+    touch(0.0f, 0.0f, 1.0);
+    EXPECT_NEAR(heading(bull), before, 0.5f) << "a touch without a drag runs straight on";
+    touch(-20.0f, -20.0f, 3.0);  // down and to the left: back the way it came, and a bit more
+    EXPECT_NEAR(std::remainder(heading(bull) - before, 360.0f), -135.0f, 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, TouchSteeringTest, ::testing::Values(1.0 / 120.0, 1.0 / 50.0));
 
 TEST(LevelObstaclesTest, KeepsCirclesOnTheGroundAndOutOfBlocks) {
     LevelObstacles level;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/KeyNames.h"
 #include "engine/Runtime.h"
+#include "engine/physics/Rigidbody.h"
 #include "gameplay/CamMouseOrbit.h"
 #include "gameplay/CameraRotation.h"
 #include "gameplay/MouseLookAdvanced.h"
@@ -160,6 +163,22 @@ TEST_F(CameraMotionTest, OrbitStopsZoomingOutAtItsLimitAndEasesTowardsIt) {
     EXPECT_NEAR(glm::length(offset), orbit->dist, 0.01f);
 }
 
+TEST_F(CameraMotionTest, OrbitFreezesTheRotationOfItsRigidBodyWhenItStarts) {
+    engine::physics::Rigidbody* body = nullptr;
+    CamMouseOrbit* orbit = nullptr;
+    loadScene("Orbit", [&](engine::Scene&) {
+        auto& camera = engine::GameObject::Create("Camera");
+        camera.transform().setLocalEulerAngles({30.0f, 45.0f, 0.0f});
+        body = &camera.AddComponent<engine::physics::Rigidbody>();
+        orbit = &camera.AddComponent<CamMouseOrbit>();
+    });
+    EXPECT_FALSE(body->freezeRotation());
+    step();
+    EXPECT_TRUE(body->freezeRotation());
+    EXPECT_NEAR(orbit->x, 45.0f, 1e-3f);
+    EXPECT_NEAR(orbit->y, 30.0f, 1e-3f);
+}
+
 TEST_F(CameraMotionTest, OrbitPitchStaysInItsLimitsAndPausesOnTheSecondaryButton) {
     CamMouseOrbit* orbit = nullptr;
     loadScene("Orbit", [&](engine::Scene&) {
@@ -196,7 +215,7 @@ TEST_F(CameraMotionTest, FreeLookWithAFreePointerReadsKeysButNeitherTurnsNorMove
     EXPECT_FLOAT_EQ(look.rotationX, 0.0f);
     EXPECT_EQ(look.transform().position(), position);
 
-    input().setKey("LeftShift", true);
+    input().setKey(std::string(engine::keys::kLeftShift), true);
     step();
     EXPECT_FLOAT_EQ(look.verticalAcceleration, -1.0f) << "Left Shift wins over Space";
 }

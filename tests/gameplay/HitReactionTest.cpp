@@ -16,6 +16,7 @@
 #include "gameplay/GameFail.h"
 #include "gameplay/HitReaction.h"
 #include "gameplay/LevelFixture.h"
+#include "gameplay/LevelHold.h"
 #include "gameplay/PersonRagdoll.h"
 #include "gameplay/RagDollController.h"
 #include "gameplay/Vectors.h"
@@ -199,6 +200,47 @@ TEST_F(HitReactionTest, TheSlideEndsOneSecondAfterTheHit) {
     EXPECT_TRUE(reaction->isMoving);
     runUntil(reaction->moveStartTime + 1.02);
     EXPECT_FALSE(reaction->isMoving);
+}
+
+// A person of one box with no body, so only the slide moves it.
+TEST_F(HitReactionTest, TheSlideCarriesAStandingPersonItsWholeDistanceAlongTheBullsWay) {
+    loadLevel([&] {
+        person = &GameObject::Create("Standing");
+        person->transform().localPosition = {2.0f, 0.0f, 3.0f};
+        person->AddComponent<BoxCollider>().setSize({0.6f, 1.8f, 0.6f});
+        reaction = &person->AddComponent<HitReaction>();
+        horns = &makeHorns("BullHit");
+        horns->transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});  // the bull heads for +x
+    });
+    step(3);
+    const glm::vec3 before = person->transform().position();
+    touch();
+    ASSERT_TRUE(reaction->isHit());
+    runUntil(reaction->moveStartTime + 1.1);
+    ASSERT_FALSE(reaction->isMoving);
+    const glm::vec3 moved = person->transform().position() - before;
+    EXPECT_NEAR(moved.x, reaction->moveDistance, 0.02f);
+    EXPECT_NEAR(moved.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(moved.y, 0.0f, 1e-3f);
+}
+
+TEST_F(HitReactionTest, WhilePausedAFallenPersonLiesStillAndIsRemovedSixSecondsOfPlayAfterTheHit) {
+    build("BullHit");
+    auto& hold = GameObject::Create("Hold").AddComponent<LevelHold>();
+    hold.objects = {person->parent()};
+    touch();
+    runUntil(hitTime + 1.0);
+    GameController::instance()->GamePaused();
+    const glm::vec3 lying = person::bodies(*person).front()->transform().position();
+    runUntil(hitTime + 20.0);
+    const engine::Ref<GameObject> handle(person);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(person::bodies(*person).front()->transform().position(), lying);
+    GameController::instance()->GameResumed();
+    runUntil(hitTime + 20.0 + 4.9 - 0.05);
+    EXPECT_TRUE(handle);
+    runUntil(hitTime + 20.0 + 5.05);
+    EXPECT_FALSE(handle);
 }
 
 TEST_F(HitReactionTest, AHitPersonLeavesTheCountAtTheTickAfterItsRemoval) {

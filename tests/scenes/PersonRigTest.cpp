@@ -1,4 +1,6 @@
 #include <cmath>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -45,8 +47,11 @@ TEST_F(PersonRigTest, HasTheWholeRigKinematicWithinTheTriangleBudget) {
     for (const Rigidbody* body : bodies) EXPECT_TRUE(body->isKinematic());
     step(2, kFixed);
     EXPECT_TRUE(errorLines().empty()) << errorLines().front();
-    // 200 people must fit 50-100k triangles.
-    const std::size_t crowd = 200 * person::triangleCount(engine::graphics::Detail::Low);
+    // 200 people of the crowd's looks, in equal numbers, must fit 50-100k triangles.
+    std::size_t looks = 0;
+    for (std::size_t i = 0; i < person::kLookCount; ++i)
+        looks += person::triangleCount(engine::graphics::Detail::Low, person::crowdLook(i).head);
+    const std::size_t crowd = 200 * looks / person::kLookCount;
     EXPECT_GE(crowd, 50'000u);
     EXPECT_LE(crowd, 100'000u);
 }
@@ -213,6 +218,27 @@ TEST_F(PersonRigTest, AFallenPersonNeitherRidesAWalkerNorIsPressedIntoAWall) {
     }
     EXPECT_GT(secondWalker->transform().position().z, kWallFront + 1.0f) << "the walker went through";
     EXPECT_LT(deepest, 0.1f) << "a part was pressed into the wall";
+}
+
+bool isRed(glm::vec4 c) { return c.r > 0.7f && c.g < 0.35f && c.b < 0.35f; }
+
+// A crowd of different people, none of them in the runners' red; a runner
+// always in it, head and shirt, whatever face it has.
+TEST(PersonLooks, TheCrowdHasTenLooksAndOnlyRunnersWearRed) {
+    std::set<std::tuple<float, float, float, int, int, float>> looks;
+    for (std::size_t i = 0; i < person::kLookCount; ++i) {
+        const person::Look look = person::crowdLook(i);
+        const glm::vec4 shirt = look.shirt->color;
+        looks.insert({shirt.r, shirt.g, shirt.b, static_cast<int>(look.head.hair),
+                      static_cast<int>(look.head.hat), look.head.skin.r});
+        EXPECT_FALSE(isRed(shirt)) << i;
+        EXPECT_FALSE(look.head.hat != person::Hat::None && isRed(look.head.hatColor)) << i;
+        const person::Look runner = person::runnerLook(i);
+        EXPECT_TRUE(isRed(runner.shirt->color)) << i;
+        EXPECT_TRUE(runner.head.hat != person::Hat::None && isRed(runner.head.hatColor)) << i;
+    }
+    EXPECT_EQ(looks.size(), person::kLookCount);
+    EXPECT_GE(person::kLookCount, 8u);
 }
 
 }  // namespace

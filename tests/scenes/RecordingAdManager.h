@@ -40,7 +40,7 @@ private:
 };
 
 // Adds a recording manager on its own root object (kept across loads); being
-// the newest, it becomes AdmobAdsManager::Instance.
+// the newest, it becomes AdmobAdsManager::_instance.
 RecordingAdManager& addRecordingAdManager();
 
 }  // namespace stampede::test

@@ -45,51 +45,5 @@ TEST_F(SimulationLifecycleTest, AResetDropsWhatIsPendingAndLetsTheGameRunAgain) 
     EXPECT_NEAR(Networks::now(), before + 1.0, 1e-9) << "still one tick hook after the reset";
 }
 
-TEST_F(SimulationLifecycleTest, ScriptWordsReadIntoBehaviours) {
-    struct Case {
-        const char* words;
-        bool ok;
-        Outcome kind;
-        int code;
-        double latency;
-    };
-    const Case cases[] = {
-        {"fill", true, Outcome::Fill, UnitBehaviour::kUsualCode, 0.5},
-        {"nofill latency 2", true, Outcome::NoFill, UnitBehaviour::kUsualCode, 2.0},
-        {"error 3", true, Outcome::Error, 3, 0.5},
-        {"  showfail   latency 0 ", true, Outcome::ShowFail, UnitBehaviour::kUsualCode, 0.0},
-        {"", false, Outcome::Fill, 0, 0},
-        {"boom", false, Outcome::Fill, 0, 0},
-        {"error", false, Outcome::Fill, 0, 0},
-        {"error x", false, Outcome::Fill, 0, 0},
-        {"error -2", false, Outcome::Fill, 0, 0},
-        {"fill latency", false, Outcome::Fill, 0, 0},
-        {"fill latency -1", false, Outcome::Fill, 0, 0},
-        {"fill latency nan", false, Outcome::Fill, 0, 0},
-        {"fill soon", false, Outcome::Fill, 0, 0},
-        {"fill latency 1 more", false, Outcome::Fill, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.words);
-        const BehaviourParse parsed = parseBehaviour(c.words);
-        ASSERT_EQ(parsed.behaviour.has_value(), c.ok) << parsed.error;
-        if (!c.ok) {
-            EXPECT_FALSE(parsed.error.empty());
-            continue;
-        }
-        EXPECT_EQ(parsed.behaviour->kind, c.kind);
-        EXPECT_EQ(parsed.behaviour->errorCode, c.code);
-        EXPECT_DOUBLE_EQ(parsed.behaviour->latency, c.latency);
-    }
-
-    EXPECT_EQ(parseInitBehaviour("never").behaviour.value().kind, InitOutcome::Never);
-    const auto failing = parseInitBehaviour("fail latency 1.5");
-    ASSERT_TRUE(failing.behaviour);
-    EXPECT_EQ(failing.behaviour->kind, InitOutcome::Fail);
-    EXPECT_DOUBLE_EQ(failing.behaviour->latency, 1.5);
-    EXPECT_FALSE(parseInitBehaviour("maybe").behaviour);
-    EXPECT_FALSE(parseInitBehaviour("ok latency").behaviour);
-}
-
 }  // namespace
 }  // namespace stampede::sdk::test

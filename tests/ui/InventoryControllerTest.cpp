@@ -29,9 +29,10 @@ protected:
             auto& root = engine::GameObject::Create("Menu");
             store = &root.AddComponent<DataController>();
             menu = &root.AddComponent<MainMenuController>();
-            for (int k = 0; k < 9; ++k) {
-                menu->panels.emplace_back(
-                    &engine::GameObject::Create("P" + std::to_string(k)).AddComponent<engine::Canvas>());
+            for (std::size_t k = 0; k < kMenuPanelCount; ++k) {
+                std::string name(1, 'P');
+                name += std::to_string(k);
+                menu->panels.emplace_back(&engine::GameObject::Create(name).AddComponent<engine::Canvas>());
             }
             inventory = &root.AddComponent<InventoryController>();
             for (std::int32_t price : {0, 150, 100}) {

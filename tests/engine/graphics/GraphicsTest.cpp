@@ -84,6 +84,24 @@ TEST_F(GraphicsTest, CompositesKeepPartsFacingOutEvenWhenMirrored) {
     }
 }
 
+// A painted part keeps its colour and leaves the parts around it white, in
+// whichever order they were added; a composite with none stays uncoloured.
+TEST_F(GraphicsTest, CompositesKeepEachPartsVertexColours) {
+    const auto box = makeBox({1, 1, 1});
+    const glm::vec4 hair{0.3f, 0.2f, 0.1f, 1.0f};
+    Mesh head;
+    head.append(*box);
+    EXPECT_TRUE(head.colors.empty());
+    head.append(*box, glm::mat4(1.0f), hair);
+    Mesh whole;
+    whole.append(*box);
+    whole.append(head);
+    ASSERT_EQ(whole.colors.size(), whole.vertices.size());
+    const std::size_t part = box->vertices.size();
+    for (std::size_t i = 0; i < whole.colors.size(); ++i)
+        EXPECT_EQ(whole.colors[i], i >= 2 * part ? hair : glm::vec4(1.0f)) << "vertex " << i;
+}
+
 // Models share their material: a new texture on it shows on all of them.
 TEST_F(GraphicsTest, ASharedMaterialChangesEveryModelThatUsesIt) {
     auto bullSkin = std::make_shared<Material>("Bull");

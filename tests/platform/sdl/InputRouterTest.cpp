@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Scrollbar.h"
+#include "gameplay/MouseLookAdvanced.h"
 #include "platform/sdl/InputRouter.h"
 #include "scenes/SceneKit.h"
 #include "support/EngineFixture.h"
@@ -284,6 +285,19 @@ TEST_F(InputRouterTest, MouseButtonsWheelAndKeys) {
     send({key(SDLK_a, false)});
     EXPECT_TRUE(input().keyUp("A"));
     EXPECT_FLOAT_EQ(input().axis("Mouse ScrollWheel"), 0.0f);  // this frame's wheel only
+}
+
+// The free-look camera sinks on the shift key as the keyboard reports it.
+TEST_F(InputRouterTest, LeftShiftFromTheKeyboardSinksTheFreeLookCamera) {
+    stampede::MouseLookAdvanced* look = nullptr;
+    build(
+        [&] { look = &engine::GameObject::Create("FreeLook").AddComponent<stampede::MouseLookAdvanced>(); });
+    input().lockState = engine::CursorLockMode::Locked;
+    const float height = look->transform().position().y;
+    send({key(SDLK_SPACE, true), key(SDLK_LSHIFT, true)});
+    step();
+    EXPECT_FLOAT_EQ(look->verticalAcceleration, -1.0f) << "Left Shift wins over Space";
+    EXPECT_LT(look->transform().position().y, height);
 }
 
 struct AxisCase {

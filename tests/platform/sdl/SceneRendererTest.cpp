@@ -11,18 +11,17 @@
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Primitives.h"
+#include "engine/graphics/Sky.h"
 #include "engine/physics/Rigidbody.h"
+#include "platform/sdl/OffscreenRenderFixture.h"
 #include "platform/sdl/RenderStats.h"
-#include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/Screenshot.h"
-#include "platform/sdl/Window.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
 using namespace engine::graphics;
 
-constexpr glm::ivec2 kSize{320, 180};
+constexpr glm::ivec2 kSize = stampede::test::OffscreenRenderFixture::kRenderSize;
 constexpr glm::vec4 kSky{0.2f, 0.4f, 0.8f, 1.0f};
 
 struct Rgb {
@@ -30,22 +29,8 @@ struct Rgb {
     int sum() const { return r + g + b; }
 };
 
-class SceneRendererTest : public stampede::test::EngineFixture {
+class SceneRendererTest : public stampede::test::OffscreenRenderFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        auto opened =
-            platform::sdl::Window::open(platform::sdl::WindowOptions::offscreenOf(kSize.x, kSize.y));
-        if (!opened.window) GTEST_SKIP() << "no OpenGL ES 3 context can be made here: " << opened.error;
-        window_ = std::move(opened.window);
-        renderer_ = std::make_unique<platform::sdl::SceneRenderer>();
-    }
-    void TearDown() override {
-        renderer_.reset();
-        window_.reset();
-        EngineFixture::TearDown();
-    }
-
     // A camera 6 m behind the origin looking along +Z, the sun over its shoulder.
     engine::GameObject& cameraAndSun() {
         auto& camera = engine::GameObject::Create("Camera");
@@ -72,14 +57,23 @@ protected:
         return platform::sdl::readFrame(kSize.x, kSize.y);
     }
 
+    // Where a world point lands on the screen, in pixels from the top left.
+    static glm::ivec2 onScreen(const engine::GameObject& camera, glm::vec3 world) {
+        const auto& view = *camera.GetComponent<Camera>();
+        const glm::vec4 clip = view.projectionMatrix(static_cast<float>(kSize.x) / kSize.y) *
+                               view.viewMatrix() * glm::vec4(world, 1.0f);
+        return {static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(kSize.x)),
+                static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(kSize.y))};
+    }
+    static Rgb at(const platform::sdl::Pixels& frame, glm::ivec2 pixel) {
+        return at(frame, pixel.x, pixel.y);
+    }
+
     static Rgb at(const platform::sdl::Pixels& frame, int x, int y) {
         const std::uint32_t p = frame.at(x, y);
         return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xff),
                 static_cast<int>((p >> 8) & 0xff)};
     }
-
-    std::unique_ptr<platform::sdl::Window> window_;
-    std::unique_ptr<platform::sdl::SceneRenderer> renderer_;
 };
 
 TEST_F(SceneRendererTest, WithoutACameraOnlyTheDefaultColourIsDrawn) {
@@ -107,7 +101,7 @@ TEST_F(SceneRendererTest, AModelInFrontOfTheCameraIsLitOverTheSky) {
     EXPECT_NEAR(corner.r, 51, 2);
 }
 
-TEST_F(SceneRendererTest, ACrowdSharingAMeshIsOneDrawCallWhateverItsColours) {
+TEST_F(SceneRendererTest, ACrowdSharingAMeshIsOneDrawCallPerPassWhateverItsColours) {
     loadScene("Crowd", [&](engine::Scene&) {
         cameraAndSun();
         auto limb = makeCapsule(0.1f, 0.5f, Detail::Low);
@@ -119,9 +113,10 @@ TEST_F(SceneRendererTest, ACrowdSharingAMeshIsOneDrawCallWhateverItsColours) {
         }
     });
     draw();
-    EXPECT_EQ(platform::sdl::renderStats().drawCalls, 1);
+    // One call into the sun's shadow map, one for the camera.
+    EXPECT_EQ(platform::sdl::renderStats().drawCalls, 2);
     EXPECT_EQ(platform::sdl::renderStats().triangles,
-              200 * static_cast<long long>(makeCapsule(0.1f, 0.5f, Detail::Low)->triangleCount()));
+              2 * 200 * static_cast<long long>(makeCapsule(0.1f, 0.5f, Detail::Low)->triangleCount()));
 }
 
 TEST_F(SceneRendererTest, MeshesAndTexturesAreUploadedOnceAndAgainOnlyWhenChanged) {
@@ -150,7 +145,9 @@ TEST_F(SceneRendererTest, MeshesAndTexturesAreUploadedOnceAndAgainOnlyWhenChange
     EXPECT_GT(centre.r, 3 * std::max(centre.g, 1));
 }
 
-TEST_F(SceneRendererTest, ABodyCastsABlobShadowOnTheGroundButSceneryDoesNot) {
+// Where no shadow map can be made, bodies get a soft blob on the ground.
+TEST_F(SceneRendererTest, WithoutAShadowMapABodyCastsABlobShadowButSceneryDoesNot) {
+    renderer_ = std::make_unique<platform::sdl::SceneRenderer>(platform::sdl::SceneRenderer::Options{false});
     engine::GameObject* camera = nullptr;
     loadScene("Shadow", [&](engine::Scene&) {
         camera = &cameraAndSun();
@@ -163,17 +160,60 @@ TEST_F(SceneRendererTest, ABodyCastsABlobShadowOnTheGroundButSceneryDoesNot) {
         model("Rock", ball, grass, {-1.5f, 1.5f, 0.0f});
     });
     const auto frame = draw();
-    const auto& view = *camera->GetComponent<Camera>();
-    const glm::mat4 viewProjection =
-        view.projectionMatrix(static_cast<float>(kSize.x) / kSize.y) * view.viewMatrix();
-    const auto groundBelow = [&](float x) {
-        const glm::vec4 clip = viewProjection * glm::vec4(x, 0.0f, 0.0f, 1.0f);
-        const float sx = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(kSize.x);
-        const float sy = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(kSize.y);
-        return at(frame, static_cast<int>(sx), static_cast<int>(sy)).sum();
-    };
+    const auto groundBelow = [&](float x) { return at(frame, onScreen(*camera, {x, 0.0f, 0.0f})).sum(); };
     EXPECT_LT(groundBelow(1.5f) + 30, groundBelow(-1.5f));
     EXPECT_EQ(platform::sdl::renderStats().drawCalls, 3);  // the ground, both balls at once, the shadows
+}
+
+TEST_F(SceneRendererTest, TheShadowMapDarkensTheGroundUnderABuilding) {
+    engine::GameObject* camera = nullptr;
+    loadScene("Street", [&](engine::Scene&) {
+        camera = &engine::GameObject::Create("Camera");
+        camera->transform().localPosition = {0.0f, 6.0f, -8.0f};
+        camera->transform().LookAt({0.0f, 0.0f, 2.0f});
+        camera->AddComponent<Camera>().backgroundColor = kSky;
+        // The sun low behind the building: its shadow falls towards the camera.
+        auto& sun = engine::GameObject::Create("Sun");
+        sun.transform().setEulerAngles({45.0f, 180.0f, 0.0f});
+        sun.AddComponent<Light>();
+        auto asphalt = std::make_shared<Material>("Asphalt", glm::vec4(0.6f, 0.6f, 0.6f, 1));
+        model("Ground", makePlane(40, 40), asphalt, {0, 0, 0}).GetComponent<MeshRenderer>()->castShadows =
+            false;
+        // Scenery, no physics body: a building casts a real shadow all the same.
+        model("Building", makeBox({2, 3, 2}), asphalt, {0, 1.5f, 3});
+    });
+    const auto frame = draw();
+    ASSERT_TRUE(renderer_->castsRealShadows());
+    const int shadowed = at(frame, onScreen(*camera, {0.0f, 0.0f, 0.5f})).sum();
+    const int open = at(frame, onScreen(*camera, {4.0f, 0.0f, 0.5f})).sum();
+    const int behindTheCamerasSide = at(frame, onScreen(*camera, {0.0f, 0.0f, -4.0f})).sum();
+    EXPECT_LT(shadowed + 60, open);
+    EXPECT_NEAR(behindTheCamerasSide, open, 12) << "the shadow ends where the building's top edge puts it";
+}
+
+TEST_F(SceneRendererTest, TheSkyFillsWhatTheSceneLeavesAndTheHazeSwallowsTheDistance) {
+    engine::GameObject* camera = nullptr;
+    constexpr glm::vec3 kHorizon{0.9f, 0.7f, 0.5f};
+    loadScene("Haze", [&](engine::Scene&) {
+        camera = &cameraAndSun();
+        auto& sky = camera->AddComponent<Sky>();
+        sky.zenithColor = {0.1f, 0.2f, 0.9f};
+        sky.horizonColor = kHorizon;
+        sky.fogStart = 10.0f;
+        sky.fogEnd = 30.0f;
+        auto red = std::make_shared<Material>("Red", glm::vec4(0.9f, 0.1f, 0.1f, 1));
+        model("Near", makeBox({1, 1, 1}), red, {-1.0f, 1.0f, 0.0f});
+        model("Far", makeBox({6, 6, 6}), red, {10.0f, 1.0f, 60.0f});
+    });
+    const auto frame = draw();
+    const Rgb top = at(frame, kSize.x / 2, 1);
+    EXPECT_GT(top.b, 150);
+    EXPECT_LT(top.r, 120) << "towards the zenith";
+    const Rgb near = at(frame, onScreen(*camera, {-1.0f, 1.0f, -0.5f}));
+    EXPECT_GT(near.r, 2 * near.g) << "near things keep their colour";
+    const Rgb far = at(frame, onScreen(*camera, {10.0f, 1.0f, 57.0f}));
+    EXPECT_NEAR(far.r, 230, 6);
+    EXPECT_NEAR(far.g, 178, 6) << "far things take the horizon's colour";
 }
 
 }  // namespace
