@@ -1,5 +1,7 @@
 #pragma once
 
+// The web build takes <coroutine> from platform/web/std:
+// docs/decisions.md, "The browser build fills four gaps of emcc's C++ library from one folder".
 #include <coroutine>
 #include <exception>
 #include <utility>

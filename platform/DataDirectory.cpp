@@ -55,8 +55,12 @@ void createDataDirectory(const std::filesystem::path& directory) {
         if (::mkdir(partial.c_str(), 0700) == 0) {
             continue;
         }
-        if (errno != EEXIST) {
-            throw std::system_error(errno, std::generic_category(), "cannot create " + partial.string());
+        // An existing directory is fine whatever mkdir says of it: not every
+        // system answers EEXIST for "/" (the browser's file system says ENOENT).
+        const int why = errno;
+        std::error_code probe;
+        if (why != EEXIST && !std::filesystem::is_directory(partial, probe)) {
+            throw std::system_error(why, std::generic_category(), "cannot create " + partial.string());
         }
     }
     std::error_code error;

@@ -9,14 +9,10 @@
 #include <string_view>
 
 namespace platform::sdl {
-namespace {
-
-constexpr std::array<std::string_view, 4> kDriverParts{"/dri/", "libEGL_mesa", "libLLVM", "libglapi"};
-
-}  // namespace
 
 void keepGlDriverLoaded() {
 #ifdef __linux__
+    constexpr std::array<std::string_view, 4> kDriverParts{"/dri/", "libEGL_mesa", "libLLVM", "libglapi"};
     std::ifstream maps("/proc/self/maps");
     std::set<std::string> paths;
     std::string line;

@@ -26,8 +26,17 @@ bool isSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-// A display to show a window on, or a video driver the player chose.
-bool displayNamed() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER"); }
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
+// A display to show a window on, or a video driver the player chose; a
+// browser page always has its canvas.
+bool displayNamed() {
+    return kInBrowser || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
+}
 
 bool isInvisible(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
@@ -70,6 +79,7 @@ Window::Opened Window::open(const WindowOptions& options) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        options.width, options.height, flags);
     if (window->window_ == nullptr) {
@@ -107,6 +117,8 @@ Window::~Window() {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
+    // The browser shows a frame once the frame function returns; WebGL waits on no fence.
+    if (kInBrowser) return;
     // At most one frame queued behind the one being drawn. A shown window's
     // swap holds the loop back by itself; a surface nobody sees (SDL's
     // offscreen driver) swaps nothing, and the driver would queue every
@@ -124,6 +136,18 @@ void Window::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     refreshSize();
+}
+
+void Window::resize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    refreshSize();
+}
+
+glm::ivec2 Window::size() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {width, height};
 }
 
 void Window::refreshSize() {

@@ -17,6 +17,9 @@ struct WindowOptions {
     // No display needed: SDL's offscreen driver over EGL (Mesa's software
     // renderer on a machine without a GPU). Screenshots and render tests.
     bool offscreen = false;
+    // The drawable at the screen's own pixels where it has more than the
+    // window's size says (a browser's device pixel ratio).
+    bool highDpi = false;
 
     // A picture of `width` x `height` without a display, as fast as it draws.
     static WindowOptions offscreenOf(int width, int height) {
@@ -44,6 +47,9 @@ public:
 
     void swap();
     void toggleFullscreen();
+    // In the window system's units (CSS pixels in a browser).
+    void resize(int width, int height);
+    glm::ivec2 size() const;
     // The size of the picture the window shows, in pixels, as of the last
     // refresh: after opening, each full-screen change and each size change.
     glm::ivec2 drawableSize() const { return size_; }

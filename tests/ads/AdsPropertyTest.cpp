@@ -19,6 +19,7 @@
 #include "engine/Preferences.h"
 #include "sdk/Admob.h"
 #include "sdk/simulated/SimulationCore.h"
+#include "support/WebSkips.h"
 
 namespace stampede::test {
 namespace {
@@ -338,7 +339,9 @@ protected:
         };
         // The reward oracle follows an echo of the rewarded unit when it is
         // delivered, so those stay on the main thread.
-        const bool otherThread = unit != ids.Pelora_RewardedVideo && std::bernoulli_distribution(0.5)(rng);
+        // The web build runs one thread: there every answer comes on it, from the same random session.
+        const bool otherThread =
+            unit != ids.Pelora_RewardedVideo && std::bernoulli_distribution(0.5)(rng) && kThreadsAvailable;
         if (unit == ids.Pelora_RewardedVideo && which >= 2) {
             sdk::LedgerEntry echo;
             echo.operation = which == 2 ? "showfailure" : which == 5 ? "showstart" : "showcomplete";

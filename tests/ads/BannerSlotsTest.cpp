@@ -16,8 +16,6 @@ using S = AdsLoadingStatus;
 using sdk::UnitBehaviour;
 using M = AdmobAdsManager;
 
-constexpr double kNever = 1e6;
-
 // What a test needs to know of one slot, by the names the game uses.
 struct Slot {
     const char* name;

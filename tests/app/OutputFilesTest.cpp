@@ -14,6 +14,7 @@
 #include "platform/DataDirectoryLock.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "support/ScopedEnv.h"
+#include "support/WebSkips.h"
 #include "tests/app/ScriptRun.h"
 
 namespace stampede::test {
@@ -108,6 +109,7 @@ TEST(OutputFiles, AnIconThatCannotBeWrittenWholeIsAFailure) {
 
 // The window writes the trace it is given, as the headless runs do.
 TEST(OutputFiles, TheWindowWritesItsTrace) {
+    STAMPEDE_SKIP_ON_WEB("opens no window under Node");
     const ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
     const Saves saves;
     const auto trace = saves.directory / "window.jsonl";

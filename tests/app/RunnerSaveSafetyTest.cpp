@@ -13,6 +13,7 @@
 #include "app/TraceWriter.h"
 #include "platform/DataDirectoryLock.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
+#include "support/WebSkips.h"
 #include "tests/app/ScriptRun.h"
 
 namespace stampede::test {
@@ -78,6 +79,7 @@ TEST(RunnerSaveSafety, TraceRefusesTheScriptAndTheSaveData) {
 // A copy refused because another one plays with the same saves opens no
 // output: the running copy's trace is left as it is.
 TEST(RunnerSaveSafety, ARefusedSecondCopyLeavesTheTraceAlone) {
+    STAMPEDE_NEEDS_FILE_LOCKS();
     const stampede_test::TempDirectory data;
     const auto trace = data / "run.jsonl";
     std::ofstream(trace) << "{\"kind\":\"scene\"}\n";

@@ -7,6 +7,7 @@
 
 #include "platform/DataDirectoryLock.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
+#include "support/WebSkips.h"
 #include "tests/app/ScriptRun.h"
 
 namespace stampede::test {
@@ -264,6 +265,7 @@ TEST(ScenarioRunner, SaveDataStaysInTheDataDirectoryAndOnlyThere) {
 // A second copy of the game on the same saves stops before it touches them;
 // scenarios run in their own directories, so they never meet a game.
 TEST(ScenarioRunner, SecondGameOnTheSameSavesStopsWithItsOwnStatus) {
+    STAMPEDE_NEEDS_FILE_LOCKS();
     const stampede_test::TempDirectory data;
     const ScriptFile earn(
         "ads admob appOpenId nofill\n"

@@ -179,7 +179,9 @@ class VolumeWrite : public DataControllerTest,
                     public ::testing::WithParamInterface<std::tuple<VolumeCase, bool /*music*/>> {};
 
 TEST_P(VolumeWrite, ComparesWithTheCacheAsItIs) {
-    const auto& [c, music] = GetParam();
+    // Named one by one: lambdas cannot capture structured bindings with Clang 14 (the web build).
+    const VolumeCase& c = std::get<0>(GetParam());
+    const bool music = std::get<1>(GetParam());
     const std::string key = music ? "music" : "sfx";
     auto read = [&] { return music ? store().musicVolume() : store().sfxVolume(); };
     auto write = [&](float v) { music ? store().setMusicVolume(v) : store().setSfxVolume(v); };

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
+#include "support/WebSkips.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ TEST_F(EngineApplication, ServicesRecordWhatTheGameAsked) {
 // ---------------------------------------------------------------- main-thread queue
 
 TEST_F(EngineApplication, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFrameOnTheMainThread) {
+    STAMPEDE_NEEDS_THREADS();
     auto& probe = GameObject::Create("P").AddComponent<Probe>(calls, "P");
     step();
     calls.clear();
@@ -202,6 +204,7 @@ TEST_F(EngineApplication, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFram
 }
 
 TEST_F(EngineApplication, WorkFromManyThreadsIsNeverLostAndKeepsEachThreadsOrder) {
+    STAMPEDE_NEEDS_THREADS();
     constexpr std::size_t kThreads = 8;
     constexpr int kEach = 500;
     std::vector<std::vector<int>> seen(kThreads);
@@ -252,6 +255,7 @@ TEST_F(EngineApplication, QueuedWorkWaitsWhilePausedAndRunsOnResume) {
 
 // An SDK thread may answer after the game has shut down; that is no crash.
 TEST_F(EngineApplication, WorkPostedFromAnotherThreadAfterShutdownIsDropped) {
+    STAMPEDE_NEEDS_THREADS();
     shutDownRuntime();
     bool ran = false;
     std::thread late([&] { MainThreadQueue::post([&] { ran = true; }); });

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/StaticState.h"
 #include "support/EngineFixture.h"
+#include "support/WebSkips.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ TEST_F(EngineEvent, HandlerThatChangesTheListAndRaisesAgainSeesEachRaiseOnItsOwn
 }
 
 TEST_F(EngineEvent, ConcurrentSubscribesFromManyThreadsLoseNothing) {
+    STAMPEDE_NEEDS_THREADS();
     constexpr int kThreads = 8, kEach = 150;
     std::vector<Listener*> listeners;
     for (int t = 0; t < kThreads; ++t) listeners.push_back(&make(numbered("T", t).c_str()));

@@ -116,7 +116,10 @@ TEST_F(LevelSetupTest, LevelManagerOnlyActivatesTheChosenLevel) {
 }
 
 TEST_F(LevelSetupTest, InventoryManagerShowsThePictureOfTheChosenSlot) {
-    for (const auto& [slot, sprite] : std::vector<std::pair<int, std::string>>{{1, "skin1"}, {9, "before"}}) {
+    for (const auto& choice : std::vector<std::pair<int, std::string>>{{1, "skin1"}, {9, "before"}}) {
+        // Named one by one: lambdas cannot capture structured bindings with Clang 14 (the web build).
+        const int slot = choice.first;
+        const std::string& sprite = choice.second;
         engine::Image* image = nullptr;
         loadLevel([&] {
             DataController::setLastSelectedInventoryItem(slot);

@@ -12,6 +12,7 @@
 
 #include "platform/DataDirectoryLock.h"
 #include "platform/TempDirectory.h"
+#include "support/WebSkips.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using platform::DataDirectoryInUse;
 using platform::DataDirectoryLock;
 
 TEST(DataDirectoryLockTest, OneHolderPerDirectory) {
+    STAMPEDE_NEEDS_FILE_LOCKS();
     stampede_test::TempDirectory saves;
     stampede_test::TempDirectory otherSaves;
     {
@@ -43,6 +45,7 @@ TEST(DataDirectoryLockTest, OneHolderPerDirectory) {
 
 // A game that was killed leaves no lock behind.
 TEST(DataDirectoryLockTest, AnotherProcessHoldsItUntilItDies) {
+    STAMPEDE_NEEDS_FORK();
     stampede_test::TempDirectory saves;
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -73,6 +76,7 @@ TEST(DataDirectoryLockTest, AnotherProcessHoldsItUntilItDies) {
 // Only a lock on a regular file keeps a second copy off the saves: anything
 // else at the lock's name is refused, and left as it is.
 TEST(DataDirectoryLockTest, AnythingButARegularFileAtItsNameIsRefused) {
+    STAMPEDE_NEEDS_FILE_LOCKS();
     struct Case {
         const char* name;
         void (*make)(const std::filesystem::path& lock);

@@ -18,6 +18,7 @@
 #include "platform/FullDiskVfs.h"
 #include "platform/StoreTest.h"
 #include "platform/Unprivileged.h"
+#include "support/WebSkips.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ void directoryWhereTheLogGoes(const std::filesystem::path& file) {
 class UnreadableFileTest : public StoreFailureTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableFileTest, IsLeftAsItIsAndTheSessionRunsFromMemory) {
+    STAMPEDE_NEEDS_FORK();
     seedCoins();
     GetParam().prepare(file());
     if (IsSkipped()) return;
@@ -130,6 +132,7 @@ struct ReadOnlyCase {
 class ReadOnlyFileTest : public StoreFailureTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
 
 TEST_P(ReadOnlyFileTest, IsReadAndTheSessionsChangesStayInMemory) {
+    STAMPEDE_NEEDS_FORK();
     if (!GetParam().ownedByPlayer && ::geteuid() != 0)
         GTEST_SKIP() << "only root can hand a file to another user";
     seedCoins();
@@ -164,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(ReadOnly, ReadOnlyFileTest,
 // Where nothing at all can be written, not even the log SQLite keeps beside
 // a store: the progress is read all the same, and the reason said once.
 TEST_F(StoreFailureTest, ASaveInAFolderThatCannotBeWrittenIsRead) {
+    STAMPEDE_NEEDS_FORK();
     seedCoins();
     ASSERT_EQ(::chown(file().c_str(), stampede_test::unprivilegedUid(), stampede_test::unprivilegedGid()), 0);
     ASSERT_EQ(::chmod(dir_.path().c_str(), 0500), 0);
@@ -177,6 +181,7 @@ TEST_F(StoreFailureTest, ASaveInAFolderThatCannotBeWrittenIsRead) {
 }
 
 TEST_F(StoreFailureTest, ASaveOnAReadOnlyMountIsRead) {
+    STAMPEDE_NEEDS_FORK();
     seedCoins();
     const auto before = snapshot();
     const std::string seen = stampede_test::onReadOnlyMount(dir_.path(), [&] { return session(file()); });
@@ -445,6 +450,7 @@ std::string foreignLog(const std::filesystem::path& scratch, bool writeAhead) {
 // A log beside the save that is not its own is never played into it: it is
 // moved aside untouched, said once, and the save is read as it is.
 TEST_F(StoreFailureTest, ALogOfAnotherFileIsSetAsideAndTheSaveRead) {
+    STAMPEDE_NEEDS_FORK();
     for (const bool writeAhead : {false, true}) {
         SCOPED_TRACE(writeAhead ? "another program's write-ahead log" : "another program's hot journal");
         const auto saves = dir_.path() / (writeAhead ? "wal" : "journal");

@@ -15,6 +15,7 @@
 
 #include "platform/TempDirectory.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
+#include "support/WebSkips.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ using platform::SqlitePreferenceBackend;
 // middle of a commit). Every value write() returned for must be there after,
 // and the file must open cleanly every time.
 TEST(SqlitePreferenceKillTest, WrittenValuesSurviveSigkill) {
+    STAMPEDE_NEEDS_FORK();
     stampede_test::TempDirectory dir;
     const auto file = SqlitePreferenceBackend::fileIn(dir.path());
     const unsigned seed = std::random_device{}();
@@ -108,6 +110,7 @@ TEST(SqlitePreferenceKillTest, WrittenValuesSurviveSigkill) {
 // A group of changes killed before it ends leaves none of them in the file;
 // once it has ended, all of them are there.
 TEST(SqlitePreferenceKillTest, AGroupReachesTheFileWholeOrNotAtAll) {
+    STAMPEDE_NEEDS_FORK();
     for (const bool ended : {false, true}) {
         SCOPED_TRACE(ended ? "killed after the group" : "killed inside the group");
         stampede_test::TempDirectory dir;

@@ -84,6 +84,9 @@ std::string asUnprivileged(const std::string& directory, const std::function<std
 std::string onReadOnlyMount(const std::string& directory, const std::function<std::string()>& body) {
     return inChild(
         [&]() -> std::string {
+#ifdef __EMSCRIPTEN__
+            return std::string(kNoMount) + "no mount namespace in the web build for " + directory;
+#else
             if (::unshare(CLONE_NEWNS) != 0)
                 return std::string(kNoMount) + "no mount namespace: " + std::strerror(errno);
             if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -94,6 +97,7 @@ std::string onReadOnlyMount(const std::string& directory, const std::function<st
                        " read-only: " + std::strerror(errno);
             }
             return {};
+#endif
         },
         body);
 }

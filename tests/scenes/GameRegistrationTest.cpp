@@ -87,7 +87,8 @@ protected:
     // registered one, must be found as exactly its own class.
     void expectEveryComponentResolves(const engine::GameObject& object, const std::string& path) {
         for (const auto& component : object.components()) {
-            const std::type_info& type = typeid(*component);
+            const engine::Component& part = *component;
+            const std::type_info& type = typeid(part);
             const engine::ClassInfo* cls = engine::Registry::classOf(*component);
             const bool ours = qualifiedName(type).starts_with("stampede::");
             if (!ours && cls == nullptr) continue;  // an engine part scripts do not reach (Canvas, Text...)

@@ -6,6 +6,7 @@
 #include "SdkTestSupport.h"
 #include "engine/Application.h"
 #include "engine/MainThreadQueue.h"
+#include "support/WebSkips.h"
 
 namespace stampede::sdk::test {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 class SimulationThreadingTest : public SdkTest {};
 
 TEST_F(SimulationThreadingTest, AnswersToCallsFromAWorkerThreadArriveOnTheMainThread) {
+    STAMPEDE_NEEDS_THREADS();
     admob().setBehaviour("*", UnitBehaviour::fill(0.0));  // answered from the calling thread at once
     PeloraRecorder recorder;
     initPelora(recorder);
@@ -59,6 +61,7 @@ TEST_F(SimulationThreadingTest, AnswersToCallsFromAWorkerThreadArriveOnTheMainTh
 // Meant for the ThreadSanitizer build as much as for this one: workers load,
 // script and query while the main thread ticks and receives the answers.
 TEST_F(SimulationThreadingTest, WorkersAndTheMainThreadShareTheNetworksSafely) {
+    STAMPEDE_NEEDS_THREADS();
     constexpr int kWorkers = 4;
     constexpr int kLoadsEach = 50;
     std::atomic<int> answers{0};

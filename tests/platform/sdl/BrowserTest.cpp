@@ -14,6 +14,7 @@
 
 #include "platform/TempDirectory.h"
 #include "platform/sdl/Browser.h"
+#include "support/WebSkips.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ protected:
 };
 
 TEST_F(BrowserTest, EachAddressTheGameAskedForOpensOnceAndIsNamed) {
+    STAMPEDE_SKIP_ON_WEB("opens addresses in a browser tab, and Node has none");
     const std::string store = "https://play.google.com/store/apps/details?id=com.stampede.game";
     std::vector<std::string> asked{store};
     platform::sdl::Browser browser;

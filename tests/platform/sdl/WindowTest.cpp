@@ -30,6 +30,10 @@ namespace {
 std::size_t heapInUse() {
 #ifdef STAMPEDE_SANITIZED_HEAP
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+    // emcc's C library has the older form only.
+    const struct mallinfo info = mallinfo();
+    return static_cast<std::size_t>(info.uordblks);
 #else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
