@@ -81,6 +81,13 @@ std::optional<std::string> StoreInspection::journalMismatch(const std::filesyste
     const std::string bytes = head(journal, 28);
     constexpr std::string_view kMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
     if (bytes.size() < 28 || std::string_view(bytes).substr(0, 8) != kMagic) return std::nullopt;
+    // The store's own set-up writes its first page through a journal before it
+    // switches to its write-ahead log; a game killed then leaves a journal of an
+    // empty database beside a file of at most that page. Playing it back only
+    // empties the new file again, so it is left to SQLite.
+    std::error_code noFile;
+    const auto size = std::filesystem::file_size(file, noFile);
+    if (bigEndianAt(bytes, 16, 4) == 0 && (noFile || size <= bigEndianAt(bytes, 24, 4))) return std::nullopt;
     const DatabaseHeader header = databaseHeader(file);
     if (header.empty || header.logsAhead) return "the save keeps a write-ahead log, never a rollback journal";
     if (header.valid && bigEndianAt(bytes, 24, 4) != header.pageSize) return "its pages are of another size";

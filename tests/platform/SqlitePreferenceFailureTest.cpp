@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -484,6 +485,36 @@ TEST_F(StoreFailureTest, ALogOfAnotherFileIsSetAsideAndTheSaveRead) {
         EXPECT_TRUE(setAside[0].string().starts_with(logName + ".not-ours-"));
         EXPECT_TRUE(contents(setAside[0]) == log) << "the log was changed";
         EXPECT_THAT(SqlitePreferenceBackend(where, {}).read("coins"), Optional(PreferenceValue(779)));
+    }
+}
+
+// A game killed while the store sets itself up leaves the journal of its first
+// page beside a file of at most that page: it is the store's own and says
+// nothing, where another file's journal would be set aside.
+TEST_F(StoreFailureTest, AnInterruptedSetUpsJournalIsItsOwn) {
+    for (const std::size_t fileSize : {std::size_t{0}, std::size_t{4096}}) {
+        SCOPED_TRACE("file of " + std::to_string(fileSize) + " bytes");
+        const auto saves = dir_.path() / ("setup-" + std::to_string(fileSize));
+        std::filesystem::create_directories(saves);
+        const auto where = SqlitePreferenceBackend::fileIn(saves);
+        writeFile(where.string(), std::string(fileSize, '\0'));
+        // A hot journal's header: magic, one record, nonce, a database of 0
+        // pages before the transaction, 512-byte sectors, 4096-byte pages.
+        std::string journal("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+        for (const std::uint32_t word : {1u, 0x1234u, 0u, 512u, 4096u}) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                journal.push_back(static_cast<char>((word >> shift) & 0xff));
+        }
+        journal.resize(512, '\0');
+        writeFile(where.string() + "-journal", journal);
+        reports_.clear();
+        {
+            SqlitePreferenceBackend store(where, [this](const std::string& m) { reports_.push_back(m); });
+            EXPECT_EQ(store.mode(), Mode::kSaving);
+            store.write("coins", 7);
+        }
+        EXPECT_THAT(reports_, ::testing::IsEmpty());
+        EXPECT_THAT(SqlitePreferenceBackend(where, {}).read("coins"), Optional(PreferenceValue(7)));
     }
 }
 
