@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <sstream>
+#include <variant>
 
 #include "app/DesktopFrame.h"
 #include "app/GameSession.h"
@@ -105,8 +106,8 @@ void WebGame::frame() {
     const glm::ivec2 size = p.window->drawableSize();
     p.router.setUi(&p.frame.ui());
     p.router.setWindowSize(size.x, size.y);
-    const platform::sdl::PageRequests requests = platform::sdl::pumpPageEvents(*p.window, p.router);
-    if (requests.toggleDebugOverlay) p.frame.toggleDebugOverlay();
+    // F1 reaches the engine's input with the other keys: one switch for the overlay and free-look.
+    platform::sdl::pumpPageEvents(*p.window, p.router);
     const double seconds = p.clock.lap();
     p.game.tick(seconds);
     p.browser.openNew(p.game.runtime().application().openedUrls, p.out, p.err);
@@ -123,7 +124,8 @@ void WebGame::frame() {
 std::string WebGame::query(const std::string& text) {
     const scenario::LineParse parsed = scenario::parseLine("print " + text, 1);
     if (!parsed.command) return "error: " + parsed.error.value_or("not a query");
-    const scenario::ScenarioRunner::Answer answer = parts_->queries->evaluate(parsed.command->query);
+    const scenario::ScenarioRunner::Answer answer =
+        parts_->queries->evaluate(std::get<scenario::commands::Print>(parsed.command->body).query);
     if (!answer.value) return "error: " + answer.error;
     return answer.value->shown;
 }

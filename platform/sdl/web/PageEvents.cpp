@@ -22,8 +22,7 @@ int scaled(int value, float scale) {
 
 }  // namespace
 
-PageRequests pumpPageEvents(const Window& window, InputRouter& router) {
-    PageRequests requests;
+void pumpPageEvents(const Window& window, InputRouter& router) {
     const glm::ivec2 size = window.size();
     const glm::ivec2 drawable = window.drawableSize();
     const float scaleX = size.x > 0 ? static_cast<float>(drawable.x) / static_cast<float>(size.x) : 1.0f;
@@ -45,18 +44,11 @@ PageRequests pumpPageEvents(const Window& window, InputRouter& router) {
                 event.motion.xrel = scaled(event.motion.xrel, scaleX);
                 event.motion.yrel = scaled(event.motion.yrel, scaleY);
                 break;
-            case SDL_KEYDOWN:
-                // F1 is also the game's own debug key (a level's free-look camera).
-                if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F1) {
-                    requests.toggleDebugOverlay = !requests.toggleDebugOverlay;
-                }
-                break;
             default:
                 break;
         }
         router.handle(event);
     }
-    return requests;
 }
 
 void fitCanvasToPage(Window& window) {

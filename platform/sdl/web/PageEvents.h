@@ -5,17 +5,12 @@ namespace platform::sdl {
 class InputRouter;
 class Window;
 
-// What the page asked of the frame since the last one.
-struct PageRequests {
-    bool toggleDebugOverlay = false;  // F1, which the game hears too
-};
-
 // Takes every pending SDL event of the page: the player's mouse, fingers and
 // keys go to the router in drawable pixels (SDL gives the mouse in CSS
 // pixels, fingers as fractions). Leaving and coming back is the page's
 // visibility (platform/web/PageLifecycle), so focus changes mean nothing
 // here, and a page is never quit from inside.
-PageRequests pumpPageEvents(const Window& window, InputRouter& router);
+void pumpPageEvents(const Window& window, InputRouter& router);
 
 // Keeps the canvas the size of the browser's window, at the device's pixel
 // ratio, through resizes and rotations.
