@@ -163,8 +163,8 @@ bool SqlitePreferenceBackend::openUsableFile() {
 
 void SqlitePreferenceBackend::setAsideForeignLogs() {
     for (const auto& [log, mismatch] :
-         {std::pair{files_.journal(), StoreInspection::journalMismatch(path(), files_.journal())},
-          std::pair{files_.wal(), StoreInspection::walMismatch(path(), files_.wal())}}) {
+         {std::pair{files_.journal(), StoreCheck::journalMismatch(path(), files_.journal())},
+          std::pair{files_.wal(), StoreCheck::walMismatch(path(), files_.wal())}}) {
         if (mismatch) {
             logSetAside(log, *mismatch, files_.moveLogAside(log));
         }
@@ -317,9 +317,9 @@ SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& prob
         // full disk could not grow: the saved values stay readable.
         sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
     }
-    const StoreInspection inspection(db_, path());
-    problem = inspection.problem();
-    return inspection.verdict();
+    const StoreCheck check(db_, path());
+    problem = check.problem();
+    return check.verdict();
 }
 
 bool SqlitePreferenceBackend::setUp() {

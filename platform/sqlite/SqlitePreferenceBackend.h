@@ -8,8 +8,8 @@
 
 #include "engine/PreferenceBackend.h"
 #include "platform/sqlite/Statement.h"
+#include "platform/sqlite/StoreCheck.h"
 #include "platform/sqlite/StoreFiles.h"
-#include "platform/sqlite/StoreInspection.h"
 
 struct sqlite3;
 
@@ -35,8 +35,8 @@ public:
     using ErrorReporter = std::function<void(const std::string&)>;
 
     static constexpr const char* kFileName = "preferences.sqlite";
-    static constexpr int kApplicationId = StoreInspection::kApplicationId;
-    static constexpr int kSchemaVersion = StoreInspection::kSchemaVersion;
+    static constexpr int kApplicationId = StoreCheck::kApplicationId;
+    static constexpr int kSchemaVersion = StoreCheck::kSchemaVersion;
 
     // The store's file inside a data directory.
     static std::filesystem::path fileIn(const std::filesystem::path& dataDirectory) {
@@ -74,7 +74,7 @@ public:
     bool persistent() const { return mode_ != Mode::kMemoryOnly; }
 
 private:
-    using Verdict = StoreInspection::Verdict;
+    using Verdict = StoreCheck::Verdict;
 
     struct Change {
         enum class Kind { kSet, kRemove, kRemoveAll } kind;

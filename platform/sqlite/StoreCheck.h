@@ -11,7 +11,7 @@ namespace platform {
 // Tells, by reading only, whether an open database is a store of this game:
 // intact, marked as ours (or an unmarked store of an earlier build, known by
 // its one table), and of a layout this build knows.
-class StoreInspection {
+class StoreCheck {
 public:
     enum class Verdict { kOurs, kDamaged, kForeign, kUnreadable, kTooNew };
 
@@ -21,7 +21,7 @@ public:
     static constexpr int kSchemaVersion = 1;
 
     // `db` is open on `file`.
-    StoreInspection(sqlite3* db, const std::filesystem::path& file);
+    StoreCheck(sqlite3* db, const std::filesystem::path& file);
 
     // Before the file is opened: why a log beside it cannot belong to it, by
     // the logs' and the file's headers; nothing when it may.
@@ -35,7 +35,7 @@ public:
     const std::string& problem() const { return problem_; }
 
 private:
-    Verdict inspect();
+    Verdict examine();
     Verdict failed(int code);
     // A file cut short reads as a smaller, valid store without a word from
     // SQLite: its length must be whole pages, as many as its header says.

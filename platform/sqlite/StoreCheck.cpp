@@ -1,4 +1,4 @@
-#include "platform/sqlite/StoreInspection.h"
+#include "platform/sqlite/StoreCheck.h"
 
 #include <sqlite3.h>
 
@@ -75,8 +75,8 @@ DatabaseHeader databaseHeader(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::optional<std::string> StoreInspection::journalMismatch(const std::filesystem::path& file,
-                                                            const std::filesystem::path& journal) {
+std::optional<std::string> StoreCheck::journalMismatch(const std::filesystem::path& file,
+                                                       const std::filesystem::path& journal) {
     // Only a hot journal is ever played back: it starts with its magic.
     const std::string bytes = head(journal, 28);
     constexpr std::string_view kMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
@@ -94,8 +94,8 @@ std::optional<std::string> StoreInspection::journalMismatch(const std::filesyste
     return std::nullopt;
 }
 
-std::optional<std::string> StoreInspection::walMismatch(const std::filesystem::path& file,
-                                                        const std::filesystem::path& wal) {
+std::optional<std::string> StoreCheck::walMismatch(const std::filesystem::path& file,
+                                                   const std::filesystem::path& wal) {
     const std::string bytes = head(wal, 32);
     if (bytes.size() < 32) return std::nullopt;  // empty: nothing to play back
     const std::uint32_t magic = bigEndianAt(bytes, 0, 4);
@@ -105,11 +105,11 @@ std::optional<std::string> StoreInspection::walMismatch(const std::filesystem::p
     return std::nullopt;
 }
 
-StoreInspection::StoreInspection(sqlite3* db, const std::filesystem::path& file)
-    : db_(db), file_(file), verdict_(inspect()) {}
+StoreCheck::StoreCheck(sqlite3* db, const std::filesystem::path& file)
+    : db_(db), file_(file), verdict_(examine()) {}
 
 // docs/decisions.md, "A save cut short by part of a page is damaged".
-bool StoreInspection::cutShort() {
+bool StoreCheck::cutShort() {
     std::error_code error;
     const auto size = std::filesystem::file_size(file_, error);
     unsigned char header[100] = {};
@@ -142,12 +142,12 @@ bool StoreInspection::cutShort() {
     return false;
 }
 
-StoreInspection::Verdict StoreInspection::failed(int code) {
+StoreCheck::Verdict StoreCheck::failed(int code) {
     problem_ = describe(db_, code);
     return meansDamagedFile(code) ? Verdict::kDamaged : Verdict::kUnreadable;
 }
 
-StoreInspection::Verdict StoreInspection::inspect() {
+StoreCheck::Verdict StoreCheck::examine() {
     if (cutShort()) {
         return Verdict::kDamaged;
     }
