@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ParticleSystem.h"
-#include "platform/sdl/OffscreenRenderFixture.h"
+#include "platform/sdl/ParticleRenderFixture.h"
 #include "platform/sdl/RenderStats.h"
 #include "platform/sdl/Screenshot.h"
 
@@ -15,33 +15,7 @@ using engine::GameObject;
 using engine::graphics::ParticleKind;
 using engine::graphics::ParticleSystem;
 
-constexpr glm::ivec2 kSize = OffscreenRenderFixture::kRenderSize;
-constexpr glm::vec4 kSky{0.1f, 0.1f, 0.3f, 1.0f};
-
-class ParticlePassTest : public OffscreenRenderFixture {
-protected:
-    // A camera 6 m behind the origin, 1 m up, looking along +Z.
-    static void camera() {
-        auto& eye = GameObject::Create("Camera");
-        eye.transform().localPosition = {0.0f, 1.0f, -6.0f};
-        eye.AddComponent<engine::graphics::Camera>().backgroundColor = kSky;
-    }
-    static ParticleSystem& system(const std::string& name, ParticleKind kind, GameObject* parent = nullptr) {
-        auto& made = GameObject::Create(name, parent).AddComponent<ParticleSystem>();
-        made.kind = kind;
-        made.color = {1.0f, 0.9f, 0.2f, 1.0f};
-        made.size = 0.4f;
-        return made;
-    }
-    platform::sdl::Pixels draw() {
-        platform::sdl::renderStats().reset();
-        renderer_->draw(kSize);
-        return platform::sdl::readFrame(kSize.x, kSize.y);
-    }
-    static int calls(ParticleKind kind) {
-        return platform::sdl::renderStats().particleDrawCalls[static_cast<std::size_t>(kind)];
-    }
-};
+using ParticlePassTest = ParticleRenderFixture;
 
 TEST_F(ParticlePassTest, EachKindIsOneCallHoweverManySystemsAndParticles) {
     ParticleSystem* dust = nullptr;
