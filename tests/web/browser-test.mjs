@@ -290,10 +290,12 @@ async function playAsAPhone(tab, url) {
   await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 2 }] });
   let step = 0;
   const knocked = await tab.until('someone knocked over', async () => {
-    // Sweeps slowly from side to side, so the bull turns through the crowd.
+    // The bull runs the way the finger is dragged: ahead, sweeping slowly
+    // from side to side so it turns through the crowd.
     step += 1;
     x = kPhone.width / 2 + Math.sin(step / 25) * 120;
-    await tab.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 2 }] });
+    const ahead = y - 90;
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: ahead, id: 2 }] });
     if (step === 30) await tab.picture('05-steering');
     // The counter on screen: the people still standing, counted every few seconds.
     const standing = Number(await tab.query('get EnemyCounter.me'));
