@@ -79,6 +79,7 @@ void registerSkinTag();
 // scenes/
 void registerLevelContent();
 void registerSkinPreview();
+void registerPreviewFraming();
 void registerWornSkin();
 
 void registerGame() {
@@ -157,6 +158,7 @@ void registerGame() {
     // scenes/
     registerLevelContent();
     registerSkinPreview();
+    registerPreviewFraming();
     registerWornSkin();
 }
 
