@@ -56,6 +56,7 @@ void registerPersonRagdoll();
 void registerRagDollController();
 void registerRotateobject();
 void registerScreenMarkers();
+void registerFollowsBody();
 void registerScriptLocalization();
 // ui/
 void registerAutopilotButtons();
@@ -135,6 +136,7 @@ void registerGame() {
     registerRagDollController();
     registerRotateobject();
     registerScreenMarkers();
+    registerFollowsBody();
     registerScriptLocalization();
     // ui/
     registerAutopilotButtons();
