@@ -288,9 +288,20 @@ SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::openReadOnly(std::stri
 }
 
 SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& problem, Access access) {
-    static constexpr const char* kUriParameters[] = {nullptr, "mode=ro", "mode=ro&vfs=unix-none",
-                                                     "immutable=1"};
-    const char* parameters = kUriParameters[static_cast<std::size_t>(access)];
+    const char* parameters = nullptr;
+    switch (access) {
+        case Access::kReadWrite:
+            break;
+        case Access::kReadOnly:
+            parameters = "mode=ro";
+            break;
+        case Access::kReadOnlyUnlocked:
+            parameters = "mode=ro&vfs=unix-none";
+            break;
+        case Access::kFileAlone:
+            parameters = "immutable=1";
+            break;
+    }
     const std::string name = files_.sqliteName(parameters);
     const int flags = parameters != nullptr ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
                                             : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
