@@ -80,6 +80,7 @@ void registerSkinTag();
 // scenes/
 void registerLevelContent();
 void registerSkinPreview();
+void registerPreviewFraming();
 void registerWornSkin();
 
 void registerGame() {
@@ -159,6 +160,7 @@ void registerGame() {
     // scenes/
     registerLevelContent();
     registerSkinPreview();
+    registerPreviewFraming();
     registerWornSkin();
 }
 
