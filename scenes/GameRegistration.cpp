@@ -53,6 +53,7 @@ void registerLevelObstacles();
 void registerMouseLookAdvanced();
 void registerMyGamePlay();
 void registerPersonRagdoll();
+void registerPropFade();
 void registerRagDollController();
 void registerRotateobject();
 void registerScreenMarkers();
@@ -133,6 +134,7 @@ void registerGame() {
     registerMouseLookAdvanced();
     registerMyGamePlay();
     registerPersonRagdoll();
+    registerPropFade();
     registerRagDollController();
     registerRotateobject();
     registerScreenMarkers();
