@@ -92,27 +92,31 @@ void main() {
 )";
 
 // The sky fills what the scene left empty (depth still at its clear value):
-// from the horizon's colour up to the zenith's, a little darker below.
+// from the horizon's colour up to the zenith's, a little darker below. The
+// view ray through a point of the far plane is linear across the screen, so
+// the corners' rays are interpolated and only the ray's slope is left to
+// each pixel.
 const char* const kSkyVertex = R"(#version 300 es
 const vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
-out vec2 screen;
+uniform mat4 screenToWorld;
+uniform vec3 cameraPosition;
+out vec3 ray;
 void main() {
-    screen = corners[gl_VertexID];
+    vec2 screen = corners[gl_VertexID];
+    vec4 far = screenToWorld * vec4(screen, 1.0, 1.0);
+    ray = far.xyz / far.w - cameraPosition;
     gl_Position = vec4(screen, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 screen;
-uniform mat4 screenToWorld;
-uniform vec3 cameraPosition;
+in vec3 ray;
 uniform vec3 zenithColor;
 uniform vec3 horizonColor;
 out vec4 outColor;
 void main() {
-    vec4 far = screenToWorld * vec4(screen, 1.0, 1.0);
-    float up = normalize(far.xyz / far.w - cameraPosition).y;
+    float up = ray.y * inversesqrt(dot(ray, ray));
     vec3 sky = up >= 0.0 ? mix(horizonColor, zenithColor, sqrt(up)) : horizonColor * (1.0 + up * 0.3);
     outColor = vec4(sky, 1.0);
 }
