@@ -53,6 +53,7 @@ void registerLevelObstacles();
 void registerMouseLookAdvanced();
 void registerMyGamePlay();
 void registerPersonRagdoll();
+void registerPropFade();
 void registerRagDollController();
 void registerRotateobject();
 void registerScreenMarkers();
@@ -79,6 +80,7 @@ void registerSkinTag();
 // scenes/
 void registerLevelContent();
 void registerSkinPreview();
+void registerPreviewFraming();
 void registerWornSkin();
 
 void registerGame() {
@@ -131,6 +133,7 @@ void registerGame() {
     registerMouseLookAdvanced();
     registerMyGamePlay();
     registerPersonRagdoll();
+    registerPropFade();
     registerRagDollController();
     registerRotateobject();
     registerScreenMarkers();
@@ -157,6 +160,7 @@ void registerGame() {
     // scenes/
     registerLevelContent();
     registerSkinPreview();
+    registerPreviewFraming();
     registerWornSkin();
 }
 

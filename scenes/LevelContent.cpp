@@ -175,8 +175,10 @@ void buildGround(const LevelPlan& plan, const levels::Palette& palette, GameObje
         ->castShadows = false;
 }
 
-void buildBlocks(const LevelPlan& plan, const levels::Palette& palette, GameObject& level) {
+void buildBlocks(const LevelPlan& plan, const levels::Palette& palette, GameObject& level,
+                 LevelObstacles& obstacles) {
     GameObject& blocks = GameObject::Create("Blocks", &level);
+    obstacles.looks.clear();
     for (std::size_t i = 0; i < plan.blocks.size(); ++i) {
         const levels::Block& b = plan.blocks[i];
         const glm::vec3 size{b.half.x * 2, b.height, b.half.y * 2};
@@ -186,8 +188,10 @@ void buildBlocks(const LevelPlan& plan, const levels::Palette& palette, GameObje
         const std::string materialName =
             plan.theme + "Block" + std::to_string(static_cast<int>(b.kind)) + "-" +
             std::to_string(b.kind == BlockKind::Building || b.kind == BlockKind::Container ? i % 3 : 0);
-        solid("Block" + std::to_string(i), blocks, mesh, textured(materialName, look.tint, look.surface),
-              {b.center.x, b.height / 2, b.center.y}, size);
+        GameObject& block =
+            solid("Block" + std::to_string(i), blocks, mesh, textured(materialName, look.tint, look.surface),
+                  {b.center.x, b.height / 2, b.center.y}, size);
+        obstacles.looks.emplace_back(block.GetComponent<engine::graphics::MeshRenderer>());
     }
 }
 
@@ -439,11 +443,12 @@ void buildPushVolumes(const LevelPlan& plan, GameObject& level) {
 void LevelContent::Awake() {
     const LevelPlan& p = levels::catalogue().at(plan);
     GameObject& level = gameObject();
-    levels::fillObstacles(p, level.AddComponent<LevelObstacles>());
+    auto& obstacles = level.AddComponent<LevelObstacles>();
+    levels::fillObstacles(p, obstacles);
     const levels::Palette& palette = levels::paletteFor(p.theme);
     buildSky(palette, level);
     buildGround(p, palette, level);
-    buildBlocks(p, palette, level);
+    buildBlocks(p, palette, level, obstacles);
     GameObject& decor = GameObject::Create("Decor", &level);
     for (std::size_t i = 0; i < p.spinners.size(); ++i) buildSpinner(p.spinners[i], decor, i);
     buildGate(p, level);

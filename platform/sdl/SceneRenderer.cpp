@@ -280,6 +280,7 @@ void SceneRenderer::collect(std::vector<Shadow>& shadows) {
         batch.instances.clear();
         batch.seeThrough = false;
     }
+    fadedInstances_ = 0;
     for (engine::Scene* scene : engine::SceneManager::loadedScenes()) {
         for (const auto& root : scene->rootObjects()) collectObject(*root, glm::mat4(1.0f), false, shadows);
     }
@@ -301,13 +302,17 @@ void SceneRenderer::collectObject(const engine::GameObject& object, const glm::m
         const std::shared_ptr<Texture> texture = material ? material->mainTexture : nullptr;
         meshFor(filter->mesh);
         if (texture) textures_.idFor(texture);
-        Batch& batch = batches_[{filter->mesh.get(), texture.get(), renderer->castShadows}];
+        const bool faded = renderer->opacity < 1.0f;
+        Batch& batch = batches_[{filter->mesh.get(), texture.get(), renderer->castShadows, faded}];
         batch.mesh = filter->mesh.get();
         batch.texture = texture.get();
         batch.castsShadows = renderer->castShadows;
-        const glm::vec4 colour = material ? material->color : glm::vec4(1.0f);
+        batch.faded = faded;
+        glm::vec4 colour = material ? material->color : glm::vec4(1.0f);
+        if (faded) colour.a *= std::max(renderer->opacity, 0.0f);
         batch.instances.push_back({model, colour});
         batch.seeThrough = batch.seeThrough || colour.a < 1.0f;
+        if (faded) ++fadedInstances_;
         if (!shadowMap_ && renderer->castShadows && inBody) addShadow(*filter->mesh, model, shadows);
     }
     for (const auto& child : object.children()) collectObject(*child, model, inBody, shadows);
@@ -385,7 +390,7 @@ void SceneRenderer::drawShadowMap(const glm::mat4& lightViewProjection) {
 }
 
 void SceneRenderer::drawBatches(const glm::mat4& viewProjection, const glm::mat4& shadowLookup,
-                                const engine::graphics::Camera& camera) {
+                                const engine::graphics::Camera& camera, bool faded) {
     glUseProgram(meshProgram_->id());
     glUniformMatrix4fv(meshProgram_->uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(meshProgram_->uniform("shadowLookup"), 1, GL_FALSE, glm::value_ptr(shadowLookup));
@@ -419,26 +424,39 @@ void SceneRenderer::drawBatches(const glm::mat4& viewProjection, const glm::mat4
     glActiveTexture(GL_TEXTURE0);
     const GLint texturedUniform = meshProgram_->uniform("textured");
 
-    // Casters first: they are the walls and bodies that hide most of the
-    // ground, which then costs no shading where it is hidden. Blending only
-    // where something is see-through: a software renderer pays for it per pixel.
-    for (const bool groundPass : {false, true}) {
+    const auto drawBatch = [&](const Batch& batch) {
+        bindInstances(batch);
+        glBindTexture(GL_TEXTURE_2D,
+                      batch.texture != nullptr ? textures_.idOf(batch.texture) : whiteTexture_);
+        glUniform1i(texturedUniform, batch.texture != nullptr ? 1 : 0);
+        const int indexCount = meshes_.at(batch.mesh).indexCount;
+        const auto count = static_cast<GLsizei>(batch.instances.size());
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++renderStats().drawCalls;
+        renderStats().triangles += static_cast<long long>(indexCount / 3) * count;
+    };
+    if (faded) {
+        // Over the finished scene, without hiding what lies behind them.
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
         for (const auto& [key, batch] : batches_) {
-            if (batch.instances.empty() || batch.castsShadows == groundPass) continue;
-            if (batch.seeThrough) {
-                glEnable(GL_BLEND);
-            } else {
-                glDisable(GL_BLEND);
+            if (batch.faded && !batch.instances.empty()) drawBatch(batch);
+        }
+        glDepthMask(GL_TRUE);
+    } else {
+        // Casters first: they are the walls and bodies that hide most of the
+        // ground, which then costs no shading where it is hidden. Blending only
+        // where something is see-through: a software renderer pays for it per pixel.
+        for (const bool groundPass : {false, true}) {
+            for (const auto& [key, batch] : batches_) {
+                if (batch.instances.empty() || batch.faded || batch.castsShadows == groundPass) continue;
+                if (batch.seeThrough) {
+                    glEnable(GL_BLEND);
+                } else {
+                    glDisable(GL_BLEND);
+                }
+                drawBatch(batch);
             }
-            bindInstances(batch);
-            glBindTexture(GL_TEXTURE_2D,
-                          batch.texture != nullptr ? textures_.idOf(batch.texture) : whiteTexture_);
-            glUniform1i(texturedUniform, batch.texture != nullptr ? 1 : 0);
-            const int indexCount = meshes_.at(batch.mesh).indexCount;
-            const auto count = static_cast<GLsizei>(batch.instances.size());
-            glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
-            ++renderStats().drawCalls;
-            renderStats().triangles += static_cast<long long>(indexCount / 3) * count;
         }
     }
     glEnable(GL_BLEND);
@@ -540,9 +558,13 @@ void SceneRenderer::draw(glm::ivec2 windowSize) {
     glFrontFace(GL_CW);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (!uploaded_.empty()) drawBatches(viewProjection, shadowLookup, *camera);
+    if (!uploaded_.empty()) drawBatches(viewProjection, shadowLookup, *camera, false);
     drawSky(viewProjection, *camera);
     drawBlobShadows(blobs, viewProjection);
+    if (fadedInstances_ > 0) {
+        glEnable(GL_CULL_FACE);
+        drawBatches(viewProjection, shadowLookup, *camera, true);
+    }
     particles_->draw(viewProjection, camera->viewMatrix());
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

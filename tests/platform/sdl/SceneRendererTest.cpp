@@ -216,4 +216,32 @@ TEST_F(SceneRendererTest, TheSkyFillsWhatTheSceneLeavesAndTheHazeSwallowsTheDist
     EXPECT_NEAR(far.g, 178, 6) << "far things take the horizon's colour";
 }
 
+// A faded renderer is drawn over what is behind it, which shows through;
+// back at full opacity it hides it again.
+TEST_F(SceneRendererTest, AFadedModelShowsWhatIsBehindItThrough) {
+    engine::GameObject* camera = nullptr;
+    MeshRenderer* wall = nullptr;
+    loadScene("Fade", [&](engine::Scene&) {
+        camera = &cameraAndSun();
+        model("Bull", makeBox({2, 2, 2}), std::make_shared<Material>("Red", glm::vec4(0.9f, 0.1f, 0.1f, 1)),
+              {0, 1, 4});
+        // Added after the bull but nearer the camera, so drawn solid it would hide it.
+        wall = model("Wall", makeBox({5, 3, 0.2f}),
+                     std::make_shared<Material>("Green", glm::vec4(0.1f, 0.9f, 0.1f, 1)), {0, 1, 0})
+                   .GetComponent<MeshRenderer>();
+    });
+    wall->opacity = 0.3f;
+    const auto faded = draw();
+    const Rgb through = at(faded, onScreen(*camera, {0.0f, 1.0f, 0.0f}));
+    EXPECT_GT(through.r, through.g) << "the red bull through the faded wall";
+    EXPECT_GT(through.g, through.b) << "tinted by the wall";
+    const Rgb overSky = at(faded, onScreen(*camera, {2.2f, 1.0f, 0.0f}));
+    EXPECT_GT(overSky.b, overSky.g) << "the sky through the wall where nothing else is";
+
+    wall->opacity = 1.0f;
+    const auto solid = draw();
+    const Rgb hidden = at(solid, onScreen(*camera, {0.0f, 1.0f, 0.0f}));
+    EXPECT_GT(hidden.g, 2 * hidden.r) << "solid again, the wall hides the bull";
+}
+
 }  // namespace
