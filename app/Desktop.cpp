@@ -17,6 +17,7 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
+#include "engine/Screen.h"
 #include "platform/DataDirectory.h"
 #include "platform/sdl/Browser.h"
 #include "platform/sdl/DesktopEvents.h"
@@ -146,6 +147,7 @@ int runScreenshot(const CommandLine& options, const std::optional<scenario::Scri
             code = runner.run();
         } else {
             game.start();
+            engine::Screen::setSize(size);
             const double at = options.at.value_or(0.0);
             const auto frames = std::max<long long>(1, std::llround(at / options.frameSeconds));
             for (long long i = 0; i < frames; ++i) {

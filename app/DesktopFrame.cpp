@@ -6,6 +6,7 @@
 
 #include "engine/Input.h"
 #include "engine/Runtime.h"
+#include "engine/Screen.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/RenderStats.h"
@@ -37,6 +38,8 @@ DesktopFrame::DesktopFrame(std::ostream& err) {
 DesktopFrame::~DesktopFrame() = default;
 
 const std::vector<platform::sdl::UiElement>& DesktopFrame::collect(glm::ivec2 windowSize) {
+    // What the game places over the 3D view next frame follows this shape.
+    engine::Screen::setSize(windowSize);
     scale_ = platform::sdl::uiScaleFor(windowSize.x, windowSize.y);
     elements_ = platform::sdl::collectUi(scale_);
     return elements_;

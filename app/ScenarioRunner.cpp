@@ -17,6 +17,7 @@
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
@@ -93,6 +94,7 @@ ScenarioRunner::ScenarioRunner(GameSession& session, const Script& script, Runne
 
 int ScenarioRunner::run() {
     session_.start();
+    engine::Screen::setSize(options_.windowSize);
     if (auto failure = checkOverrides()) {
         // An argument's fault, reported as the other argument errors are.
         err_ << "stampede: " << failure->message << '\n';

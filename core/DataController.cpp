@@ -108,7 +108,11 @@ void DataController::SetUnlockInventoryItem(std::int32_t itemID) {
 
 bool DataController::GetUnlockInventoryItem(std::int32_t itemID) {
     if (itemID == 0) engine::Preferences::SetInt(prefkeys::inventoryItemUnlocked(0), kUnlocked);
-    return engine::Preferences::HasKey(prefkeys::inventoryItemUnlocked(itemID));
+    return ownsInventoryItem(itemID);
+}
+
+bool DataController::ownsInventoryItem(std::int32_t itemID) {
+    return itemID == 0 || engine::Preferences::HasKey(prefkeys::inventoryItemUnlocked(itemID));
 }
 
 std::int32_t DataController::lastSelectedGameMode() {

@@ -41,6 +41,9 @@ public:
     // Skin slots; slot 0 is always unlocked.
     void SetUnlockInventoryItem(std::int32_t itemID);
     bool GetUnlockInventoryItem(std::int32_t itemID);
+    // The same answer without GetUnlockInventoryItem's write of slot 0's key,
+    // for what asks every frame (a label): a write is a commit to the save.
+    static bool ownsInventoryItem(std::int32_t itemID);
 
     // Last selections, not cached. lastSelectedLevel belongs to the mode
     // stored at the moment of the access.

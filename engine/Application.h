@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,10 @@ struct ApplicationState {
     bool keepScreenAwake = false;
     std::vector<std::string> openedUrls;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    bool wantPaused = false;         // what the platform reports: in the background or not
-    bool paused = false;             // what the game has been told
-    std::vector<bool> pauseChanges;  // reported since the last end of frame, oldest first
+    bool wantPaused = false;            // what the platform reports: in the background or not
+    bool paused = false;                // what the game has been told
+    std::vector<bool> pauseChanges;     // reported since the last end of frame, oldest first
+    glm::ivec2 screenSize{1920, 1080};  // see engine::Screen
 };
 
 // Services of the device and the operating system.

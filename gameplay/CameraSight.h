@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <glm/vec3.hpp>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -9,7 +13,9 @@ class LevelObstacles;
 
 // Counts, over the whole run, the frames of play in which the camera it
 // sits on sees the bull: in front of it, on screen, and with no block of the
-// level between the two. The scripts read the share through `get`.
+// level between the two that is drawn more than half opaque (a block the
+// camera's PropFade has faded shows the bull through it). The scripts read
+// the share through `get`.
 class CameraSight : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> Bull;
@@ -23,7 +29,10 @@ protected:
     void LateUpdate() override;
 
 private:
+    bool hidden(const glm::vec3& eye, const glm::vec3& body);
+
     engine::Ref<LevelObstacles> level_;
+    std::vector<std::size_t> crossed_;
 };
 
 }  // namespace stampede

@@ -77,12 +77,15 @@ void HitEffects::placePops() {
         const bool live = pop.age >= 0.0f && pop.age < kPopSeconds;
         const auto anchor =
             live ? hudAnchorOf(pop.at + kUp * (kPopRise * pop.age / kPopSeconds)) : std::nullopt;
-        if (!anchor) {
+        // A pop over someone off screen shows nowhere; one under a banner
+        // or at the edge moves in until the whole of it can be read.
+        if (!anchor || !AnchorBox{}.contains(*anchor)) {
             label->color.a = 0.0f;
             continue;
         }
         if (auto* layout = label->GetComponent<engine::RectLayout>())
-            layout->anchorMin = layout->anchorMax = *anchor;
+            layout->anchorMin = layout->anchorMax =
+                hudSafeBox(label->gameObject(), layout->size / 2.0f).clamp(*anchor);
         label->color.a = 1.0f - pop.age / kPopSeconds;
     }
 }

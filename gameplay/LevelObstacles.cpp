@@ -4,7 +4,9 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "engine/GameObject.h"
 #include "engine/Registry.h"
+#include "gameplay/MyGamePlay.h"
 
 namespace stampede {
 namespace {
@@ -30,7 +32,22 @@ std::optional<float> segmentEntry(const glm::vec3& from, const glm::vec3& to, co
     return enter;
 }
 
+// A block as a box in the world, grown by `pad` on every side.
+struct Box {
+    glm::vec3 lo, hi;
+};
+
+Box boxOf(const Footprint& block, float pad = 0.0f) {
+    return {glm::vec3{block.center.x - block.half.x, 0.0f, block.center.y - block.half.y} - pad,
+            glm::vec3{block.center.x + block.half.x, block.height, block.center.y + block.half.y} + pad};
+}
+
 }  // namespace
+
+LevelObstacles* LevelObstacles::ofPlayedLevel() {
+    engine::GameObject* level = MyGamePlay::playedLevel();
+    return level != nullptr ? level->GetComponentInChildren<LevelObstacles>() : nullptr;
+}
 
 std::optional<glm::vec2> LevelObstacles::pushOut(glm::vec2 point, float radius) const {
     bool moved = false;
@@ -87,11 +104,29 @@ bool LevelObstacles::clearPath(glm::vec2 a, glm::vec2 b, float radius) const {
 float LevelObstacles::firstHit(const glm::vec3& from, const glm::vec3& to) const {
     float nearest = 1.0f;
     for (const Footprint& block : blocks) {
-        const glm::vec3 lo{block.center.x - block.half.x, 0.0f, block.center.y - block.half.y};
-        const glm::vec3 hi{block.center.x + block.half.x, block.height, block.center.y + block.half.y};
-        if (auto entry = segmentEntry(from, to, lo, hi)) nearest = std::min(nearest, *entry);
+        const Box box = boxOf(block);
+        if (auto entry = segmentEntry(from, to, box.lo, box.hi)) nearest = std::min(nearest, *entry);
     }
     return nearest;
+}
+
+float LevelObstacles::entryIntoBlocksAt(const glm::vec3& from, const glm::vec3& to, float margin) const {
+    float nearest = 1.0f;
+    for (const Footprint& block : blocks) {
+        const Box box = boxOf(block, margin);
+        if (glm::any(glm::lessThan(to, box.lo)) || glm::any(glm::greaterThan(to, box.hi))) continue;
+        if (auto entry = segmentEntry(from, to, box.lo, box.hi)) nearest = std::min(nearest, *entry);
+    }
+    return nearest;
+}
+
+void LevelObstacles::blocksCrossing(const glm::vec3& from, const glm::vec3& to, float clearance,
+                                    std::vector<std::size_t>& crossed) const {
+    crossed.clear();
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Box box = boxOf(blocks[i], clearance);
+        if (segmentEntry(from, to, box.lo, box.hi)) crossed.push_back(i);
+    }
 }
 
 ENGINE_REGISTER_AS(LevelObstacles, "LevelObstacles") { cls.base<engine::Behaviour>(); }

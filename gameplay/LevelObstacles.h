@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/graphics/MeshRenderer.h"
 
 namespace stampede {
 
@@ -22,9 +24,15 @@ struct Footprint {
 // Lives on the level object, next to the meshes it describes.
 class LevelObstacles : public engine::Behaviour {
 public:
+    // The obstacles of the level being played, if any.
+    static LevelObstacles* ofPlayedLevel();
+
     // The ground is [-halfSize, halfSize] on both axes, fenced all round.
     glm::vec2 halfSize{30.0f};
     std::vector<Footprint> blocks;
+    // What draws each block, by the same index (none where nothing does);
+    // the camera fades these.
+    std::vector<engine::Ref<engine::graphics::MeshRenderer>> looks;
 
     // `point` moved out of every block and back onto the ground, for a
     // circle of `radius`; nullopt when nothing had to move.
@@ -36,6 +44,13 @@ public:
     // How far along the segment from `from` to `to` (0..1) the first block
     // taller than the segment's height at that point stands; 1 when clear.
     float firstHit(const glm::vec3& from, const glm::vec3& to) const;
+    // How far along the segment from `from` to `to` (0..1) it enters the
+    // blocks, each grown by `margin`, that hold `to`; 1 when none does.
+    float entryIntoBlocksAt(const glm::vec3& from, const glm::vec3& to, float margin) const;
+    // The blocks the segment from `from` to `to` passes through or within
+    // `clearance` of, by index, into `crossed` (emptied first).
+    void blocksCrossing(const glm::vec3& from, const glm::vec3& to, float clearance,
+                        std::vector<std::size_t>& crossed) const;
 };
 
 }  // namespace stampede

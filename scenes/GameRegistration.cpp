@@ -53,9 +53,11 @@ void registerLevelObstacles();
 void registerMouseLookAdvanced();
 void registerMyGamePlay();
 void registerPersonRagdoll();
+void registerPropFade();
 void registerRagDollController();
 void registerRotateobject();
 void registerScreenMarkers();
+void registerFollowsBody();
 void registerScriptLocalization();
 // ui/
 void registerAutopilotButtons();
@@ -79,6 +81,7 @@ void registerSkinTag();
 // scenes/
 void registerLevelContent();
 void registerSkinPreview();
+void registerPreviewFraming();
 void registerWornSkin();
 
 void registerGame() {
@@ -131,9 +134,11 @@ void registerGame() {
     registerMouseLookAdvanced();
     registerMyGamePlay();
     registerPersonRagdoll();
+    registerPropFade();
     registerRagDollController();
     registerRotateobject();
     registerScreenMarkers();
+    registerFollowsBody();
     registerScriptLocalization();
     // ui/
     registerAutopilotButtons();
@@ -157,6 +162,7 @@ void registerGame() {
     // scenes/
     registerLevelContent();
     registerSkinPreview();
+    registerPreviewFraming();
     registerWornSkin();
 }
 

@@ -118,12 +118,21 @@ constexpr float kResultButtonsFrom = 0.46f;
 constexpr float kButtonStep = 0.16f;
 
 // A hidden overlay with its title and a column of buttons bound to `target`.
+// It keeps clear of the HUD's pause button too, which stays where it is,
+// dimmed, under every overlay.
 engine::Canvas& overlay(const std::string& name, int sortingOrder, const std::string& title,
                         const std::vector<ButtonBinding>& buttons, engine::Component& target,
-                        float buttonsFrom) {
+                        float buttonsFrom, engine::RectLayout& pauseButton) {
     using namespace scenekit;
     auto& c = canvas(name, {.sortingOrder = sortingOrder, .blocksInputBelow = true, .shown = false});
-    clearOfBanners(c, {BannerGroup::SideBanners, BannerGroup::MediumBanner}, kOverlayFrame);
+    auto& area = clearOfBanners(c, {BannerGroup::SideBanners, BannerGroup::MediumBanner}, kOverlayFrame);
+    // docs/decisions.md, "The pause button stays under the overlays, clear of their titles".
+    area.keepOut = [banners = std::move(area.keepOut), pause = engine::Ref<engine::RectLayout>(&pauseButton)](
+                       const engine::RectLayout::Rect& screen) {
+        auto zones = banners(screen);
+        if (pause) zones.push_back(pause->screenRectIn(screen));
+        return zones;
+    };
     auto& root = c.gameObject();
     image("Background", root, fill(), colors::kDim);
     text("Title", root, framed(0.5f, 0.09f, {0.0f, 0.0f}, {1000.0f, 180.0f}), title, 110);
@@ -158,6 +167,16 @@ void buildHitEffects(MyGamePlay& game, engine::GameObject& hud) {
     effects.Combo = &combo;
 }
 
+// A wide line of the HUD shrinks with a screen narrower than the reference
+// one (a phone held upright) instead of running past its edges, in a frame
+// of its own that sits at `alignment` of the screen.
+void shrinkOnNarrowScreens(engine::Text& line, glm::vec2 alignment) {
+    auto& frame = line.gameObject().AddComponent<engine::SafeArea>();
+    frame.designSize = engine::RectLayout::kReferenceScreen;
+    frame.alignment = alignment;
+    line.GetComponent<engine::RectLayout>()->inSafeArea = true;
+}
+
 // What teaches a new player: the level's name as it starts, the first-play
 // hints low in the middle, clear of the banners at the top, and the markers
 // that point at runners and the last few standing.
@@ -165,12 +184,14 @@ void buildTeaching(engine::GameObject& hud, engine::GameObject& bull) {
     using namespace scenekit;
     constexpr int kMarkers = 8;
     auto& bannerText = text("LevelName", hud, at(0.5f, 0.38f, {0.0f, 0.0f}, {1400.0f, 140.0f}), "", 96);
+    shrinkOnNarrowScreens(bannerText, {0.5f, 0.5f});
     auto& banner = hud.AddComponent<LevelBanner>();
     banner.Label = &bannerText;
     for (const auto& plan : levels::catalogue()) banner.names.push_back(plan.name);
 
     auto& hintText = text("Hint", hud, at(0.5f, 0.9f, {0.0f, 0.0f}, {1600.0f, 110.0f}), "", 56);
     hintText.color = {1.0f, 0.95f, 0.7f, 1.0f};
+    shrinkOnNarrowScreens(hintText, {0.5f, 1.0f});
     auto& hints = hud.AddComponent<FirstPlayHints>();
     hints.Label = &hintText;
     hints.Bull = &bull;
@@ -247,6 +268,7 @@ void buildGameplayScene(engine::Scene& scene) {
     // The label keeps its "II" for whoever reads it; the icon is what shows.
     pause.label.text = "II";
     pause.label.setEnabled(false);
+    auto& pauseLayout = *pause.button.GetComponent<engine::RectLayout>();
     hudCanvas.gameObject().AddComponent<InGameController>().LevelText = &levelTitle;
     auto& remaining =
         text("EnemyRemaining", hud, framed(0.08f, 0.0f, {0.0f, 70.0f}, {240.0f, 120.0f}), "", 72);
@@ -258,17 +280,17 @@ void buildGameplayScene(engine::Scene& scene) {
     buildHitEffects(gamePlay, hud);
     buildTeaching(hud, *gamePlay.Player);
 
-    auto& pauseCanvas =
-        overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game, kPauseButtonsFrom);
+    auto& pauseCanvas = overlay("PauseOverlay", kPauseSortingOrder, "Paused", kPauseButtons, game,
+                                kPauseButtonsFrom, pauseLayout);
     pauseCanvas.gameObject().AddComponent<PauseController>().containerGO = &pauseCanvas;
 
     auto& gameOverCanvas = overlay("GameOverOverlay", kResultSortingOrder, "Game Over", kGameOverButtons,
-                                   game, kResultButtonsFrom);
+                                   game, kResultButtonsFrom, pauseLayout);
     gameOverCanvas.gameObject().AddComponent<GameOverController>().containerGO = &gameOverCanvas;
     resultSummary(gameOverCanvas, 0, false);
 
     auto& winCanvas = overlay("LevelCompleteOverlay", kResultSortingOrder, "Level Complete",
-                              kLevelCompleteButtons, game, kResultButtonsFrom);
+                              kLevelCompleteButtons, game, kResultButtonsFrom, pauseLayout);
     winCanvas.gameObject().AddComponent<GameWinController>().containerGO = &winCanvas;
     resultSummary(winCanvas, GameController::kWinReward, true);
 

@@ -14,6 +14,7 @@
 #include "gameplay/GateIndicator.h"
 #include "gameplay/MouseLookAdvanced.h"
 #include "gameplay/MyGamePlay.h"
+#include "gameplay/PropFade.h"
 #include "scenes/BullModel.h"
 #include "scenes/LevelCatalogue.h"
 #include "scenes/LevelContent.h"
@@ -78,6 +79,7 @@ void buildGameplayWorld(MyGamePlay& game, engine::Text& remainingLabel, engine::
     GameObject& camera = GameObject::Create("MainCamera");
     camera.AddComponent<engine::graphics::Camera>();
     camera.AddComponent<ChaseCamera>().target = &bull;
+    camera.AddComponent<PropFade>().Bull = &bull;
     camera.AddComponent<CameraSight>().Bull = &bull;
     GameObject& freeLook = GameObject::Create("FreeLookCamera");
     freeLook.AddComponent<engine::graphics::Camera>().depth = 10.0f;

@@ -16,7 +16,7 @@ class MyGamePlay;
 //   Bull                 BullController, BullTextureController, kinematic Rigidbody, BoxCollider
 //     HitVolume          trigger BoxCollider tagged "BullHit"
 //     Dust, Stars        ParticleSystem: a hit's bursts
-//   MainCamera           Camera, ChaseCamera, CameraSight, FreeLookSwitch
+//   MainCamera           Camera, ChaseCamera, PropFade, CameraSight, FreeLookSwitch
 //   FreeLookCamera       Camera, MouseLookAdvanced (inactive)
 //   Sun                  Light
 void buildGameplayWorld(MyGamePlay& game, engine::Text& remainingLabel, engine::Text& gateLabel);

@@ -17,6 +17,7 @@
 #include "engine/graphics/Sky.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/EnemyCounter.h"
+#include "gameplay/FollowsBody.h"
 #include "gameplay/GameFail.h"
 #include "gameplay/GateIndicator.h"
 #include "gameplay/HitFeedback.h"
@@ -175,8 +176,10 @@ void buildGround(const LevelPlan& plan, const levels::Palette& palette, GameObje
         ->castShadows = false;
 }
 
-void buildBlocks(const LevelPlan& plan, const levels::Palette& palette, GameObject& level) {
+void buildBlocks(const LevelPlan& plan, const levels::Palette& palette, GameObject& level,
+                 LevelObstacles& obstacles) {
     GameObject& blocks = GameObject::Create("Blocks", &level);
+    obstacles.looks.clear();
     for (std::size_t i = 0; i < plan.blocks.size(); ++i) {
         const levels::Block& b = plan.blocks[i];
         const glm::vec3 size{b.half.x * 2, b.height, b.half.y * 2};
@@ -186,8 +189,10 @@ void buildBlocks(const LevelPlan& plan, const levels::Palette& palette, GameObje
         const std::string materialName =
             plan.theme + "Block" + std::to_string(static_cast<int>(b.kind)) + "-" +
             std::to_string(b.kind == BlockKind::Building || b.kind == BlockKind::Container ? i % 3 : 0);
-        solid("Block" + std::to_string(i), blocks, mesh, textured(materialName, look.tint, look.surface),
-              {b.center.x, b.height / 2, b.center.y}, size);
+        GameObject& block =
+            solid("Block" + std::to_string(i), blocks, mesh, textured(materialName, look.tint, look.surface),
+                  {b.center.x, b.height / 2, b.center.y}, size);
+        obstacles.looks.emplace_back(block.GetComponent<engine::graphics::MeshRenderer>());
     }
 }
 
@@ -241,6 +246,13 @@ void buildSpinner(const levels::Spinner& s, GameObject& parent, std::size_t inde
     }
 }
 
+// The dust and the stars of a hit keep to the person's ragdoll body, not to
+// the person's root, which the hit throws up into the air.
+GameObject& withTheBody(GameObject& decoration, GameObject& person) {
+    decoration.AddComponent<FollowsBody>().Body = person.find("Pelvis");
+    return decoration;
+}
+
 // The three things a hit may leave behind: a puff of dust, a ring of
 // stars and the person's hat. Each clears itself away.
 const std::vector<ObjectTemplatePtr>& hitDecorations() {
@@ -255,7 +267,7 @@ const std::vector<ObjectTemplatePtr>& hitDecorations() {
                           glm::vec3(0.45f));
                 }
                 engine::Object::Destroy(&puff, 1.2f);
-                return puff;
+                return withTheBody(puff, parent);
             }});
         auto stars = std::make_shared<ObjectTemplate>(
             ObjectTemplate{"Stars", [](GameObject& parent) -> GameObject& {
@@ -270,7 +282,7 @@ const std::vector<ObjectTemplatePtr>& hitDecorations() {
                                          {std::sin(a) * 0.4f, 0, std::cos(a) * 0.4f}, glm::vec3(0.15f));
                                }
                                engine::Object::Destroy(&ring, 2.0f);
-                               return ring;
+                               return withTheBody(ring, parent);
                            }});
         auto hat = std::make_shared<ObjectTemplate>(
             ObjectTemplate{"Hat", [](GameObject& parent) -> GameObject& {
@@ -439,11 +451,12 @@ void buildPushVolumes(const LevelPlan& plan, GameObject& level) {
 void LevelContent::Awake() {
     const LevelPlan& p = levels::catalogue().at(plan);
     GameObject& level = gameObject();
-    levels::fillObstacles(p, level.AddComponent<LevelObstacles>());
+    auto& obstacles = level.AddComponent<LevelObstacles>();
+    levels::fillObstacles(p, obstacles);
     const levels::Palette& palette = levels::paletteFor(p.theme);
     buildSky(palette, level);
     buildGround(p, palette, level);
-    buildBlocks(p, palette, level);
+    buildBlocks(p, palette, level, obstacles);
     GameObject& decor = GameObject::Create("Decor", &level);
     for (std::size_t i = 0; i < p.spinners.size(); ++i) buildSpinner(p.spinners[i], decor, i);
     buildGate(p, level);

@@ -14,7 +14,8 @@
 //   PreviewStage                         the inventory's 3D preview: Plinth, Bull (BullModel, disabled
 //                                        BullTextureController, SkinPreview)
 //   PreviewPivot                         CameraRotation; PreviewPivot/PreviewCamera Camera, the inventory's
-//                                        preview camera (MainMenuController.MyCamera); PreviewLight Light
+//                                        preview camera (MainMenuController.MyCamera), PreviewFraming;
+//                                        PreviewLight Light
 //   HomePanel                            panel 0: Title, PlayButton, SettingsButton, InventoryButton,
 //                                        ShopButton, RateUsButton, FreeCoinsButton, BackButton
 //   ModePanel                            panel 1: Mode0Button, Mode1Button, PlayButton, BackButton
@@ -63,6 +64,7 @@
 #include "scenes/LevelCatalogue.h"
 #include "scenes/LoadingOverlay.h"
 #include "scenes/MenuAutopilot.h"
+#include "scenes/PreviewFraming.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/SkinPreview.h"
@@ -289,6 +291,9 @@ engine::Canvas& buildInventory(Controllers& c) {
     // Clear, so the 3D bull is what the player sees; still the slot's sprite holder.
     auto& preview = image("Preview", root, window, {1.0f, 1.0f, 1.0f, 0.0f}, sprites::skin(0));
     c.inventory.ItemSprite = &preview;
+    // The preview camera keeps the bull inside this window at every screen shape.
+    c.menu.MyCamera->gameObject().AddComponent<PreviewFraming>().Window =
+        preview.gameObject().GetComponent<engine::RectLayout>();
     // A thin frame just outside the window: four edges and the four corner squares between them.
     constexpr float kFrameWidth = 6.0f, kOut = kFrameWidth / 2;
     const Place frame[] = {{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -kOut}, {0.0f, kFrameWidth}},

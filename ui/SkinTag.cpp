@@ -13,9 +13,8 @@ std::string SkinTag::textFor(bool owned, bool selected, std::int32_t price) {
 
 void SkinTag::Update() {
     engine::Text* text = label.get();
-    DataController* data = DataController::instance();
-    if (text == nullptr || data == nullptr) return;
-    const bool owned = data->GetUnlockInventoryItem(slot);
+    if (text == nullptr) return;
+    const bool owned = DataController::ownsInventoryItem(slot);
     text->text = textFor(owned, owned && DataController::lastSelectedInventoryItem() == slot, price);
 }
 

@@ -40,7 +40,12 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
     const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspective(glm::radians(fov), std::max(aspect, 1e-4f), nearPlane, farPlane);
+    glm::mat4 projection = glm::perspective(glm::radians(fov), std::max(aspect, 1e-4f), nearPlane, farPlane);
+    // Clip x and y gain a share of w (which is -z in view space): the shift in
+    // normalised device coordinates, where the screen is 2 wide.
+    projection[2][0] = -2.0f * lensShift.x;
+    projection[2][1] = -2.0f * lensShift.y;
+    return projection;
 }
 
 ENGINE_REGISTER_AS(Camera, "Camera") {

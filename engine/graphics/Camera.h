@@ -14,6 +14,10 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     float depth = 0.0f;
+    // Moves the picture across the screen without turning the camera, in
+    // fractions of the screen (x right, y up): (0.25, 0) shows what was in
+    // the middle a quarter of the screen's width to the right.
+    glm::vec2 lensShift{0.0f, 0.0f};
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 
     // The enabled camera on an active object with the highest depth (the

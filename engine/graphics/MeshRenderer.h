@@ -13,6 +13,9 @@ class MeshRenderer final : public Behaviour {
 public:
     std::shared_ptr<Material> sharedMaterial;
     bool castShadows = true;
+    // Below 1 the mesh is drawn see-through, blended over everything solid
+    // (the camera fades what stands between it and the bull).
+    float opacity = 1.0f;
 };
 
 }  // namespace engine::graphics

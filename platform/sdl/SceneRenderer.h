@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -19,6 +20,7 @@ class GameObject;
 namespace engine::graphics {
 class Camera;
 class Texture;
+class ViewVolume;
 }  // namespace engine::graphics
 
 namespace platform::sdl {
@@ -33,7 +35,8 @@ class ShadowMap;
 // body), behind them the sky's gradient and over the distance its haze.
 // Objects that share a mesh and a texture are drawn in one instanced call, so
 // a crowd costs a handful of draw calls; meshes and textures go to the GPU
-// once and again only when they change.
+// once and again only when they change. A renderer's opacity below 1 draws
+// its mesh last, blended over the rest without hiding it.
 class SceneRenderer {
 public:
     // The colour behind everything when no camera is on (menus without 3D).
@@ -78,10 +81,14 @@ private:
         const engine::graphics::Texture* texture = nullptr;
         bool castsShadows = true;
         bool seeThrough = false;  // an instance's colour has alpha below 1
-        std::size_t first = 0;    // into the frame's instance buffer
+        bool faded = false;       // drawn after everything solid (MeshRenderer::opacity)
+        // This frame's instances the camera can see and those that can cast
+        // into the shadow map, as runs of the instance buffer.
+        std::size_t first = 0, seen = 0;
+        std::size_t castingFirst = 0, casting = 0;
         std::vector<Instance> instances;
     };
-    using BatchKey = std::tuple<const engine::graphics::Mesh*, const engine::graphics::Texture*, bool>;
+    using BatchKey = std::tuple<const engine::graphics::Mesh*, const engine::graphics::Texture*, bool, bool>;
 
     void prepare();
     GpuMesh& meshFor(const std::shared_ptr<engine::graphics::Mesh>& mesh);
@@ -90,11 +97,13 @@ private:
                        std::vector<Shadow>& shadows);
     void addShadow(const engine::graphics::Mesh& mesh, const glm::mat4& model, std::vector<Shadow>& shadows);
     const engine::graphics::Mesh::Bounds& boundsOf(const engine::graphics::Mesh& mesh);
-    void uploadInstances();
-    void bindInstances(const Batch& batch);
+    void uploadInstances(const engine::graphics::ViewVolume& view,
+                         const std::optional<engine::graphics::ViewVolume>& sunView);
+    void bindInstances(const Batch& batch, std::size_t first);
     void drawShadowMap(const glm::mat4& lightViewProjection);
+    // The solid batches, or (`faded`) the faded ones over what is drawn.
     void drawBatches(const glm::mat4& viewProjection, const glm::mat4& shadowLookup,
-                     const engine::graphics::Camera& camera);
+                     const engine::graphics::Camera& camera, bool faded);
     void drawSky(const glm::mat4& viewProjection, const engine::graphics::Camera& camera);
     void drawBlobShadows(const std::vector<Shadow>& shadows, const glm::mat4& viewProjection);
     void forgetExpired();
@@ -113,6 +122,7 @@ private:
     GlTextureCache textures_{GlTextureCache::Edges::Repeat};
     std::map<BatchKey, Batch> batches_;
     std::vector<Instance> uploaded_;
+    std::size_t fadedInstances_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -1,9 +1,9 @@
 #include "platform/sdl/UiSnapshot.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -101,10 +101,7 @@ private:
 UiScale uiScaleFor(int windowWidth, int windowHeight) {
     const float width = static_cast<float>(std::max(windowWidth, 1));
     const float height = static_cast<float>(std::max(windowHeight, 1));
-    const auto reference = engine::RectLayout::kReferenceScreen;
-    // The geometric mean of the two ratios: a wider window grows the layout's
-    // width, a taller one its height, and neither squeezes the text.
-    const float scale = std::sqrt((width / reference.x) * (height / reference.y));
+    const float scale = engine::Screen::uiScaleFor({windowWidth, windowHeight});
     return {scale, width / scale, height / scale};
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/BannerClearance.h"
@@ -14,8 +15,16 @@
 #include "core/GameController.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Selectable.h"
+#include "gameplay/EnemyCounter.h"
+#include "gameplay/HitReaction.h"
+#include "gameplay/LevelObstacles.h"
+#include "gameplay/MyGamePlay.h"
 #include "platform/TempDirectory.h"
 #include "platform/sdl/UiSnapshot.h"
 #include "sdk/BannerPlacement.h"
@@ -29,7 +38,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
 
-const glm::ivec2 kWindowShapes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {600, 700}};
+const glm::ivec2 kWindowShapes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080},
+                                    {600, 700},  {390, 844},   {720, 1280}};
 
 class Game {
 public:
@@ -200,6 +210,149 @@ TEST(BannerClearance, AButtonInTheMediumRectanglesCornerIsNamed) {
     layout->offset = {0.0f, 1080.0f - 250.0f * sdk::kReferencePixelsPerDp -
                                 6.0f * sdk::kReferencePixelsPerDp - layout->size.y / 2};
     EXPECT_EQ(app::elementsNearBanners({1280, 720}), std::vector<std::string>{"PauseOverlay/HomeButton"});
+}
+
+const platform::sdl::UiElement* elementAt(const std::vector<platform::sdl::UiElement>& elements,
+                                          const std::string& path) {
+    for (const auto& element : elements) {
+        if (element.object->path() == path) return &element;
+    }
+    return nullptr;
+}
+
+bool overlap(const platform::sdl::UiRect& a, const platform::sdl::UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// docs/decisions.md, "The pause button stays under the overlays, clear of their titles".
+// Nothing of an overlay (title, stars, summary, buttons) lies over the HUD's
+// dimmed pause button, at any window shape.
+TEST(OverlayLayout, NothingOfAnOverlayLiesOverThePauseButton) {
+    const std::pair<const char*, std::function<void()>> overlays[] = {
+        {"PauseOverlay", [] { GameController::instance()->GamePaused(); }},
+        {"LevelCompleteOverlay", [] { GameController::instance()->displayGameWin(); }},
+        {"GameOverOverlay", [] { GameController::instance()->displayGameOver(); }},
+    };
+    for (const auto& [name, show] : overlays) {
+        SCOPED_TRACE(name);
+        Game game;
+        game.play(7.5);
+        game.toLevel();
+        show();
+        game.play(0.5);
+        for (const glm::ivec2 size : kWindowShapes) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+            const auto elements = platform::sdl::collectUi(platform::sdl::uiScaleFor(size.x, size.y));
+            const auto* pause = elementAt(elements, "GameplayCanvas/Hud/PauseButton");
+            ASSERT_NE(pause, nullptr);
+            for (const auto& element : elements) {
+                const std::string path = element.object->path();
+                if (path.rfind(std::string(name) + "/", 0) != 0 || path == std::string(name) + "/Background")
+                    continue;
+                EXPECT_FALSE(overlap(element.rect, pause->rect)) << path << " lies over the pause button";
+            }
+        }
+    }
+}
+
+// The level's name and the first play's hints are the HUD's widest lines:
+// they shrink with a narrow window instead of running past its edges.
+TEST(HudLayout, TheWideLinesStayInsideTheWindowAtEveryShape) {
+    Game game;
+    game.play(7.5);
+    game.toLevel();
+    for (const glm::ivec2 size : kWindowShapes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        const auto elements = platform::sdl::collectUi(platform::sdl::uiScaleFor(size.x, size.y));
+        for (const char* path : {"GameplayCanvas/Hud/LevelName", "GameplayCanvas/Hud/Hint"}) {
+            const auto* line = elementAt(elements, path);
+            ASSERT_NE(line, nullptr) << path;
+            EXPECT_GE(line->rect.x, 0.0f) << path;
+            EXPECT_LE(line->rect.x + line->rect.width, static_cast<float>(size.x)) << path;
+        }
+    }
+}
+
+// Every vertex of the meshes at and under `object`, in the world.
+std::vector<glm::vec3> worldVertices(const engine::GameObject& object) {
+    std::vector<glm::vec3> found;
+    if (const auto* filter = object.GetComponent<engine::graphics::MeshFilter>(); filter && filter->mesh) {
+        const glm::mat4 toWorld = object.transform().localToWorld();
+        for (const glm::vec3& vertex : filter->mesh->vertices)
+            found.emplace_back(toWorld * glm::vec4(vertex, 1.0f));
+    }
+    for (const auto& child : object.children()) {
+        const auto below = worldVertices(*child);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+// The inventory's bull, every part of it, shows inside the window its 3D
+// preview is seen through, at every window shape.
+TEST(InventoryLayout, TheBullStaysInsideItsWindowAtEveryShape) {
+    Game game;
+    game.play(7.5);
+    openPanel(game, MenuPanel::Inventory);
+    auto* scene = engine::SceneManager::loadedScenes().front();
+    auto* bull = scene->find("PreviewStage/Bull");
+    auto* window = scene->find("InventoryPanel/Preview");
+    ASSERT_NE(bull, nullptr);
+    ASSERT_NE(window, nullptr);
+    for (const glm::ivec2 size : kWindowShapes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        engine::Screen::setSize(size);
+        game.play(0.1);
+        const auto* camera = engine::graphics::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const auto hole =
+            window->GetComponent<engine::RectLayout>()->screenRectIn(engine::Screen::referenceRect());
+        const auto screen = engine::Screen::referenceRect();
+        const glm::mat4 viewProjection =
+            camera->projectionMatrix(engine::Screen::aspect()) * camera->viewMatrix();
+        const auto vertices = worldVertices(*bull);
+        ASSERT_FALSE(vertices.empty());
+        std::size_t outside = 0;
+        for (const glm::vec3& vertex : vertices) {
+            const glm::vec4 clip = viewProjection * glm::vec4(vertex, 1.0f);
+            const float x = (0.5f + 0.5f * clip.x / clip.w) * screen.width;
+            const float y = (0.5f - 0.5f * clip.y / clip.w) * screen.height;
+            if (!(x > hole.x && x < hole.x + hole.width && y > hole.y && y < hole.y + hole.height)) ++outside;
+        }
+        EXPECT_EQ(outside, 0u) << "of " << vertices.size() << " points of the bull";
+    }
+}
+
+// docs/decisions.md, "A person's marker shows only while the person can be seen".
+// A person's own marker goes when a wall comes between the camera and the
+// person, and comes back with the person in sight.
+TEST(PersonMarkers, AMarkerShowsOnlyWhileThePersonCanBeSeen) {
+    Game game;
+    game.play(7.5);
+    game.toLevel();
+    auto* level = MyGamePlay::playedLevel();
+    ASSERT_NE(level, nullptr);
+    auto* obstacles = level->GetComponentInChildren<LevelObstacles>();
+    auto* people = level->GetComponentInChildren<EnemyCounter>();
+    ASSERT_TRUE(obstacles != nullptr && people != nullptr);
+    const auto markerShows = [](const engine::GameObject& person) {
+        const auto& arrow = person.GetComponent<HitReaction>()->Arrow;
+        return arrow->GetComponent<engine::graphics::MeshRenderer>()->enabled();
+    };
+    engine::GameObject* seen = nullptr;
+    for (const auto& person : people->gameObject().children()) {
+        if (markerShows(*person)) seen = person.get();
+    }
+    ASSERT_NE(seen, nullptr) << "someone is in sight at the level's start";
+    // A tall block half-way between the camera and the person.
+    const glm::vec3 from = engine::graphics::Camera::main()->transform().position();
+    const glm::vec3 to = seen->transform().position();
+    obstacles->blocks.push_back({{(from.x + to.x) / 2, (from.z + to.z) / 2}, {1.5f, 1.5f}, 60.0f});
+    game.play(0.1);
+    EXPECT_FALSE(markerShows(*seen)) << "the block hides the person";
+    obstacles->blocks.pop_back();
+    game.play(0.1);
+    EXPECT_TRUE(markerShows(*seen));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLayoutTest, ::testing::ValuesIn(kScreens), [](const auto& param) {

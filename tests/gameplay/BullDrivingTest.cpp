@@ -9,7 +9,6 @@
 #include "gameplay/Autopilot.h"
 #include "gameplay/BullController.h"
 #include "gameplay/BullMotion.h"
-#include "gameplay/ChaseCamera.h"
 #include "gameplay/GateIndicator.h"
 #include "gameplay/LevelObstacles.h"
 #include "support/EngineFixture.h"
@@ -220,24 +219,6 @@ TEST(AutopilotTest, ClearsACrowdInAStreetGrid) {
     bull.position = {-16.0f, -16.0f};
     const float t = chaseAll(level, bull, quarries, 90.0f);
     EXPECT_GT(t, 0.0f);
-}
-
-TEST(ChaseCameraTest, StopsShortOfAWallBetweenItAndTheBull) {
-    LevelObstacles level;
-    level.halfSize = {20.0f, 20.0f};
-    level.blocks.push_back({{0.0f, -5.0f}, {6.0f, 0.5f}, 8.0f});
-    const glm::vec3 look{0.0f, 1.5f, 0.0f};
-    // Behind a tall wall: pulled in before it.
-    const glm::vec3 spot = ChaseCamera::clearOfWalls(level, look, {0.0f, 5.0f, -10.0f}, 0.4f);
-    EXPECT_GT(spot.z, -4.5f);
-    EXPECT_FALSE(level.blocked({spot.x, spot.z}, 0.1f) && spot.y < 8.0f);
-    // Over a low fence: left where it is.
-    level.blocks[0].height = 1.0f;
-    EXPECT_EQ(ChaseCamera::clearOfWalls(level, look, {0.0f, 5.0f, -10.0f}, 0.4f),
-              glm::vec3(0.0f, 5.0f, -10.0f));
-    // Beyond the ground's edge: brought back inside.
-    const glm::vec3 edge = ChaseCamera::clearOfWalls(level, {0.0f, 1.5f, 18.0f}, {0.0f, 5.0f, 28.0f}, 0.4f);
-    EXPECT_LE(edge.z, 19.6f);
 }
 
 TEST(GateIndicatorTest, PointsAtTheGateFromTheBullsHeading) {

@@ -119,6 +119,25 @@ TEST_F(SceneRendererTest, ACrowdSharingAMeshIsOneDrawCallPerPassWhateverItsColou
               2 * 200 * static_cast<long long>(makeCapsule(0.1f, 0.5f, Detail::Low)->triangleCount()));
 }
 
+// Each pass is sent only what it can show: the camera what lies in its view,
+// the shadow map whatever can cast into that view, even from outside it.
+TEST_F(SceneRendererTest, EachPassIsSentOnlyTheInstancesItCanShow) {
+    auto box = makeBox({1, 1, 1});
+    loadScene("Culled", [&](engine::Scene&) {
+        cameraAndSun();
+        const auto grey = std::make_shared<Material>("Grey", glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
+        model("InView", box, grey, {0.0f, 0.5f, 0.0f});
+        // Above and behind the camera's view, between the sun and the ground it sees.
+        model("OverTheCamera", box, grey, {-3.3f, 11.5f, 1.0f});
+        model("FarAway", box, grey, {300.0f, 0.5f, 0.0f});
+    });
+    draw();
+    const auto perBox = static_cast<long long>(box->triangleCount());
+    // One batch, so one call per pass; the box in view is in both.
+    EXPECT_EQ(platform::sdl::renderStats().drawCalls, 2);
+    EXPECT_EQ(platform::sdl::renderStats().triangles, 3 * perBox);
+}
+
 TEST_F(SceneRendererTest, MeshesAndTexturesAreUploadedOnceAndAgainOnlyWhenChanged) {
     std::shared_ptr<Texture> skin;
     loadScene("Skin", [&](engine::Scene&) {
@@ -214,6 +233,34 @@ TEST_F(SceneRendererTest, TheSkyFillsWhatTheSceneLeavesAndTheHazeSwallowsTheDist
     const Rgb far = at(frame, onScreen(*camera, {10.0f, 1.0f, 57.0f}));
     EXPECT_NEAR(far.r, 230, 6);
     EXPECT_NEAR(far.g, 178, 6) << "far things take the horizon's colour";
+}
+
+// A faded renderer is drawn over what is behind it, which shows through;
+// back at full opacity it hides it again.
+TEST_F(SceneRendererTest, AFadedModelShowsWhatIsBehindItThrough) {
+    engine::GameObject* camera = nullptr;
+    MeshRenderer* wall = nullptr;
+    loadScene("Fade", [&](engine::Scene&) {
+        camera = &cameraAndSun();
+        model("Bull", makeBox({2, 2, 2}), std::make_shared<Material>("Red", glm::vec4(0.9f, 0.1f, 0.1f, 1)),
+              {0, 1, 4});
+        // Added after the bull but nearer the camera, so drawn solid it would hide it.
+        wall = model("Wall", makeBox({5, 3, 0.2f}),
+                     std::make_shared<Material>("Green", glm::vec4(0.1f, 0.9f, 0.1f, 1)), {0, 1, 0})
+                   .GetComponent<MeshRenderer>();
+    });
+    wall->opacity = 0.3f;
+    const auto faded = draw();
+    const Rgb through = at(faded, onScreen(*camera, {0.0f, 1.0f, 0.0f}));
+    EXPECT_GT(through.r, through.g) << "the red bull through the faded wall";
+    EXPECT_GT(through.g, through.b) << "tinted by the wall";
+    const Rgb overSky = at(faded, onScreen(*camera, {2.2f, 1.0f, 0.0f}));
+    EXPECT_GT(overSky.b, overSky.g) << "the sky through the wall where nothing else is";
+
+    wall->opacity = 1.0f;
+    const auto solid = draw();
+    const Rgb hidden = at(solid, onScreen(*camera, {0.0f, 1.0f, 0.0f}));
+    EXPECT_GT(hidden.g, 2 * hidden.r) << "solid again, the wall hides the bull";
 }
 
 }  // namespace
