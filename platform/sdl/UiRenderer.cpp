@@ -155,6 +155,7 @@ void UiRenderer::begin(int windowWidth, int windowHeight) {
     height_ = std::max(windowHeight, 1);
     vertices_.clear();
     runs_.clear();
+    fills_.clear();
 }
 
 void UiRenderer::addQuad(std::vector<Vertex>& to, float x0, float y0, float x1, float y1, float u0, float v0,
@@ -184,6 +185,7 @@ void UiRenderer::shape(const UiRect& r, glm::vec4 top, glm::vec4 bottom, float r
     // Flat triangles are drawn first in a batch: one over a picture or text
     // already gathered closes the batch.
     if (overlapsAny(bounds, pictureBounds_) || overlapsAny(bounds, textBounds_)) flushBatch();
+    flatBounds_.push_back(bounds);
     const float cx = r.x + hw, cy = r.y + hh;
     // The corners' centres sit `corner` in from the sides; the fully covered
     // inside ends `inset` in from them, with `inner` coverage there (below 1
@@ -263,6 +265,7 @@ void UiRenderer::flat(const UiRect& r, glm::vec4 top, glm::vec4 bottom) {
     // Flat quads are drawn first in a batch.
     if (overlapsAny(r, pictureBounds_) || overlapsAny(r, textBounds_)) flushBatch();
     addQuad(flats_, r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 0, 0, top, bottom);
+    flatBounds_.push_back(r);
 }
 
 void UiRenderer::flushBatch() {
@@ -275,6 +278,7 @@ void UiRenderer::flushBatch() {
     for (const PictureRun& run : pictures_) emit(RunKind::Picture, run.texture, run.vertices);
     if (atlas_ != nullptr) emit(RunKind::Coverage, atlas_->texture(), glyphs_);
     flats_.clear();
+    flatBounds_.clear();
     pictures_.clear();
     glyphs_.clear();
     pictureBounds_.clear();
@@ -315,7 +319,40 @@ void UiRenderer::sprite(const UiRect& r, const engine::graphics::Sprite& sprite,
     pictureBounds_.push_back(r);
 }
 
-void UiRenderer::rect(const UiRect& r, glm::vec4 color) { flat(r, color, color); }
+void UiRenderer::rect(const UiRect& r, glm::vec4 color) {
+    // A large opaque rectangle (a banner, an ad's backdrop) is a scissored
+    // clear: a software renderer then stores its colour instead of shading and
+    // blending each pixel. The clear goes ahead of the batch being gathered,
+    // which is drawn later, so that batch is closed first if it reaches under.
+    if (color.a >= 1.0f && r.width * r.height >= kFillArea) {
+        if (overlapsAny(r, flatBounds_) || overlapsAny(r, pictureBounds_) || overlapsAny(r, textBounds_))
+            flushBatch();
+        runs_.push_back({RunKind::Fill, 0, fills_.size(), 0});
+        fills_.push_back({r, color});
+        return;
+    }
+    flat(r, color, color);
+}
+
+void UiRenderer::fill(const Fill& fill) const {
+    // The pixels a quad of the rectangle would cover: those whose centres lie
+    // inside, with a centre on the edge going to the left and the lower side
+    // (the rasteriser's rule, in the window's upward rows).
+    const auto column = [&](float edge) {
+        return std::clamp(static_cast<int>(std::ceil(edge - 0.5f)), 0, width_);
+    };
+    const auto row = [&](float edge) {
+        return std::clamp(static_cast<int>(std::floor(edge + 0.5f)), 0, height_);
+    };
+    const int x0 = column(fill.rect.x), x1 = column(fill.rect.x + fill.rect.width);
+    const int y0 = row(fill.rect.y), y1 = row(fill.rect.y + fill.rect.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, height_ - y1, x1 - x0, y1 - y0);
+    glClearColor(fill.color.r, fill.color.g, fill.color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
 
 void UiRenderer::outline(const UiRect& r, float t, glm::vec4 color) {
     rect({r.x - t, r.y - t, r.width + 2 * t, t}, color);
@@ -506,7 +543,7 @@ void UiRenderer::widget(const UiElement& element, const UiPointer& pointer, floa
 void UiRenderer::end() {
     if (atlas_ != nullptr) atlas_->upload();
     flushBatch();
-    if (vertices_.empty()) return;
+    if (runs_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -522,6 +559,10 @@ void UiRenderer::end() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     const GlProgram* bound = nullptr;
     for (const Run& run : runs_) {
+        if (run.kind == RunKind::Fill) {
+            fill(fills_[run.first]);
+            continue;
+        }
         const bool textured = run.kind == RunKind::Picture || run.kind == RunKind::Coverage;
         const GlProgram* program = run.kind == RunKind::Flat ? flatProgram_.get() : program_.get();
         if (program != bound) {
@@ -542,6 +583,7 @@ void UiRenderer::end() {
     glDisable(GL_BLEND);
     vertices_.clear();
     runs_.clear();
+    fills_.clear();
     sprites_.prune();
 }
 

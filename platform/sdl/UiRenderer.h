@@ -72,6 +72,7 @@ private:
         Flat,      // shapes and plain rectangles: the vertices' colours
         Picture,   // a sprite's own colours
         Coverage,  // the glyph atlas's red channel as coverage
+        Fill,      // a large opaque rectangle, cleared (`first` indexes the fills)
     };
     // Quads in a row of one kind and texture, drawn in one call.
     struct Run {
@@ -80,6 +81,12 @@ private:
         std::size_t first;
         std::size_t count;
     };
+    struct Fill {
+        UiRect rect;
+        glm::vec4 color;
+    };
+    static constexpr float kFillArea = 64.0f * 64.0f;
+    void fill(const Fill& fill) const;
     struct PictureRun {
         unsigned int texture;
         std::vector<Vertex> vertices;
@@ -110,9 +117,11 @@ private:
     // The frame so far, in runs.
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
+    std::vector<Fill> fills_;
     // The batch being gathered. Painter's order holds because a quad that
     // would be drawn out of turn over another kind closes the batch first.
     std::vector<Vertex> flats_;
+    std::vector<UiRect> flatBounds_;
     std::vector<PictureRun> pictures_;
     std::vector<Vertex> glyphs_;
     std::vector<UiRect> pictureBounds_;

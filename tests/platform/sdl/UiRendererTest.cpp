@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/sdl/OffscreenRenderFixture.h"
 #include "platform/sdl/Screenshot.h"
@@ -124,6 +125,36 @@ TEST_F(UiRendererTest, ARaisedPanelsShadowFadesOutOverItsBlur) {
     EXPECT_LE(worst, 12) << "worst at " << where;
     // The shadow shows: below the middle of the panel it is dark.
     EXPECT_LT(pixels.rgba[static_cast<std::size_t>((72 * kSize.x + 100) * 4)], 200);
+}
+
+// A large opaque rectangle keeps painter's order with what is drawn before
+// and after it, and covers the pixels a quad of its size would.
+TEST_F(UiRendererTest, ALargeOpaqueRectangleCoversWhatCameBeforeAndNotWhatComesAfter) {
+    const platform::sdl::UiRect large{30.3f, 20.6f, 100.0f, 60.0f};
+    const auto pixels = draw(
+        [&](auto& r) {
+            r.panel({20.0f, 10.0f, 60.0f, 40.0f}, {1.0f, 0.0f, 0.0f, 1.0f}, 8.0f, false, 1.0f);
+            r.rect(large, {1.0f, 1.0f, 1.0f, 1.0f});
+            r.panel({100.0f, 50.0f, 40.0f, 40.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, 8.0f, false, 1.0f);
+        },
+        {0.0f, 0.0f, 0.0f, 1.0f});
+    const auto rgb = [&](int x, int y) { return pixels.at(x, y) & 0xFFFFFFu; };
+    const std::uint32_t white = 0xFFFFFFu, red = rgb(25, 15), blue = rgb(120, 70);
+    EXPECT_EQ(rgb(50, 40), white) << "over the panel drawn before it";
+    EXPECT_NE(red, white);
+    EXPECT_NE(blue, white) << "under the panel drawn after it";
+    EXPECT_EQ(rgb(120, 70), rgb(135, 85)) << "the later panel shows whole";
+    // The same pixels as a quad of its size, also with edges through pixel centres.
+    for (const platform::sdl::UiRect& rect : {large, platform::sdl::UiRect{30.5f, 20.5f, 100.0f, 60.0f}}) {
+        const glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+        const auto cleared = draw([&](auto& r) { r.rect(rect, {1.0f, 1.0f, 1.0f, 1.0f}); }, background);
+        // Not quite opaque: drawn as a quad.
+        const auto drawn = draw([&](auto& r) { r.rect(rect, {1.0f, 1.0f, 1.0f, 0.99f}); }, background);
+        int differing = 0;
+        for (std::size_t i = 0; i < cleared.rgba.size(); i += 4)
+            differing += (cleared.rgba[i] > 128) != (drawn.rgba[i] > 128);
+        EXPECT_EQ(differing, 0) << "at " << rect.x << ", " << rect.y;
+    }
 }
 
 }  // namespace
