@@ -99,8 +99,12 @@ void TestAdScreen::draw(platform::sdl::UiRenderer& renderer, const UiScale& scal
     for (const PlacedBanner& banner : placedBanners(scale)) {
         renderer.rect(banner.rect, kBannerFill);
         renderer.outline(banner.rect, std::max(1.0f, 3.0f * s), kBannerEdge);
+        // The unit's name is one long word that cannot wrap: the size keeps it inside the box
+        // (a glyph of this font is at most about 0.62 of its size wide).
+        const float fitsWidth =
+            banner.rect.width / (0.62f * static_cast<float>(std::max<std::size_t>(banner.unit.size(), 1)));
         renderer.text(banner.rect, "Test banner " + banner.size + "  " + banner.unit,
-                      std::min(banner.rect.height * 0.35f, 40.0f * s), kBannerText);
+                      std::min({banner.rect.height * 0.35f, 40.0f * s, fitsWidth}), kBannerText);
     }
     if (!shown_) return;
     const ShownAd ad = split(*shown_);

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 namespace physics {
@@ -38,6 +39,10 @@ protected:
 private:
     friend class Runtime;
     friend class GameObject;
+    // The frame loop asks this of every component it walks; a dynamic_cast
+    // down a deep class tree costs many times more.
+    virtual Behaviour* asBehaviour() { return nullptr; }
+
     GameObject* owner_ = nullptr;
     bool awake_ = false;
 };
@@ -81,6 +86,8 @@ public:
 private:
     friend class Runtime;
     friend class detail::PhaseList;
+    Behaviour* asBehaviour() final { return this; }
+
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
     // Bits of lacking_, one per phase of the frame loop, in the phases' order.
     static constexpr std::uint8_t kLacksFixedUpdate = 1;

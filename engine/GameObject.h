@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/detail/ComponentCast.h"
 
 namespace engine {
 
@@ -65,7 +66,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && match->isAlive()) {
+            if (auto* match = detail::componentCast<T>(component.get());
+                match != nullptr && match->isAlive()) {
                 return match;
             }
         }
@@ -76,7 +78,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && match->isAlive()) {
+            if (auto* match = detail::componentCast<T>(component.get());
+                match != nullptr && match->isAlive()) {
                 found.push_back(match);
             }
         }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
+
+#include "engine/detail/ObjectMemory.h"
 
 namespace engine {
 
@@ -25,6 +28,10 @@ public:
     // component at the end of the frame, or after `delaySeconds` of game time.
     static void Destroy(Object* target, float delaySeconds = 0.0f);
 
+    // Scene objects come and go by the thousand: see engine/detail/ObjectMemory.h.
+    static void* operator new(std::size_t size) { return detail::allocateObject(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { detail::freeObject(block, size); }
+
     bool isAlive() const { return liveness_->alive; }
     const std::shared_ptr<Liveness>& liveness() const { return liveness_; }
 
@@ -33,7 +40,7 @@ protected:
 
 private:
     friend class Runtime;
-    std::shared_ptr<Liveness> liveness_ = std::make_shared<Liveness>();
+    std::shared_ptr<Liveness> liveness_ = std::allocate_shared<Liveness>(detail::ObjectAllocator<Liveness>());
     bool destroyRequested_ = false;
 };
 

@@ -208,7 +208,7 @@ void Runtime::awaken(Component& component) {
     component.awake_ = true;
     guarded(component, "created", [&] { component.onCreated(); });
     guarded(component, "Awake", [&] { component.Awake(); });
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = component.asBehaviour()) {
         behaviour->slot_ = behaviours_.size();
         behaviour->wakeOrder_ = nextWakeOrder_++;
         behaviours_.push_back(behaviour);
@@ -241,7 +241,7 @@ void Runtime::activationChanged(GameObject& object, bool nowActive) {
     for (std::size_t i = 0; i < count; ++i) {
         Component& component = *object.components_[i];
         if (!component.isAlive()) continue;
-        auto* behaviour = dynamic_cast<Behaviour*>(&component);
+        auto* behaviour = component.asBehaviour();
         if (nowActive) {
             if (!component.awake_) {
                 awaken(component);
@@ -306,7 +306,7 @@ void Runtime::destroyNow(Object& target) {
     }
     auto& component = dynamic_cast<Component&>(target);
     GameObject& owner = component.gameObject();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = component.asBehaviour()) {
         if (behaviour->awake_ && behaviour->enabled_ && owner.activeInHierarchy()) disable(*behaviour);
     }
     if (component.awake_) guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
@@ -334,7 +334,7 @@ void Runtime::forgetBehaviour(Behaviour& behaviour) {
 // The last step of a component going away: its sequences and delayed calls
 // end, the frame loop forgets it and every handle to it reads empty.
 void Runtime::retire(Component& component) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = component.asBehaviour()) {
         scheduler_.forget(*behaviour);
         forgetBehaviour(*behaviour);
     }
@@ -369,7 +369,7 @@ void Runtime::destroyObjectTree(GameObject& root) {
         if (!withCalls)
             Debug::LogWarning("objects kept appearing below " + root.path() + " while it was destroyed");
         for (Component* component : components) {
-            auto* behaviour = dynamic_cast<Behaviour*>(component);
+            auto* behaviour = component->asBehaviour();
             if (withCalls && behaviour != nullptr && behaviour->awake_ && behaviour->enabled_ &&
                 behaviour->gameObject().activeInHierarchy() && behaviour->isAlive()) {
                 disable(*behaviour);
@@ -461,7 +461,7 @@ void Runtime::deliverTriggerContacts() {
         if (!object.activeInHierarchy()) return;
         const std::size_t count = object.components_.size();
         for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
+            auto* behaviour = object.components_[i]->asBehaviour();
             if (behaviour == nullptr || !behaviour->isAlive() || !behaviour->awake_) continue;
             guarded(*behaviour, "OnTriggerEnter", [&] { behaviour->OnTriggerEnter(other); });
         }

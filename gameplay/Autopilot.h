@@ -39,6 +39,11 @@ public:
     Steering decide(const LevelObstacles& level, const BullMotion& bull, float bullRadius,
                     std::span<const Quarry> quarries, float dt);
 
+    // Whether the next decide() of `dt` re-plans, the only one that reads the quarries.
+    bool replansAfter(const LevelObstacles& level, float dt) const {
+        return sinceReplan_ + dt >= kReplanInterval || gridLevel_ != &level;
+    }
+
     // Where it is heading now (for the debug view and tests).
     glm::vec2 waypoint() const { return waypoint_; }
 

@@ -97,7 +97,10 @@ void BullController::FixedUpdate() {
     Steering input;
     if (GameController::gameStatus() == GameStatus::INGAME) {
         if (Autopilot::enabled && level_) {
-            input = autopilot_.decide(*level_, motion, radius, standingPeople(), dt);
+            // Looking over the crowd is most of a step's work: only for a re-plan.
+            const std::vector<Quarry> quarries =
+                autopilot_.replansAfter(*level_, dt) ? standingPeople() : std::vector<Quarry>{};
+            input = autopilot_.decide(*level_, motion, radius, quarries, dt);
         } else {
             input = playerSteering();
             if (std::exchange(chargeAsked_, false) && motion.charge()) ++charges_;

@@ -1,6 +1,7 @@
 #include "gameplay/NavGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
@@ -12,6 +13,11 @@ namespace stampede {
 namespace {
 
 constexpr float kUnreached = -1.0f;
+constexpr float kDiagonal = 1.41421356f;
+
+// The eight neighbours (dx, dy), in the order a search tries them.
+constexpr std::array<std::pair<int, int>, 8> kNeighbours{
+    {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 
 }  // namespace
 
@@ -27,6 +33,28 @@ NavGrid::NavGrid(const LevelObstacles& level, float cellSize, float radius)
     }
     distance_.assign(cells, kUnreached);
     parent_.assign(cells, -1);
+    // Which neighbours each free cell may step to, taken once: a diagonal
+    // step needs both side cells free, so paths never clip a corner.
+    steps_.assign(cells, 0);
+    for (int cell = 0; cell < columns_ * rows_; ++cell) {
+        if (free_[static_cast<std::size_t>(cell)] == 0) continue;
+        const int column = cell % columns_;
+        const int row = cell / columns_;
+        const auto freeAt = [&](int c, int r) {
+            return c >= 0 && r >= 0 && c < columns_ && r < rows_ &&
+                   free_[static_cast<std::size_t>(r * columns_ + c)] != 0;
+        };
+        std::uint8_t mask = 0;
+        for (std::size_t k = 0; k < kNeighbours.size(); ++k) {
+            const auto [dx, dy] = kNeighbours[k];
+            const int c = column + dx;
+            const int r = row + dy;
+            if (!freeAt(c, r)) continue;
+            if (dx != 0 && dy != 0 && (!freeAt(c, row) || !freeAt(column, r))) continue;
+            mask = static_cast<std::uint8_t>(mask | (1u << k));
+        }
+        steps_[static_cast<std::size_t>(cell)] = mask;
+    }
 }
 
 glm::vec2 NavGrid::centerOf(int cell) const {
@@ -92,7 +120,14 @@ void NavGrid::search(glm::vec2 from, std::span<const glm::vec2> targets) {
     const int start = nearestFree(from);
     distance_[static_cast<std::size_t>(start)] = 0.0f;
     push(0.0f, start);
-    constexpr float kDiagonal = 1.41421356f;
+    // Each neighbour's place in the cell list and the length of the step there.
+    std::array<int, kNeighbours.size()> offsets{};
+    std::array<float, kNeighbours.size()> lengths{};
+    for (std::size_t k = 0; k < kNeighbours.size(); ++k) {
+        const auto [dx, dy] = kNeighbours[k];
+        offsets[k] = dy * columns_ + dx;
+        lengths[k] = (dx != 0 && dy != 0 ? kDiagonal : 1.0f) * cellSize_;
+    }
     while (!open_.empty()) {
         std::pop_heap(open_.begin(), open_.end(), std::greater<>());
         const auto [d, cell] = open_.back();
@@ -102,29 +137,16 @@ void NavGrid::search(glm::vec2 from, std::span<const glm::vec2> targets) {
             wanted_[static_cast<std::size_t>(cell)] = 0;
             if (--unsettled == 0) break;
         }
-        const int column = cell % columns_;
-        const int row = cell / columns_;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (dx == 0 && dy == 0) continue;
-                const int c = column + dx;
-                const int r = row + dy;
-                if (c < 0 || r < 0 || c >= columns_ || r >= rows_) continue;
-                const int next = r * columns_ + c;
-                if (free_[static_cast<std::size_t>(next)] == 0) continue;
-                // A diagonal step needs both side cells free, so paths never clip a corner.
-                if (dx != 0 && dy != 0 &&
-                    (free_[static_cast<std::size_t>(row * columns_ + c)] == 0 ||
-                     free_[static_cast<std::size_t>(r * columns_ + column)] == 0)) {
-                    continue;
-                }
-                const float nd = d + (dx != 0 && dy != 0 ? kDiagonal : 1.0f) * cellSize_;
-                float& known = distance_[static_cast<std::size_t>(next)];
-                if (known >= 0.0f && known <= nd) continue;
-                known = nd;
-                parent_[static_cast<std::size_t>(next)] = cell;
-                push(nd, next);
-            }
+        const unsigned mask = steps_[static_cast<std::size_t>(cell)];
+        for (std::size_t k = 0; k < kNeighbours.size(); ++k) {
+            if ((mask & (1u << k)) == 0) continue;
+            const int next = cell + offsets[k];
+            const float nd = d + lengths[k];
+            float& known = distance_[static_cast<std::size_t>(next)];
+            if (known >= 0.0f && known <= nd) continue;
+            known = nd;
+            parent_[static_cast<std::size_t>(next)] = cell;
+            push(nd, next);
         }
     }
 }

@@ -37,6 +37,7 @@ private:
     int columns_;
     int rows_;
     std::vector<std::uint8_t> free_;
+    std::vector<std::uint8_t> steps_;  // by cell: one bit per neighbour it may step to
     std::vector<float> distance_;
     std::vector<int> parent_;
     std::vector<std::pair<float, int>> open_;  // the search's heap of (distance, cell)

@@ -5,12 +5,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/Registry.h"
-#include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/RectLayout.h"
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/HitReaction.h"
-#include "gameplay/LevelObstacles.h"
+#include "gameplay/InSight.h"
 #include "gameplay/MyGamePlay.h"
 
 namespace stampede {
@@ -31,15 +30,6 @@ struct Target {
     bool inSight;
 };
 
-// Whether the camera sees the person's body: on screen, and no block of the
-// level between the two.
-bool inSight(const glm::vec3& body, const LevelObstacles* obstacles) {
-    const auto* camera = engine::graphics::Camera::main();
-    const auto anchor = hudAnchorOf(body);
-    if (camera == nullptr || !anchor || !AnchorBox{}.contains(*anchor)) return false;
-    return obstacles == nullptr || obstacles->firstHit(camera->transform().position(), body) >= 1.0f;
-}
-
 }  // namespace
 
 ScreenMarkers::EdgeArrow ScreenMarkers::edgeArrow(glm::vec2 anchor, const AnchorBox& box) {
@@ -59,13 +49,12 @@ ScreenMarkers::EdgeArrow ScreenMarkers::edgeArrow(glm::vec2 anchor, const Anchor
 void ScreenMarkers::LateUpdate() {
     std::vector<Target> standing;
     if (const engine::GameObject* level = MyGamePlay::playedLevel()) {
-        const auto* obstacles = level->GetComponentInChildren<LevelObstacles>();
         if (const auto* people = level->GetComponentInChildren<EnemyCounter>()) {
             for (const auto& child : people->gameObject().children()) {
                 const auto* reaction = child->GetComponent<HitReaction>();
                 if (!child->activeInHierarchy() || (reaction != nullptr && reaction->isHit())) continue;
                 const glm::vec3 feet = child->transform().position();
-                const bool seen = inSight(feet + glm::vec3(0.0f, kBodyHeight, 0.0f), obstacles);
+                const bool seen = inCameraSight(feet + glm::vec3(0.0f, kBodyHeight, 0.0f));
                 // docs/decisions.md, "A person's marker shows only while the person can be seen".
                 if (reaction != nullptr && reaction->Arrow) {
                     if (auto* drawn = reaction->Arrow->GetComponent<engine::graphics::MeshRenderer>())

@@ -35,7 +35,10 @@ std::shared_ptr<Mesh> bodyMesh() {
         using engine::graphics::Detail;
         auto body = std::make_shared<Mesh>();
         body->name = "BullBody";
+        // The big rounded pieces are finely cut; the ears and the tail's tuft,
+        // a few pixels across, need a quarter of the triangles.
         const auto round = engine::graphics::makeSphere(1.0f, Detail::High);
+        const auto minor = engine::graphics::makeSphere(1.0f, Detail::Medium);
         const auto small = engine::graphics::makeSphere(1.0f, Detail::Low);
         const glm::vec4 dark{0.12f, 0.1f, 0.09f, 1.0f};
         body->append(*round, at({0.0f, 1.25f, -0.1f}, {0.68f, 0.58f, 1.25f}));        // barrel
@@ -46,7 +49,7 @@ std::shared_ptr<Mesh> bodyMesh() {
         for (float x : {-0.1f, 0.1f}) body->append(*small, at({x, 1.1f, 2.16f}, glm::vec3(0.045f)), dark);
         for (float x : {-0.26f, 0.26f}) body->append(*small, at({x, 1.47f, 1.78f}, glm::vec3(0.06f)), dark);
         for (float x : {-0.32f, 0.32f})  // ears
-            body->append(*round,
+            body->append(*minor,
                          at({x * 1.45f, 1.62f, 1.45f}, {0.16f, 0.06f, 0.1f}, 0.0f, x > 0 ? -20.0f : 20.0f));
         const auto leg = engine::graphics::makeCapsule(0.15f, 0.95f, Detail::Medium);
         const auto tail = engine::graphics::makeCapsule(0.05f, 0.8f, Detail::Low);
@@ -58,7 +61,7 @@ std::shared_ptr<Mesh> bodyMesh() {
             }
         }
         body->append(*tail, at({0.0f, 1.0f, -1.42f}, glm::vec3(1.0f), 20.0f));         // tail
-        body->append(*round, at({0.0f, 0.62f, -1.56f}, {0.08f, 0.14f, 0.08f}), dark);  // its tuft
+        body->append(*minor, at({0.0f, 0.62f, -1.56f}, {0.08f, 0.14f, 0.08f}), dark);  // its tuft
         return body;
     }();
     return mesh;

@@ -57,6 +57,7 @@ void registerPropFade();
 void registerRagDollController();
 void registerRotateobject();
 void registerScreenMarkers();
+void registerFollowsBody();
 void registerScriptLocalization();
 // ui/
 void registerAutopilotButtons();
@@ -137,6 +138,7 @@ void registerGame() {
     registerRagDollController();
     registerRotateobject();
     registerScreenMarkers();
+    registerFollowsBody();
     registerScriptLocalization();
     // ui/
     registerAutopilotButtons();

@@ -17,6 +17,7 @@
 #include "engine/graphics/Sky.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/EnemyCounter.h"
+#include "gameplay/FollowsBody.h"
 #include "gameplay/GameFail.h"
 #include "gameplay/GateIndicator.h"
 #include "gameplay/HitFeedback.h"
@@ -245,6 +246,13 @@ void buildSpinner(const levels::Spinner& s, GameObject& parent, std::size_t inde
     }
 }
 
+// The dust and the stars of a hit keep to the person's ragdoll body, not to
+// the person's root, which the hit throws up into the air.
+GameObject& withTheBody(GameObject& decoration, GameObject& person) {
+    decoration.AddComponent<FollowsBody>().Body = person.find("Pelvis");
+    return decoration;
+}
+
 // The three things a hit may leave behind: a puff of dust, a ring of
 // stars and the person's hat. Each clears itself away.
 const std::vector<ObjectTemplatePtr>& hitDecorations() {
@@ -259,7 +267,7 @@ const std::vector<ObjectTemplatePtr>& hitDecorations() {
                           glm::vec3(0.45f));
                 }
                 engine::Object::Destroy(&puff, 1.2f);
-                return puff;
+                return withTheBody(puff, parent);
             }});
         auto stars = std::make_shared<ObjectTemplate>(
             ObjectTemplate{"Stars", [](GameObject& parent) -> GameObject& {
@@ -274,7 +282,7 @@ const std::vector<ObjectTemplatePtr>& hitDecorations() {
                                          {std::sin(a) * 0.4f, 0, std::cos(a) * 0.4f}, glm::vec3(0.15f));
                                }
                                engine::Object::Destroy(&ring, 2.0f);
-                               return ring;
+                               return withTheBody(ring, parent);
                            }});
         auto hat = std::make_shared<ObjectTemplate>(
             ObjectTemplate{"Hat", [](GameObject& parent) -> GameObject& {

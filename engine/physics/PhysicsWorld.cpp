@@ -612,13 +612,12 @@ void PhysicsWorld::writeBack() {
         });
         orderDirty_ = false;
     }
+    frames_.begin();
     for (const BodyHandle handle : writeOrder_) {
         BodyRecord& body = *bodies_.find(handle);
         if (backend_->isSleeping(body.id)) continue;
         const Pose pose = backend_->pose(body.id);
-        Transform& transform = body.component->transform();
-        transform.setPosition(pose.position);
-        transform.setRotation(pose.rotation);
+        frames_.place(body.component->transform(), pose);
         body.written = pose;
     }
 }

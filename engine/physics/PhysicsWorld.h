@@ -7,6 +7,7 @@
 
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/HandleTable.h"
+#include "engine/physics/ParentFrames.h"
 #include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/WorldPoses.h"
 
@@ -204,6 +205,7 @@ private:
     std::vector<TriggerContact> begun_;
     std::vector<ShapeDesc> shapeScratch_;
     WorldPoses poses_;
+    ParentFrames frames_;  // the write-back's parents
 };
 
 }  // namespace engine::physics

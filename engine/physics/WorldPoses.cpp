@@ -2,28 +2,17 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/physics/RememberedPath.h"
 
 namespace engine::physics {
 
 Pose worldPose(const Transform& transform) { return WorldPoses().of(transform); }
 
 Pose WorldPoses::of(const Transform& transform) {
-    // Up from the transform until a node of the remembered path is met.
     const Transform* chain[kDeepest];
     int count = 0;
-    int kept = 0;
-    const GameObject* node = &transform.gameObject();
-    for (; node != nullptr && count < kDeepest; node = node->parent()) {
-        const Transform* t = &node->transform();
-        int found = depth_ - 1;
-        while (found >= 0 && path_[found].node != t) --found;
-        if (found >= 0) {
-            kept = found + 1;
-            break;
-        }
-        chain[count++] = t;
-    }
-    if ((kept == 0 && node != nullptr) || kept + count > kDeepest) {
+    const int kept = climbToPath(transform, path_, depth_, chain, count);
+    if (kept < 0) {
         depth_ = 0;
         return {transform.position(), transform.rotation()};
     }

@@ -49,8 +49,10 @@ GlyphAtlas::Opened GlyphAtlas::open(const std::filesystem::path& font) {
     atlas->pixels_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
     glGenTextures(1, &atlas->texture_);
     glBindTexture(GL_TEXTURE_2D, atlas->texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Glyphs are drawn one texel to a pixel at whole pixels, where filtering
+    // would only cost time.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -120,32 +122,48 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(char32_t code, int pixelSize) {
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
     if (surface == nullptr) return nullptr;
+    const auto* source = static_cast<const unsigned char*>(surface->pixels);
+    const auto alphaAt = [&](int column, int row) { return source[row * surface->pitch + column * 4 + 3]; };
+    int inkLeft = surface->w, inkTop = surface->h, inkRight = 0, inkBottom = 0;
+    for (int row = 0; row < surface->h; ++row) {
+        for (int column = 0; column < surface->w; ++column) {
+            if (alphaAt(column, row) == 0) continue;
+            inkLeft = std::min(inkLeft, column);
+            inkRight = std::max(inkRight, column + 1);
+            inkTop = std::min(inkTop, row);
+            inkBottom = std::max(inkBottom, row + 1);
+        }
+    }
+    const int width = std::max(inkRight - inkLeft, 0), height = std::max(inkBottom - inkTop, 0);
     int x = 0, y = 0;
-    if (!place(surface->w, surface->h, x, y)) {
+    if (width > 0 && height > 0 && !place(width, height, x, y)) {
         // Full: start over; the glyphs still needed come back on the next frames.
         engine::Debug::LogWarning("the glyph atlas is full; rebuilding it");
         clear();
-        if (!place(surface->w, surface->h, x, y)) {
+        if (!place(width, height, x, y)) {
             SDL_FreeSurface(surface);
             return nullptr;
         }
     }
-    const auto* source = static_cast<const unsigned char*>(surface->pixels);
-    for (int row = 0; row < surface->h; ++row) {
-        for (int column = 0; column < surface->w; ++column) {
-            const unsigned char alpha = source[row * surface->pitch + column * 4 + 3];
-            pixels_[static_cast<std::size_t>((y + row) * kSize + x + column)] = alpha;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            pixels_[static_cast<std::size_t>((y + row) * kSize + x + column)] =
+                alphaAt(inkLeft + column, inkTop + row);
         }
     }
-    dirtyTop_ = std::min(dirtyTop_, y);
-    dirtyBottom_ = std::max(dirtyBottom_, y + surface->h);
+    if (height > 0) {
+        dirtyTop_ = std::min(dirtyTop_, y);
+        dirtyBottom_ = std::max(dirtyBottom_, y + height);
+    }
     const float size = static_cast<float>(kSize);
     Glyph made{static_cast<float>(x) / size,
                static_cast<float>(y) / size,
-               static_cast<float>(x + surface->w) / size,
-               static_cast<float>(y + surface->h) / size,
-               surface->w,
-               surface->h,
+               static_cast<float>(x + width) / size,
+               static_cast<float>(y + height) / size,
+               width > 0 ? inkLeft : 0,
+               height > 0 ? inkTop : 0,
+               width,
+               height,
                advance};
     SDL_FreeSurface(surface);
     return &glyphs_.emplace(key, made).first->second;

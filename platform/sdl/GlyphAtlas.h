@@ -13,12 +13,14 @@ namespace platform::sdl {
 
 // Glyphs rendered once by SDL_ttf into one single-channel texture and drawn
 // from there, so text costs no texture upload once a screen has been shown.
-// Its top-left pixel is white, for plain rectangles drawn in the same batch.
 class GlyphAtlas {
 public:
+    // Only the inked part of a glyph's cell is kept and drawn: a line's
+    // empty margins would cost a software renderer as much as its letters.
     struct Glyph {
         float u0, v0, u1, v1;  // in the atlas, 0..1
-        int width, height;     // the rendered cell: one line high, baseline at the font's ascent
+        int left, top;         // the ink's place in the cell (one line high, baseline at the font's ascent)
+        int width, height;     // the ink's size; 0 for a space
         int advance;
     };
 

@@ -12,6 +12,7 @@
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Sky.h"
+#include "engine/graphics/ViewVolume.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/ParticlePass.h"
@@ -92,27 +93,31 @@ void main() {
 )";
 
 // The sky fills what the scene left empty (depth still at its clear value):
-// from the horizon's colour up to the zenith's, a little darker below.
+// from the horizon's colour up to the zenith's, a little darker below. The
+// view ray through a point of the far plane is linear across the screen, so
+// the corners' rays are interpolated and only the ray's slope is left to
+// each pixel.
 const char* const kSkyVertex = R"(#version 300 es
 const vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
-out vec2 screen;
+uniform mat4 screenToWorld;
+uniform vec3 cameraPosition;
+out vec3 ray;
 void main() {
-    screen = corners[gl_VertexID];
+    vec2 screen = corners[gl_VertexID];
+    vec4 far = screenToWorld * vec4(screen, 1.0, 1.0);
+    ray = far.xyz / far.w - cameraPosition;
     gl_Position = vec4(screen, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 screen;
-uniform mat4 screenToWorld;
-uniform vec3 cameraPosition;
+in vec3 ray;
 uniform vec3 zenithColor;
 uniform vec3 horizonColor;
 out vec4 outColor;
 void main() {
-    vec4 far = screenToWorld * vec4(screen, 1.0, 1.0);
-    float up = normalize(far.xyz / far.w - cameraPosition).y;
+    float up = ray.y * inversesqrt(dot(ray, ray));
     vec3 sky = up >= 0.0 ? mix(horizonColor, zenithColor, sqrt(up)) : horizonColor * (1.0 + up * 0.3);
     outColor = vec4(sky, 1.0);
 }
@@ -337,12 +342,32 @@ const engine::graphics::Mesh::Bounds& SceneRenderer::boundsOf(const Mesh& mesh) 
     return gpu.bounds;
 }
 
-// Every batch's instances in one buffer, uploaded once for both passes.
-void SceneRenderer::uploadInstances() {
+// The instances each pass can see, in one buffer uploaded once for both:
+// what lies wholly outside the camera's view, or outside the sun's for the
+// shadow map, would cost a software renderer its vertex work for nothing.
+void SceneRenderer::uploadInstances(const engine::graphics::ViewVolume& view,
+                                    const std::optional<engine::graphics::ViewVolume>& sunView) {
     uploaded_.clear();
+    const auto gather = [&](const Batch& batch, const engine::graphics::ViewVolume& volume) {
+        const Mesh::Bounds& bounds = boundsOf(*batch.mesh);
+        const glm::vec3 middle = (bounds.min + bounds.max) * 0.5f;
+        const float reach = glm::length(bounds.max - bounds.min) * 0.5f;
+        const std::size_t before = uploaded_.size();
+        for (const Instance& instance : batch.instances) {
+            const glm::mat4& m = instance.model;
+            const float scale = std::max(
+                {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+            if (volume.mayShow(glm::vec3(m * glm::vec4(middle, 1.0f)), reach * scale))
+                uploaded_.push_back(instance);
+        }
+        return uploaded_.size() - before;
+    };
     for (auto& [key, batch] : batches_) {
         batch.first = uploaded_.size();
-        uploaded_.insert(uploaded_.end(), batch.instances.begin(), batch.instances.end());
+        batch.seen = batch.instances.empty() ? 0 : gather(batch, view);
+        batch.castingFirst = uploaded_.size();
+        batch.casting =
+            batch.instances.empty() || !sunView || !batch.castsShadows ? 0 : gather(batch, *sunView);
     }
     if (uploaded_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -350,7 +375,7 @@ void SceneRenderer::uploadInstances() {
                  uploaded_.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::bindInstances(const Batch& batch) {
+void SceneRenderer::bindInstances(const Batch& batch, std::size_t first) {
     const GpuMesh& mesh = meshes_.at(batch.mesh);
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -359,13 +384,13 @@ void SceneRenderer::bindInstances(const Batch& batch) {
         glEnableVertexAttribArray(kModelColumns + column);
         glVertexAttribPointer(
             kModelColumns + column, 4, GL_FLOAT, GL_FALSE, stride,
-            reinterpret_cast<const void*>(batch.first * sizeof(Instance) + column * sizeof(glm::vec4)));
+            reinterpret_cast<const void*>(first * sizeof(Instance) + column * sizeof(glm::vec4)));
         glVertexAttribDivisor(kModelColumns + column, 1);
     }
     glEnableVertexAttribArray(kInstanceColour);
     glVertexAttribPointer(
         kInstanceColour, 4, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<const void*>(batch.first * sizeof(Instance) + offsetof(Instance, color)));
+        reinterpret_cast<const void*>(first * sizeof(Instance) + offsetof(Instance, color)));
     glVertexAttribDivisor(kInstanceColour, 1);
 }
 
@@ -374,10 +399,10 @@ void SceneRenderer::drawShadowMap(const glm::mat4& lightViewProjection) {
     glUniformMatrix4fv(shadowMap_->depthProgram().uniform("lightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
     for (const auto& [key, batch] : batches_) {
-        if (batch.instances.empty() || !batch.castsShadows) continue;
-        bindInstances(batch);
+        if (batch.casting == 0) continue;
+        bindInstances(batch, batch.castingFirst);
         const int indexCount = meshes_.at(batch.mesh).indexCount;
-        const auto count = static_cast<GLsizei>(batch.instances.size());
+        const auto count = static_cast<GLsizei>(batch.casting);
         glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++renderStats().drawCalls;
         renderStats().triangles += static_cast<long long>(indexCount / 3) * count;
@@ -421,12 +446,12 @@ void SceneRenderer::drawBatches(const glm::mat4& viewProjection, const glm::mat4
     const GLint texturedUniform = meshProgram_->uniform("textured");
 
     const auto drawBatch = [&](const Batch& batch) {
-        bindInstances(batch);
+        bindInstances(batch, batch.first);
         glBindTexture(GL_TEXTURE_2D,
                       batch.texture != nullptr ? textures_.idOf(batch.texture) : whiteTexture_);
         glUniform1i(texturedUniform, batch.texture != nullptr ? 1 : 0);
         const int indexCount = meshes_.at(batch.mesh).indexCount;
-        const auto count = static_cast<GLsizei>(batch.instances.size());
+        const auto count = static_cast<GLsizei>(batch.seen);
         glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++renderStats().drawCalls;
         renderStats().triangles += static_cast<long long>(indexCount / 3) * count;
@@ -436,7 +461,7 @@ void SceneRenderer::drawBatches(const glm::mat4& viewProjection, const glm::mat4
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         for (const auto& [key, batch] : batches_) {
-            if (batch.faded && !batch.instances.empty()) drawBatch(batch);
+            if (batch.faded && batch.seen > 0) drawBatch(batch);
         }
         glDepthMask(GL_TRUE);
     } else {
@@ -445,7 +470,7 @@ void SceneRenderer::drawBatches(const glm::mat4& viewProjection, const glm::mat4
         // where something is see-through: a software renderer pays for it per pixel.
         for (const bool groundPass : {false, true}) {
             for (const auto& [key, batch] : batches_) {
-                if (batch.instances.empty() || batch.faded || batch.castsShadows == groundPass) continue;
+                if (batch.seen == 0 || batch.faded || batch.castsShadows == groundPass) continue;
                 if (batch.seeThrough) {
                     glEnable(GL_BLEND);
                 } else {
@@ -534,14 +559,18 @@ void SceneRenderer::draw(glm::ivec2 windowSize) {
     forgetExpired();
     std::vector<Shadow> blobs;
     collect(blobs);
-    uploadInstances();
     const float aspect = static_cast<float>(windowSize.x) / static_cast<float>(std::max(windowSize.y, 1));
     const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
-    glm::mat4 shadowLookup(0.0f);
-    if (shadowMap_ && !uploaded_.empty()) {
+    std::optional<engine::graphics::ViewVolume> sunView;
+    if (shadowMap_) {
         const auto* sun = engine::graphics::Light::main();
         const glm::vec3 towardLight = sun != nullptr ? -sun->direction() : glm::vec3(0.3f, 0.9f, 0.3f);
         shadowMap_->fit(*camera, aspect, towardLight, kShadowReach);
+        sunView.emplace(shadowMap_->lightViewProjection());
+    }
+    uploadInstances(engine::graphics::ViewVolume(viewProjection), sunView);
+    glm::mat4 shadowLookup(0.0f);
+    if (shadowMap_ && !uploaded_.empty()) {
         drawShadowMap(shadowMap_->lightViewProjection());
         shadowMap_->end(windowSize.x, windowSize.y);
         shadowLookup = shadowMap_->lookup();

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -19,6 +20,7 @@ class GameObject;
 namespace engine::graphics {
 class Camera;
 class Texture;
+class ViewVolume;
 }  // namespace engine::graphics
 
 namespace platform::sdl {
@@ -80,7 +82,10 @@ private:
         bool castsShadows = true;
         bool seeThrough = false;  // an instance's colour has alpha below 1
         bool faded = false;       // drawn after everything solid (MeshRenderer::opacity)
-        std::size_t first = 0;    // into the frame's instance buffer
+        // This frame's instances the camera can see and those that can cast
+        // into the shadow map, as runs of the instance buffer.
+        std::size_t first = 0, seen = 0;
+        std::size_t castingFirst = 0, casting = 0;
         std::vector<Instance> instances;
     };
     using BatchKey = std::tuple<const engine::graphics::Mesh*, const engine::graphics::Texture*, bool, bool>;
@@ -92,8 +97,9 @@ private:
                        std::vector<Shadow>& shadows);
     void addShadow(const engine::graphics::Mesh& mesh, const glm::mat4& model, std::vector<Shadow>& shadows);
     const engine::graphics::Mesh::Bounds& boundsOf(const engine::graphics::Mesh& mesh);
-    void uploadInstances();
-    void bindInstances(const Batch& batch);
+    void uploadInstances(const engine::graphics::ViewVolume& view,
+                         const std::optional<engine::graphics::ViewVolume>& sunView);
+    void bindInstances(const Batch& batch, std::size_t first);
     void drawShadowMap(const glm::mat4& lightViewProjection);
     // The solid batches, or (`faded`) the faded ones over what is drawn.
     void drawBatches(const glm::mat4& viewProjection, const glm::mat4& shadowLookup,

@@ -20,20 +20,17 @@
 namespace platform::sdl {
 namespace {
 
-// One vertex layout for both programs; the textured one leaves `box` alone.
+// One vertex layout for both programs; the flat one leaves `uv` alone.
 const char* const kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
-layout(location = 3) in vec4 box;
 uniform vec2 screen;
 out vec2 fragmentUv;
 out vec4 fragmentColor;
-out vec4 fragmentBox;
 void main() {
     fragmentUv = uv;
     fragmentColor = color;
-    fragmentBox = box;
     gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -52,25 +49,8 @@ void main() {
 }
 )";
 
-// A solid shape, a rounded rectangle drawn from its distance field with no
-// texture fetch: uv is the pixel from its centre; box its half size, corner
-// radius and edge softness (1 for a crisp edge, more for a shadow).
-const char* const kShapeShader = R"(#version 300 es
-precision mediump float;
-in vec2 fragmentUv;
-in vec4 fragmentColor;
-in vec4 fragmentBox;
-out vec4 outColor;
-void main() {
-    vec2 q = abs(fragmentUv) - fragmentBox.xy + fragmentBox.z;
-    float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - fragmentBox.z;
-    float coverage = clamp(0.5 - distance / fragmentBox.w, 0.0, 1.0);
-    outColor = vec4(fragmentColor.rgb, fragmentColor.a * coverage);
-}
-)";
-
-// A flat colour (the vertices' colours blended across the quad): the inside
-// of shapes, which needs no edge.
+// The vertices' colours blended across each triangle: plain rectangles, and
+// solid shapes cut into triangles whose alpha carries their soft edges.
 const char* const kFlatShader = R"(#version 300 es
 precision mediump float;
 in vec4 fragmentColor;
@@ -144,11 +124,9 @@ std::u32string decodeUtf8(std::string_view text) {
 UiRenderer::UiRenderer(GlyphAtlas* atlas)
     : atlas_(atlas),
       program_(std::make_unique<GlProgram>(kVertexShader, kTexturedShader)),
-      shapeProgram_(std::make_unique<GlProgram>(kVertexShader, kShapeShader)),
       flatProgram_(std::make_unique<GlProgram>(kVertexShader, kFlatShader)) {
     screenUniform_ = program_->uniform("screen");
     pictureUniform_ = program_->uniform("picture");
-    shapeScreenUniform_ = shapeProgram_->uniform("screen");
     flatScreenUniform_ = flatProgram_->uniform("screen");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &buffer_);
@@ -164,9 +142,6 @@ UiRenderer::UiRenderer(GlyphAtlas* atlas)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, halfWidth)));
     glBindVertexArray(0);
 }
 
@@ -183,60 +158,111 @@ void UiRenderer::begin(int windowWidth, int windowHeight) {
 }
 
 void UiRenderer::addQuad(std::vector<Vertex>& to, float x0, float y0, float x1, float y1, float u0, float v0,
-                         float u1, float v1, glm::vec4 top, glm::vec4 bottom, glm::vec4 box) {
-    const Vertex a{x0, y0, u0, v0, top.r, top.g, top.b, top.a, box.x, box.y, box.z, box.w};
-    const Vertex b{x1, y0, u1, v0, top.r, top.g, top.b, top.a, box.x, box.y, box.z, box.w};
-    const Vertex c{x1, y1, u1, v1, bottom.r, bottom.g, bottom.b, bottom.a, box.x, box.y, box.z, box.w};
-    const Vertex d{x0, y1, u0, v1, bottom.r, bottom.g, bottom.b, bottom.a, box.x, box.y, box.z, box.w};
+                         float u1, float v1, glm::vec4 top, glm::vec4 bottom) {
+    const Vertex a{x0, y0, u0, v0, top.r, top.g, top.b, top.a};
+    const Vertex b{x1, y0, u1, v0, top.r, top.g, top.b, top.a};
+    const Vertex c{x1, y1, u1, v1, bottom.r, bottom.g, bottom.b, bottom.a};
+    const Vertex d{x0, y1, u0, v1, bottom.r, bottom.g, bottom.b, bottom.a};
     to.insert(to.end(), {a, b, c, a, c, d});
 }
 
+// The edge of a rounded rectangle is a ramp of coverage, from full at half the
+// softness inside to none at half the softness outside. Along the straight
+// sides that ramp is linear across the side, so a quad whose vertices carry it
+// is exact; around a corner it is linear along the radius, which a ring of
+// quads follows closely. Everything is then a flat triangle: a software
+// renderer pays per pixel only for the vertices' blended colours, not for a
+// distance field.
 void UiRenderer::shape(const UiRect& r, glm::vec4 top, glm::vec4 bottom, float radius, float softness,
                        const UiRect& hidden) {
-    if (top.a <= 0.0f && bottom.a <= 0.0f) return;
+    if ((top.a <= 0.0f && bottom.a <= 0.0f) || r.width <= 0.0f || r.height <= 0.0f) return;
     const float hw = r.width / 2.0f, hh = r.height / 2.0f;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
-    // A blurred edge reaches half its softness beyond the shape.
+    softness = std::max(softness, 1e-3f);
     const float grow = softness / 2.0f;
     const UiRect bounds{r.x - grow, r.y - grow, r.width + softness, r.height + softness};
-    // Shapes are drawn first in a batch: one over a picture or text already
-    // gathered closes the batch.
+    // Flat triangles are drawn first in a batch: one over a picture or text
+    // already gathered closes the batch.
     if (overlapsAny(bounds, pictureBounds_) || overlapsAny(bounds, textBounds_)) flushBatch();
     const float cx = r.x + hw, cy = r.y + hh;
-    const glm::vec4 box{hw, hh, radius, softness};
-    // The colour at a height, for pieces that start or end inside the shape.
-    const auto colourAt = [&](float y) {
-        return glm::mix(top, bottom, std::clamp((y - bounds.y) / bounds.height, 0.0f, 1.0f));
+    // The corners' centres sit `corner` in from the sides; the fully covered
+    // inside ends `inset` in from them, with `inner` coverage there (below 1
+    // only where the softness is wider than the shape).
+    const float corner = std::min(std::max(radius, grow), std::min(hw, hh));
+    const float inset = std::min(grow, corner);
+    const float inner = std::clamp(0.5f + inset / softness, 0.0f, 1.0f);
+    const float innerRadius = corner - inset, outerRadius = corner + grow;
+    const float sideX = hw - corner, sideY = hh - corner;  // half lengths of the straight sides
+    const auto point = [&](float x, float y, float coverage) {
+        const glm::vec4 c = glm::mix(top, bottom, std::clamp((y - bounds.y) / bounds.height, 0.0f, 1.0f));
+        return Vertex{x, y, 0.0f, 0.0f, c.r, c.g, c.b, c.a * coverage};
     };
-    const auto piece = [&](float x0, float y0, float x1, float y1) {
+    const auto triangle = [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+        flats_.insert(flats_.end(), {a, b, c});
+    };
+    // Four corners in order around the quad.
+    const auto quad = [&](const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+    };
+    const auto filled = [&](float x0, float y0, float x1, float y1) {
         if (x1 <= x0 || y1 <= y0) return;
-        addQuad(shapes_, x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, colourAt(y0), colourAt(y1), box);
-        shapeBounds_.push_back({x0, y0, x1 - x0, y1 - y0});
+        quad(point(x0, y0, inner), point(x1, y0, inner), point(x1, y1, inner), point(x0, y1, inner));
     };
-    const float left = bounds.x, right = bounds.x + bounds.width;
-    const float upper = bounds.y, lower = bounds.y + bounds.height;
-    // What an opaque shape drawn next covers need not be shaded: the frame
-    // of pieces around it is.
-    const float hx0 = std::clamp(hidden.x, left, right),
-                hx1 = std::clamp(hidden.x + hidden.width, left, right);
-    const float hy0 = std::clamp(hidden.y, upper, lower),
-                hy1 = std::clamp(hidden.y + hidden.height, upper, lower);
-    if (hx1 <= hx0 || hy1 <= hy0) {
-        piece(left, upper, right, lower);
-        return;
+    // The inside, but for what an opaque shape drawn next covers anyway.
+    const auto inside = [&](float x0, float y0, float x1, float y1) {
+        const float hx0 = std::clamp(hidden.x, x0, x1), hx1 = std::clamp(hidden.x + hidden.width, x0, x1);
+        const float hy0 = std::clamp(hidden.y, y0, y1), hy1 = std::clamp(hidden.y + hidden.height, y0, y1);
+        if (hx1 <= hx0 || hy1 <= hy0) {
+            filled(x0, y0, x1, y1);
+            return;
+        }
+        filled(x0, y0, x1, hy0);
+        filled(x0, hy1, x1, y1);
+        filled(x0, hy0, hx0, hy1);
+        filled(hx1, hy0, x1, hy1);
+    };
+    inside(cx - sideX, cy - hh + inset, cx + sideX, cy + hh - inset);
+    inside(cx - hw + inset, cy - sideY, cx - sideX, cy + sideY);
+    inside(cx + sideX, cy - sideY, cx + hw - inset, cy + sideY);
+    // The straight edges, from `inner` coverage to none across each.
+    if (sideX > 0.0f) {
+        quad(point(cx - sideX, cy - hh - grow, 0.0f), point(cx + sideX, cy - hh - grow, 0.0f),
+             point(cx + sideX, cy - hh + inset, inner), point(cx - sideX, cy - hh + inset, inner));
+        quad(point(cx - sideX, cy + hh - inset, inner), point(cx + sideX, cy + hh - inset, inner),
+             point(cx + sideX, cy + hh + grow, 0.0f), point(cx - sideX, cy + hh + grow, 0.0f));
     }
-    piece(left, upper, right, hy0);
-    piece(left, hy1, right, lower);
-    piece(left, hy0, hx0, hy1);
-    piece(hx1, hy0, right, hy1);
+    if (sideY > 0.0f) {
+        quad(point(cx - hw - grow, cy - sideY, 0.0f), point(cx - hw + inset, cy - sideY, inner),
+             point(cx - hw + inset, cy + sideY, inner), point(cx - hw - grow, cy + sideY, 0.0f));
+        quad(point(cx + hw - inset, cy - sideY, inner), point(cx + hw + grow, cy - sideY, 0.0f),
+             point(cx + hw + grow, cy + sideY, 0.0f), point(cx + hw - inset, cy + sideY, inner));
+    }
+    // Each corner: a fan inside and a ring of the ramp around it, in steps
+    // whose chords stray less than a tenth of a pixel from the arc.
+    const int steps = std::clamp(static_cast<int>(std::ceil(1.76f * std::sqrt(outerRadius))), 1, 16);
+    constexpr float kQuarterTurn = 1.5707964f;
+    for (const glm::vec2 side : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+        const glm::vec2 centre{cx + side.x * sideX, cy + side.y * sideY};
+        const auto along = [&](int step, float distance, float coverage) {
+            const float angle = kQuarterTurn * static_cast<float>(step) / static_cast<float>(steps);
+            return point(centre.x + side.x * std::cos(angle) * distance,
+                         centre.y + side.y * std::sin(angle) * distance, coverage);
+        };
+        const Vertex middle = point(centre.x, centre.y, inner);
+        for (int i = 0; i < steps; ++i) {
+            const Vertex in0 = along(i, innerRadius, inner), in1 = along(i + 1, innerRadius, inner);
+            if (innerRadius > 0.0f) triangle(middle, in0, in1);
+            quad(in0, along(i, outerRadius, 0.0f), along(i + 1, outerRadius, 0.0f), in1);
+        }
+    }
 }
 
 void UiRenderer::flat(const UiRect& r, glm::vec4 top, glm::vec4 bottom) {
     if ((top.a <= 0.0f && bottom.a <= 0.0f) || r.width <= 0.0f || r.height <= 0.0f) return;
     // Flat quads are drawn first in a batch.
-    if (overlapsAny(r, shapeBounds_) || overlapsAny(r, pictureBounds_) || overlapsAny(r, textBounds_))
-        flushBatch();
-    addQuad(flats_, r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 0, 0, top, bottom, {});
+    if (overlapsAny(r, pictureBounds_) || overlapsAny(r, textBounds_)) flushBatch();
+    addQuad(flats_, r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 0, 0, top, bottom);
 }
 
 void UiRenderer::flushBatch() {
@@ -246,28 +272,13 @@ void UiRenderer::flushBatch() {
         vertices_.insert(vertices_.end(), from.begin(), from.end());
     };
     emit(RunKind::Flat, 0, flats_);
-    emit(RunKind::Shape, 0, shapes_);
     for (const PictureRun& run : pictures_) emit(RunKind::Picture, run.texture, run.vertices);
     if (atlas_ != nullptr) emit(RunKind::Coverage, atlas_->texture(), glyphs_);
     flats_.clear();
-    shapes_.clear();
-    shapeBounds_.clear();
     pictures_.clear();
     glyphs_.clear();
     pictureBounds_.clear();
     textBounds_.clear();
-}
-
-void UiRenderer::body(const UiRect& r, glm::vec4 top, glm::vec4 bottom, float radius) {
-    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2.0f);
-    // The edge needs the distance field; the inside, clear of the corners, is flat.
-    const float inset = std::max(radius, 1.0f);
-    const UiRect inside{r.x + inset, r.y + inset, r.width - 2.0f * inset, r.height - 2.0f * inset};
-    const auto colourAt = [&](float y) {
-        return glm::mix(top, bottom, std::clamp((y - r.y) / r.height, 0.0f, 1.0f));
-    };
-    shape(r, top, bottom, radius, 1.0f, inside);
-    flat(inside, colourAt(inside.y), colourAt(inside.y + inside.height));
 }
 
 void UiRenderer::panel(const UiRect& r, glm::vec4 color, float radius, bool raised, float uiScale) {
@@ -275,7 +286,7 @@ void UiRenderer::panel(const UiRect& r, glm::vec4 color, float radius, bool rais
         if (radius <= 0.0f) {
             flat(r, color, color);
         } else {
-            body(r, color, color, radius);
+            shape(r, color, color, radius, 1.0f);
         }
         return;
     }
@@ -286,7 +297,7 @@ void UiRenderer::panel(const UiRect& r, glm::vec4 color, float radius, bool rais
         color.a >= 1.0f ? UiRect{r.x + radius, r.y, r.width - 2.0f * radius, r.height} : UiRect{};
     shape({r.x, r.y + kShadowDrop * uiScale, r.width, r.height}, shadow, shadow, radius + blur / 2.0f, blur,
           covered);
-    body(r, tinted(color, kRaisedLight), tinted(color, kRaisedDark), radius);
+    shape(r, tinted(color, kRaisedLight), tinted(color, kRaisedDark), radius, 1.0f);
 }
 
 void UiRenderer::sprite(const UiRect& r, const engine::graphics::Sprite& sprite, glm::vec4 color) {
@@ -300,8 +311,7 @@ void UiRenderer::sprite(const UiRect& r, const engine::graphics::Sprite& sprite,
     const auto h = static_cast<float>(sprite.texture->height());
     addQuad(pictures_.back().vertices, r.x, r.y, r.x + r.width, r.y + r.height,
             static_cast<float>(area.x) / w, static_cast<float>(area.y) / h,
-            static_cast<float>(area.x + area.z) / w, static_cast<float>(area.y + area.w) / h, color, color,
-            {});
+            static_cast<float>(area.x + area.z) / w, static_cast<float>(area.y + area.w) / h, color, color);
     pictureBounds_.push_back(r);
 }
 
@@ -362,10 +372,13 @@ void UiRenderer::text(const UiRect& r, std::string_view utf8, float pixelSize, g
         for (char32_t code : line.text) {
             const GlyphAtlas::Glyph* g = atlas_->glyph(code, pixels);
             if (g == nullptr) continue;
-            const float x1 = x + static_cast<float>(g->width), y1 = top + static_cast<float>(g->height);
-            addQuad(glyphs_, x, top, x1, y1, g->u0, g->v0, g->u1, g->v1, color, color, {});
-            inked = {std::min(inked.x, x), std::min(inked.y, top), std::max(inked.z, x1),
-                     std::max(inked.w, y1)};
+            if (g->width > 0) {
+                const float x0 = x + static_cast<float>(g->left), y0 = top + static_cast<float>(g->top);
+                const float x1 = x0 + static_cast<float>(g->width), y1 = y0 + static_cast<float>(g->height);
+                addQuad(glyphs_, x0, y0, x1, y1, g->u0, g->v0, g->u1, g->v1, color, color);
+                inked = {std::min(inked.x, x0), std::min(inked.y, y0), std::max(inked.z, x1),
+                         std::max(inked.w, y1)};
+            }
             x += static_cast<float>(g->advance);
         }
         y += lineHeight;
@@ -510,15 +523,11 @@ void UiRenderer::end() {
     const GlProgram* bound = nullptr;
     for (const Run& run : runs_) {
         const bool textured = run.kind == RunKind::Picture || run.kind == RunKind::Coverage;
-        const GlProgram* program = run.kind == RunKind::Flat    ? flatProgram_.get()
-                                   : run.kind == RunKind::Shape ? shapeProgram_.get()
-                                                                : program_.get();
+        const GlProgram* program = run.kind == RunKind::Flat ? flatProgram_.get() : program_.get();
         if (program != bound) {
             bound = program;
             glUseProgram(program->id());
-            const int screen = run.kind == RunKind::Flat    ? flatScreenUniform_
-                               : run.kind == RunKind::Shape ? shapeScreenUniform_
-                                                            : screenUniform_;
+            const int screen = run.kind == RunKind::Flat ? flatScreenUniform_ : screenUniform_;
             glUniform2f(screen, static_cast<float>(width_), static_cast<float>(height_));
         }
         if (textured) {

@@ -21,12 +21,12 @@ class GlyphAtlas;
 class UiPointer;
 
 // Draws the screen-space UI in painter's order: solid shapes (rectangles,
-// rounded and raised panels, shadows) from their distance field without a
-// texture fetch, text from the glyph atlas, sprites from their own textures;
-// and the engine's widgets with their looks (hover, pressed, disabled,
-// selected). Quads are batched by kind, a few draw calls a screen; the
-// insides of shapes are flat quads, so only their edges pay for the field. Without a
-// font (atlas null) it draws everything but text.
+// rounded and raised panels, shadows) as flat triangles without a texture
+// fetch, their soft edges in the vertices' alpha; text from the glyph atlas,
+// sprites from their own textures; and the engine's widgets with their looks
+// (hover, pressed, disabled, selected). Triangles are batched by kind, a few
+// draw calls a screen. Without a font (atlas null) it draws everything but
+// text.
 class UiRenderer {
 public:
     explicit UiRenderer(GlyphAtlas* atlas);
@@ -63,16 +63,13 @@ public:
     void end();
 
 private:
-    // u, v: texture coordinates, or for a shape the pixel from its centre;
-    // the last four describe a shape: half size, corner radius, edge softness.
+    // u, v: texture coordinates (unused by flat triangles).
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
-        float halfWidth, halfHeight, radius, softness;
     };
     enum class RunKind {
-        Flat,      // the inside of shapes and plain rectangles: the vertices' colours
-        Shape,     // the edges of shapes and shadows: their distance field, no texture
+        Flat,      // shapes and plain rectangles: the vertices' colours
         Picture,   // a sprite's own colours
         Coverage,  // the glyph atlas's red channel as coverage
     };
@@ -88,14 +85,12 @@ private:
         std::vector<Vertex> vertices;
     };
     static void addQuad(std::vector<Vertex>& to, float x0, float y0, float x1, float y1, float u0, float v0,
-                        float u1, float v1, glm::vec4 top, glm::vec4 bottom, glm::vec4 box);
+                        float u1, float v1, glm::vec4 top, glm::vec4 bottom);
     // A flat quad, coloured from `top` to `bottom`.
     void flat(const UiRect& rect, glm::vec4 top, glm::vec4 bottom);
-    // A rounded rectangle: its edge from the distance field, its inside flat.
-    void body(const UiRect& rect, glm::vec4 top, glm::vec4 bottom, float radius);
-    // Moves the batch into the frame's runs: its flat quads, its shapes'
-    // edges, its pictures, then its text, one call each (a call per texture
-    // for pictures).
+    // Moves the batch into the frame's runs: its flat triangles, its
+    // pictures, then its text, one call each (a call per texture for
+    // pictures).
     void flushBatch();
     // A rounded rectangle whose colour runs from `top` to `bottom`, leaving
     // out `hidden` (what is drawn over it anyway).
@@ -104,12 +99,10 @@ private:
     void widget(const UiElement& element, const UiPointer& pointer, float uiScale);
 
     GlyphAtlas* atlas_;
-    std::unique_ptr<GlProgram> program_;       // textured: sprites and text
-    std::unique_ptr<GlProgram> shapeProgram_;  // the edges of solid shapes
-    std::unique_ptr<GlProgram> flatProgram_;   // flat colours
+    std::unique_ptr<GlProgram> program_;      // textured: sprites and text
+    std::unique_ptr<GlProgram> flatProgram_;  // flat colours
     int screenUniform_ = -1;
     int pictureUniform_ = -1;
-    int shapeScreenUniform_ = -1;
     int flatScreenUniform_ = -1;
     unsigned int vertexArray_ = 0;
     unsigned int buffer_ = 0;
@@ -120,8 +113,6 @@ private:
     // The batch being gathered. Painter's order holds because a quad that
     // would be drawn out of turn over another kind closes the batch first.
     std::vector<Vertex> flats_;
-    std::vector<Vertex> shapes_;
-    std::vector<UiRect> shapeBounds_;
     std::vector<PictureRun> pictures_;
     std::vector<Vertex> glyphs_;
     std::vector<UiRect> pictureBounds_;

@@ -36,7 +36,8 @@ constexpr const char* kUpsert =
     "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM preferences WHERE key = ?1";
-constexpr const char* kDeleteAll = "DELETE FROM preferences";
+// The save's identity is not a preference and stays.
+constexpr const char* kDeleteAll = "DELETE FROM preferences WHERE typeof(key) = 'text'";
 
 // docs/decisions.md, "The save store's log stays small".
 // The log is folded into the file every 64 pages (256 KB) and cut back to
@@ -48,25 +49,6 @@ constexpr int kLogBytes = kLogPages * (4096 + 24) + 32;
 
 const std::string kNotSaved = "; progress of this session will not be saved";
 const std::string kUntouched = " (the file is left untouched)";
-
-// A path as the path of a file: URI, every byte but the plain ones escaped.
-std::string uriPath(const std::filesystem::path& path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri;
-    for (const char byte : path.string()) {
-        const auto c = static_cast<unsigned char>(byte);
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += kHex[c >> 4];
-            uri += kHex[c & 15];
-        }
-    }
-    return uri;
-}
 
 void keepAsFound(sqlite3* db, bool keep) {
     int flag = keep ? 1 : 0;
@@ -117,7 +99,7 @@ bool SqlitePreferenceBackend::refuseLinkedFile() {
 bool SqlitePreferenceBackend::openUsableFile() {
     const std::string where = path().string();
     files_.createFile();
-    setAsideForeignLogs();
+    foreignLogStays_ = !setAsideForeignLogs();
     walExisted_ = files_.walExists();
     std::string problem;
     Verdict verdict = open(problem);
@@ -161,14 +143,18 @@ bool SqlitePreferenceBackend::openUsableFile() {
     return false;
 }
 
-void SqlitePreferenceBackend::setAsideForeignLogs() {
+bool SqlitePreferenceBackend::setAsideForeignLogs() {
+    bool allMoved = true;
     for (const auto& [log, mismatch] :
          {std::pair{files_.journal(), StoreCheck::journalMismatch(path(), files_.journal())},
           std::pair{files_.wal(), StoreCheck::walMismatch(path(), files_.wal())}}) {
         if (mismatch) {
-            logSetAside(log, *mismatch, files_.moveLogAside(log));
+            const StoreFiles::Moved moved = files_.moveLogAside(log);
+            logSetAside(log, *mismatch, moved);
+            allMoved = allMoved && moved.problem.empty();
         }
     }
+    return allMoved;
 }
 
 // A log whose replay turns an intact save into a damaged or foreign one is
@@ -228,7 +214,8 @@ bool SqlitePreferenceBackend::setAside(Verdict verdict, const std::string& probl
 // that is fine, before the player makes any progress.
 void SqlitePreferenceBackend::startSaving() {
     const std::string where = path().string();
-    keepAsFound(db_, false);
+    // A save only read never has its log folded in or removed at close.
+    keepAsFound(db_, sqlite3_db_readonly(db_, "main") == 1);
     files_.makeLogsPrivate();
     struct stat opened {};
     if (::stat(path().c_str(), &opened) == 0) {
@@ -244,8 +231,11 @@ void SqlitePreferenceBackend::startSaving() {
                 reason = describe(db_, lastCode_);
             }
             mode_ = Mode::kReadOnly;
-            report("cannot write " + where + ": " + reason +
-                   "; saved progress is read, but progress of this session will not be saved");
+            const std::string unread = logUnread_ ? " without the last changes in " + files_.wal().string() +
+                                                        ", which cannot be read,"
+                                                  : "";
+            report("cannot write " + where + ": " + reason + "; saved progress is read" + unread +
+                   (logUnread_ ? " and" : ", but") + " progress of this session will not be saved");
         } else {
             mode_ = Mode::kPaused;
             report("cannot save to " + where + ": " + describe(db_, lastCode_) +
@@ -276,30 +266,45 @@ std::string SqlitePreferenceBackend::unwritableReason() const {
 }
 
 // docs/decisions.md, "A save that cannot be written is still read".
-// Where nothing can be written, not even the log SQLite needs to read a
-// store in WAL mode: read-only, or, when the log cannot be read either, the
-// file alone as it is (immutable).
+// Where nothing can be written, not even the index SQLite keeps beside a
+// log to read it: read-only; or with the index in memory, which exclusive
+// mode needs a write lock for, so without locks (a file opened read-only
+// cannot take one, and one game holds the data directory); or, when the log
+// cannot be read at all, the file alone as it is (immutable). A log that is
+// not the save's own and could not be moved aside is never read.
 SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::openReadOnly(std::string& problem) {
     Verdict verdict = Verdict::kUnreadable;
-    for (const char* how : {"mode=ro", "immutable=1"}) {
+    for (const Access access : {Access::kReadOnly, Access::kReadOnlyUnlocked, Access::kFileAlone}) {
+        if (foreignLogStays_ && access != Access::kFileAlone) {
+            continue;
+        }
         closeAsFound();
-        if ((verdict = open(problem, how)) == Verdict::kOurs) {
+        if ((verdict = open(problem, access)) == Verdict::kOurs) {
+            logUnread_ = access == Access::kFileAlone && !foreignLogStays_ && files_.walHoldsAnything();
             break;
         }
     }
     return verdict;
 }
 
-SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& problem, const char* readOnly) {
-    // SQLite refuses a link anywhere in the name it is given; the data
-    // directory may be one, so it is handed the directory's real path.
-    std::error_code error;
-    std::filesystem::path real =
-        std::filesystem::canonical(path().parent_path().empty() ? "." : path().parent_path(), error);
-    real = error ? path() : real / path().filename();
-    const std::string name = readOnly != nullptr ? "file:" + uriPath(real) + "?" + readOnly : real.string();
-    const int flags = readOnly != nullptr ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
-                                          : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& problem, Access access) {
+    const char* parameters = nullptr;
+    switch (access) {
+        case Access::kReadWrite:
+            break;
+        case Access::kReadOnly:
+            parameters = "mode=ro";
+            break;
+        case Access::kReadOnlyUnlocked:
+            parameters = "mode=ro&vfs=unix-none";
+            break;
+        case Access::kFileAlone:
+            parameters = "immutable=1";
+            break;
+    }
+    const std::string name = files_.sqliteName(parameters);
+    const int flags = parameters != nullptr ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int code = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) {
         problem = describe(db_, code);
@@ -310,7 +315,7 @@ SqlitePreferenceBackend::Verdict SqlitePreferenceBackend::open(std::string& prob
     // Until the file has passed the checks, closing it must neither fold its
     // log into it nor delete the log: a file set aside is kept as found.
     keepAsFound(db_, true);
-    if (sqlite3_db_readonly(db_, "main") == 0) {
+    if (sqlite3_db_readonly(db_, "main") == 0 || access == Access::kReadOnlyUnlocked) {
         // docs/decisions.md, "The store is held exclusively, and one game runs per data directory".
         // One game per data directory holds the store. Exclusive locking
         // keeps the log's index in memory instead of a -shm file, which a
@@ -329,20 +334,27 @@ bool SqlitePreferenceBackend::setUp() {
     // so a killed game keeps all it wrote; only a power cut could roll back
     // the last commits (never corrupt the file). FULL would add an fsync per
     // write, which on phone flash can cost a visible frame per coin change.
-    const std::string mark = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+    const std::string mark = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; " + SaveIdentity::kGiveOne +
                              "; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                             "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT";
+                             "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
     const std::string logBound = "PRAGMA wal_autocheckpoint = " + std::to_string(kLogPages) +
                                  "; PRAGMA journal_size_limit = " + std::to_string(kLogBytes);
+    const auto failed = [this] {
+        if (sqlite3_get_autocommit(db_) == 0) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return false;
+    };
     for (const char* setup :
          {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", logBound.c_str(), mark.c_str()}) {
-        lastCode_ = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
-        if (lastCode_ != SQLITE_OK) {
-            if (sqlite3_get_autocommit(db_) == 0) {
-                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            }
-            return false;
+        if ((lastCode_ = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            return failed();
         }
+    }
+    // The mark's transaction, like every other, holds the save's identity.
+    if ((lastCode_ = identity_.prepare(db_)) != SQLITE_OK || (lastCode_ = identity_.stamp()) != SQLITE_DONE ||
+        (lastCode_ = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return failed();
     }
     for (auto [text, statement] :
          {std::pair{kSelect, &select_}, std::pair{kUpsert, &upsert_}, std::pair{kDelete, &delete_},
@@ -367,6 +379,7 @@ void SqlitePreferenceBackend::close() {
     for (Statement* statement : {&select_, &upsert_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
         *statement = Statement();
     }
+    identity_.close();
     if (db_ != nullptr) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -556,7 +569,7 @@ bool SqlitePreferenceBackend::commitUnsaved() {
             }
         }
         if (saved) {
-            saved = run(commit_);
+            saved = (lastCode_ = identity_.stamp()) == SQLITE_DONE && run(commit_);
         }
         if (!saved) {
             const int failure = lastCode_;

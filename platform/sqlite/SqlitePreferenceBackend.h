@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/PreferenceBackend.h"
+#include "platform/sqlite/SaveIdentity.h"
 #include "platform/sqlite/Statement.h"
 #include "platform/sqlite/StoreCheck.h"
 #include "platform/sqlite/StoreFiles.h"
@@ -87,7 +88,8 @@ private:
     bool refuseLinkedFile();
     bool openUsableFile();
     // A log beside the save that cannot belong to it is moved aside untouched.
-    void setAsideForeignLogs();
+    // False when one could not be moved and is still there.
+    bool setAsideForeignLogs();
     bool readsWithoutItsLog();
     void logSetAside(const std::filesystem::path& log, const std::string& reason,
                      const StoreFiles::Moved& moved);
@@ -95,8 +97,15 @@ private:
     void startSaving();
     void runFromMemory();
 
-    // `readOnly`: the URI parameter that opens it read-only, else read-write.
-    Verdict open(std::string& problem, const char* readOnly = nullptr);
+    // How the file is opened: to be used, or, where nothing can be written
+    // beside it, to be read.
+    enum class Access {
+        kReadWrite,
+        kReadOnly,          // SQLite's read-only access, with a log index (-shm) it finds or makes
+        kReadOnlyUnlocked,  // the log's index in memory and no lock, which a read-only file cannot take
+        kFileAlone,         // the file as it is, its log not read
+    };
+    Verdict open(std::string& problem, Access access = Access::kReadWrite);
     Verdict openReadOnly(std::string& problem);
     // Why no file can be written at the store's name; empty when it can.
     std::string unwritableReason() const;
@@ -129,9 +138,12 @@ private:
     Statement begin_;
     Statement commit_;
     Statement rollback_;
+    SaveIdentity identity_;
     Mode mode_ = Mode::kMemoryOnly;
     bool walExisted_ = false;
-    bool ready_ = false;  // journal, table, mark and write statements are set up
+    bool foreignLogStays_ = false;  // one that could not be moved aside is never read
+    bool logUnread_ = false;        // the save was read without the changes its log holds
+    bool ready_ = false;            // journal, table, mark and write statements are set up
     int lastCode_ = 0;
     bool lastChangeSaved_ = true;
     bool readFailing_ = false;

@@ -31,6 +31,13 @@ int Statement::bindText(int index, const std::string& text) {
     return sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+int Statement::bindBlob(int index, const std::string& bytes) {
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        return SQLITE_TOOBIG;
+    }
+    return sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+}
+
 int Statement::run() {
     const int code = sqlite3_step(statement_);
     reset();

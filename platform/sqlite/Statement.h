@@ -26,6 +26,7 @@ public:
     sqlite3_stmt* get() const { return statement_; }
 
     int bindText(int index, const std::string& text);
+    int bindBlob(int index, const std::string& bytes);
     // Runs a statement that returns no rows: SQLITE_DONE or the failure.
     int run();
     // Steps once (SQLITE_ROW, SQLITE_DONE or the failure); reset() ends the run.

@@ -12,8 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sqlite/SaveIdentity.h"
 #include "platform/sqlite/SqliteErrors.h"
 #include "platform/sqlite/Statement.h"
+#include "platform/sqlite/StoreFiles.h"
+#include "platform/sqlite/WriteAheadLog.h"
 
 namespace platform {
 
@@ -96,12 +99,17 @@ std::optional<std::string> StoreCheck::journalMismatch(const std::filesystem::pa
 
 std::optional<std::string> StoreCheck::walMismatch(const std::filesystem::path& file,
                                                    const std::filesystem::path& wal) {
-    const std::string bytes = head(wal, 32);
-    if (bytes.size() < 32) return std::nullopt;  // empty: nothing to play back
-    const std::uint32_t magic = bigEndianAt(bytes, 0, 4);
-    if (magic != 0x377f0682 && magic != 0x377f0683) return std::nullopt;  // SQLite ignores it
+    const WriteAheadLog log(wal);
+    if (!log.recognised()) return std::nullopt;  // empty, or nothing SQLite plays back
     const DatabaseHeader header = databaseHeader(file);
-    if (header.valid && bigEndianAt(bytes, 8, 4) != header.pageSize) return "its pages are of another size";
+    if (header.valid && log.pageSize() != header.pageSize) return "its pages are of another size";
+    // docs/decisions.md, "A log that is not the save's own is moved aside, never played in".
+    // Every transaction the store commits holds the save's identity; a save
+    // of an earlier version has none, and its log is played in unchecked.
+    const std::string identity = SaveIdentity::inFile(StoreFiles(file));
+    if (identity.empty()) return std::nullopt;
+    const WriteAheadLog::Replay replay = log.replay(identity);
+    if (replay.transactions > 0 && !replay.holds) return "it was written for another save";
     return std::nullopt;
 }
 

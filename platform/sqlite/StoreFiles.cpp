@@ -45,7 +45,33 @@ std::string utcTimestamp() {
     return text;
 }
 
+// A path as the path of a file: URI, every byte but the plain ones escaped.
+std::string uriPath(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri;
+    for (const char byte : path.string()) {
+        const auto c = static_cast<unsigned char>(byte);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
 }  // namespace
+
+std::string StoreFiles::sqliteName(const char* uriParameters) const {
+    std::error_code error;
+    fs::path real = fs::canonical(file_.parent_path().empty() ? "." : file_.parent_path(), error);
+    real = error ? file_ : real / file_.filename();
+    return uriParameters != nullptr ? "file:" + uriPath(real) + "?" + uriParameters : real.string();
+}
 
 bool StoreFiles::exists() const { return present(file_); }
 
@@ -55,6 +81,11 @@ bool StoreFiles::isSymbolicLink() const {
 }
 
 bool StoreFiles::walExists() const { return present(wal()); }
+
+bool StoreFiles::walHoldsAnything() const {
+    std::error_code error;
+    return walExists() && (fs::file_size(wal(), error) > 0 || error);
+}
 
 void StoreFiles::createFile() const { createPrivateFile(file_); }
 

@@ -18,10 +18,17 @@ public:
     // SQLite would play a hot one back into the file.
     std::filesystem::path journal() const { return file_.string() + "-journal"; }
 
+    // The name SQLite is given for the file: its folder's real path (SQLite
+    // refuses a link anywhere in a name, and the data directory may be one),
+    // as a URI carrying `uriParameters` when there are any.
+    std::string sqliteName(const char* uriParameters = nullptr) const;
+
     // Something, even a dangling symbolic link, is at the store's name.
     bool exists() const;
     bool isSymbolicLink() const;
     bool walExists() const;
+    // The log holds something, or cannot be looked at.
+    bool walHoldsAnything() const;
 
     // Creates the file with mode 0600 unless something is there already.
     void createFile() const;

@@ -8,20 +8,6 @@
 namespace platform::web {
 namespace {
 
-// A touch screen taller than wide: a phone held upright. A desktop window of
-// that shape plays on.
-// clang-format off
-EM_JS(int, phoneIsUpright, (), {
-    const coarse = matchMedia('(pointer: coarse)').matches;
-    return coarse && innerHeight > innerWidth ? 1 : 0;
-});
-
-EM_JS(void, showTurnNotice, (int shown), {
-    const notice = document.getElementById('turn');
-    if (notice) notice.hidden = !shown;
-});
-// clang-format on
-
 // docs/decisions.md, "In a browser, leaving is the tab being hidden".
 // Runs even while the tab is hidden and no frame comes: the pause is asked
 // for at once and told with the next frame.
@@ -42,17 +28,13 @@ PageLifecycle::~PageLifecycle() { emscripten_set_visibilitychange_callback(nullp
 void PageLifecycle::update() {
     EmscriptenVisibilityChangeEvent visibility{};
     emscripten_get_visibility_status(&visibility);
-    changed(visibility.hidden != 0, phoneIsUpright() != 0);
+    changed(visibility.hidden != 0);
 }
 
-void PageLifecycle::changed(bool hidden, bool upright) {
-    if (upright != upright_) showTurnNotice(upright ? 1 : 0);
-    const bool wasAway = hidden_ || upright_;
+void PageLifecycle::changed(bool hidden) {
+    if (hidden == hidden_) return;
     hidden_ = hidden;
-    upright_ = upright;
-    const bool away = hidden_ || upright_;
-    if (away == wasAway) return;
-    if (away) {
+    if (hidden_) {
         engine::Application::requestPause(true);
     } else if (!keepPaused_ || !keepPaused_()) {
         engine::Application::requestPause(false);

@@ -2,6 +2,7 @@
 // player's saved data is never lost nor set aside when it is intact.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,6 +36,23 @@ protected:
     void seedCoins() {
         SqlitePreferenceBackend store(file(), {});
         store.write("coins", 555);
+    }
+
+    // A game killed right after saving `coins`: the change is in the save's
+    // log beside it, not yet folded into the file.
+    static void killedAfterSaving(const std::filesystem::path& file, std::int32_t coins) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SqlitePreferenceBackend store(file, {});
+            store.write("coins", coins);
+            if (!store.lastChangeSaved()) ::_exit(1);
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game could not save " << coins;
+        ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 32u) << "nothing left in the log";
     }
 
     // What a store opened as another user saw, in a few lines the parent can check.
@@ -166,31 +184,97 @@ INSTANTIATE_TEST_SUITE_P(ReadOnly, ReadOnlyFileTest,
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Where nothing at all can be written, not even the log SQLite keeps beside
-// a store: the progress is read all the same, and the reason said once.
-TEST_F(StoreFailureTest, ASaveInAFolderThatCannotBeWrittenIsRead) {
+// a store: the progress is read all the same, and the reason said once. A
+// killed game's last changes wait in the log: they are read too, and where
+// that log can be written the session even saves through it.
+struct UnwritableFolderCase {
+    const char* name;
+    bool killed;
+    unsigned fileMode;
+    unsigned logMode;
+    const char* seen;
+    const char* told;  // with {save} and {folder} for their paths; empty: nothing is told
+    friend void PrintTo(const UnwritableFolderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+std::string withPaths(std::string text, const std::string& save, const std::string& folder) {
+    for (const auto& [name, path] :
+         {std::pair<std::string, std::string>{"{save}", save}, {"{folder}", folder}}) {
+        for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + path.size()))
+            text.replace(at, name.size(), path);
+    }
+    return text;
+}
+
+class UnwritableFolderTest : public StoreFailureTest,
+                             public ::testing::WithParamInterface<UnwritableFolderCase> {};
+
+TEST_P(UnwritableFolderTest, TheSaveIsReadWithWhatItsLogHolds) {
     STAMPEDE_NEEDS_FORK();
+    const UnwritableFolderCase& c = GetParam();
     seedCoins();
-    ASSERT_EQ(::chown(file().c_str(), stampede_test::unprivilegedUid(), stampede_test::unprivilegedGid()), 0);
+    if (c.killed) killedAfterSaving(file(), 556);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+        ASSERT_EQ(
+            ::chown(entry.path().c_str(), stampede_test::unprivilegedUid(), stampede_test::unprivilegedGid()),
+            0);
+    }
+    ASSERT_EQ(::chmod(file().c_str(), c.fileMode), 0);
+    if (c.killed) {
+        ASSERT_EQ(::chmod((file().string() + "-wal").c_str(), c.logMode), 0);
+    }
+    const bool readOnly = std::string(c.seen).find(line(Mode::kReadOnly)) != std::string::npos;
+    const auto before = snapshot();
     ASSERT_EQ(::chmod(dir_.path().c_str(), 0500), 0);
     const std::string seen = stampede_test::asUnprivileged(dir_.path(), [&] { return session(file()); });
     ::chmod(dir_.path().c_str(), 0700);
 
-    EXPECT_THAT(seen, HasSubstr("coins=555\n" + line(Mode::kReadOnly) + "after=600\nsaved=no\nreports=1\n"));
-    EXPECT_THAT(seen, HasSubstr("cannot write " + file().string() + ": permission denied (its folder " +
-                                dir_.path().string() + ")"));
+    EXPECT_THAT(seen, HasSubstr(c.seen));
+    if (*c.told != '\0') {
+        EXPECT_THAT(seen, HasSubstr(withPaths(c.told, file().string(), dir_.path().string())));
+    }
+    if (readOnly) {
+        EXPECT_EQ(snapshot(), before) << "a save only read was changed";
+    }
     EXPECT_TRUE(damagedCopies().empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Folder, UnwritableFolderTest,
+    ::testing::Values(
+        UnwritableFolderCase{
+            "Folded", false, 0600, 0, "coins=555\nmode=2\nafter=600\nsaved=no\nreports=1\n",
+            "cannot write {save}: permission denied (its folder {folder}); saved progress is "
+            "read, but progress of this session will not be saved"},
+        UnwritableFolderCase{"WithTheLogOfAKilledGame", true, 0600, 0600,
+                             "coins=556\nmode=0\nafter=600\nsaved=yes\nreports=0\n", ""},
+        UnwritableFolderCase{
+            "ReadOnlyWithTheLogOfAKilledGame", true, 0400, 0600,
+            "coins=556\nmode=2\nafter=600\nsaved=no\nreports=1\n",
+            "cannot write {save}: permission denied; saved progress is read, but progress of "
+            "this session will not be saved"},
+        UnwritableFolderCase{
+            "WithALogThatCannotBeRead", true, 0600, 0, "coins=555\nmode=2\nafter=600\nsaved=no\nreports=1\n",
+            "cannot write {save}: permission denied (its folder {folder}); saved progress is "
+            "read without the last changes in {save}-wal, which cannot be read, and progress "
+            "of this session will not be saved"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(StoreFailureTest, ASaveOnAReadOnlyMountIsRead) {
     STAMPEDE_NEEDS_FORK();
-    seedCoins();
-    const auto before = snapshot();
-    const std::string seen = stampede_test::onReadOnlyMount(dir_.path(), [&] { return session(file()); });
-    if (seen.starts_with(stampede_test::kNoMount)) GTEST_SKIP() << seen;
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "with the log of a killed game" : "folded");
+        seedCoins();
+        if (killed) killedAfterSaving(file(), 556);
+        const auto before = snapshot();
+        const std::string seen = stampede_test::onReadOnlyMount(dir_.path(), [&] { return session(file()); });
+        if (seen.starts_with(stampede_test::kNoMount)) GTEST_SKIP() << seen;
 
-    EXPECT_THAT(seen, HasSubstr("coins=555\n" + line(Mode::kReadOnly) + "after=600\nsaved=no\nreports=1\n"));
-    EXPECT_THAT(seen, HasSubstr("cannot write " + file().string() + ": read-only file system"));
-    EXPECT_EQ(snapshot(), before);
+        EXPECT_THAT(seen, HasSubstr(std::string("coins=") + (killed ? "556" : "555") + "\n" +
+                                    line(Mode::kReadOnly) + "after=600\nsaved=no\nreports=1\n"));
+        EXPECT_THAT(seen, HasSubstr("cannot write " + file().string() + ": read-only file system"));
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 TEST_F(StoreFailureTest, FullDiskAtStartStillReadsTheSave) {
@@ -449,18 +533,33 @@ std::string foreignLog(const std::filesystem::path& scratch, bool writeAhead) {
 }
 
 // A log beside the save that is not its own is never played into it: it is
-// moved aside untouched, said once, and the save is read as it is.
+// moved aside untouched, said once, and the save is read as it is. Another
+// save's log has the same pages and valid checksums; only the save's
+// identity tells it apart. (The save's own log, left by a killed game, is
+// played in: SqlitePreferenceKillTest.)
 TEST_F(StoreFailureTest, ALogOfAnotherFileIsSetAsideAndTheSaveRead) {
     STAMPEDE_NEEDS_FORK();
-    for (const bool writeAhead : {false, true}) {
-        SCOPED_TRACE(writeAhead ? "another program's write-ahead log" : "another program's hot journal");
-        const auto saves = dir_.path() / (writeAhead ? "wal" : "journal");
+    enum class Other { kProgramsJournal, kProgramsLog, kSavesLog };
+    for (const Other other : {Other::kProgramsJournal, Other::kProgramsLog, Other::kSavesLog}) {
+        const char* names[] = {"journal", "wal", "save"};
+        const char* name = names[static_cast<int>(other)];
+        SCOPED_TRACE(name);
+        const auto saves = dir_.path() / name;
         const auto where = SqlitePreferenceBackend::fileIn(saves);
         SqlitePreferenceBackend(where, {}).write("coins", 778);
-        const std::string log =
-            foreignLog(dir_.path() / (writeAhead ? "other-wal.db" : "other-journal.db"), writeAhead);
-        ASSERT_GT(log.size(), 4096u);
-        const std::string logName = where.string() + (writeAhead ? "-wal" : "-journal");
+        const auto scratch =
+            dir_.path() / (std::string("other-") + name) / SqlitePreferenceBackend::kFileName;
+        std::filesystem::create_directories(scratch.parent_path());
+        std::string log;
+        if (other == Other::kSavesLog) {
+            SqlitePreferenceBackend(scratch, {}).write("coins", 100);
+            killedAfterSaving(scratch, 100777);
+            log = bytesOf(scratch.string() + "-wal");
+        } else {
+            log = foreignLog(scratch, other == Other::kProgramsLog);
+            ASSERT_GT(log.size(), 4096u);
+        }
+        const std::string logName = where.string() + (other == Other::kProgramsJournal ? "-journal" : "-wal");
         writeFile(logName, log);
         const auto size = std::filesystem::file_size(where);
         reports_.clear();
@@ -474,18 +573,59 @@ TEST_F(StoreFailureTest, ALogOfAnotherFileIsSetAsideAndTheSaveRead) {
             << "another file's pages were played into the save";
         ASSERT_EQ(reports_.size(), 1u) << ::testing::PrintToString(reports_);
         EXPECT_THAT(reports_[0], HasSubstr("the log " + logName + " beside the save does not belong to it"));
+        if (other == Other::kSavesLog) {
+            EXPECT_THAT(reports_[0], HasSubstr("(it was written for another save)"));
+        }
         EXPECT_THAT(reports_[0], HasSubstr("the save is read as it is"));
         std::vector<std::filesystem::path> setAside;
         for (const auto& entry : std::filesystem::directory_iterator(saves)) {
-            const std::string name = entry.path().filename().string();
-            EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
-            if (name.find(".not-ours-") != std::string::npos) setAside.push_back(entry.path());
+            const std::string file = entry.path().filename().string();
+            EXPECT_EQ(file.find(".damaged-"), std::string::npos) << file;
+            if (file.find(".not-ours-") != std::string::npos) setAside.push_back(entry.path());
         }
         ASSERT_EQ(setAside.size(), 1u);
         EXPECT_TRUE(setAside[0].string().starts_with(logName + ".not-ours-"));
         EXPECT_TRUE(contents(setAside[0]) == log) << "the log was changed";
         EXPECT_THAT(SqlitePreferenceBackend(where, {}).read("coins"), Optional(PreferenceValue(779)));
     }
+}
+
+// A save of an earlier version carries nothing to tell its log by: its log
+// is played in as always, and from then on the save knows its own.
+TEST_F(StoreFailureTest, ASaveOfAnEarlierVersionKeepsItsLogAndThenKnowsItsOwn) {
+    STAMPEDE_NEEDS_FORK();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    const std::string earlierSave =
+        "PRAGMA journal_mode = WAL;"
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,"
+        " type TEXT NOT NULL CHECK (type IN ('int', 'float')), value) WITHOUT ROWID;"
+        "PRAGMA application_id = " +
+        std::to_string(SqlitePreferenceBackend::kApplicationId) +
+        "; PRAGMA user_version = 1;"
+        "INSERT INTO preferences VALUES ('coins', 'int', 554);"
+        "PRAGMA wal_checkpoint(TRUNCATE);"
+        "UPDATE preferences SET value = 555 WHERE key = 'coins'";
+    ASSERT_EQ(sqlite3_exec(db, earlierSave.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    // Closed as a killed game leaves it: the last change only in the log.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int persist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    sqlite3_close(db);
+    ASSERT_GT(std::filesystem::file_size(file().string() + "-wal"), 32u);
+    {
+        auto store = open();
+        EXPECT_THAT(store->read("coins"), Optional(PreferenceValue(555)));
+    }
+    EXPECT_THAT(reports_, ::testing::IsEmpty());
+
+    const auto other = SqlitePreferenceBackend::fileIn(dir_.path() / "other");
+    killedAfterSaving(other, 100777);
+    std::filesystem::copy_file(other.string() + "-wal", file().string() + "-wal",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_THAT(open()->read("coins"), Optional(PreferenceValue(555)));
+    ASSERT_EQ(reports_.size(), 1u) << ::testing::PrintToString(reports_);
+    EXPECT_THAT(reports_[0], HasSubstr("it was written for another save"));
 }
 
 // A game killed while the store sets itself up leaves the journal of its first

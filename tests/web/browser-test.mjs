@@ -28,6 +28,8 @@ if (!gameFolder || !pictureFolder) {
   process.exit(2);
 }
 const kPhone = { width: 915, height: 412, deviceScaleFactor: 2.625, mobile: true };
+// The same kind of phone held upright.
+const kUprightPhone = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
 const kChromium = process.env.STAMPEDE_CHROMIUM || '/usr/bin/chromium';
 // SwiftShader on a slow machine: generous, so only a hang fails on time.
 const kStepSeconds = 60;
@@ -107,14 +109,14 @@ class Browser {
 
 // One tab at phone size with touch, its errors collected.
 class Tab {
-  static async open(browser, { withoutIndexedDb = false } = {}) {
+  static async open(browser, { withoutIndexedDb = false, metrics = kPhone } = {}) {
     const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
     const tab = new Tab(browser, targetId, sessionId);
     await tab.send('Runtime.enable');
     await tab.send('Log.enable');
     await tab.send('Page.enable');
-    await tab.send('Emulation.setDeviceMetricsOverride', kPhone);
+    await tab.send('Emulation.setDeviceMetricsOverride', metrics);
     await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     if (withoutIndexedDb) {
       await tab.send('Page.addScriptToEvaluateOnNewDocument', {
@@ -341,6 +343,27 @@ async function playAsAPhone(tab, url) {
   await tab.picture('09-after-reload');
 }
 
+// Held upright the game plays on: the menus, the level and the pause
+// overlay laid out for the tall screen, every step by taps.
+async function playUpright(tab, url) {
+  await tab.load(url);
+  await tab.until('the app-open test ad', async () => (await tab.query('shown')).includes('app'), 30);
+  await tab.closeAd();
+  await tab.untilQuery('scene', 'Mainmenu', 30);
+  await tab.closeAdsFor(1);
+  await tab.picture('10-upright-main-menu');
+  await intoLevelOne(tab);
+  await sleep(1500);
+  await tab.picture('11-upright-level-1');
+  await tab.tapControl('GameplayCanvas/Hud/PauseButton');
+  await tab.untilQuery('get GameController.gameStatus', 'PAUSED', 10);
+  await tab.closeAdsFor(1.5);
+  await tab.picture('12-upright-paused');
+  await tab.tapControl('PauseOverlay/ResumeButton');
+  await tab.untilQuery('get GameController.gameStatus', 'INGAME', 10);
+  log('held upright: into level 1, paused and resumed by taps');
+}
+
 async function leaveAndComeBack(tab, url) {
   await tab.load(url);
   await tab.until('the app-open test ad', async () => (await tab.query('shown')).includes('app'), 30);
@@ -428,6 +451,7 @@ async function main() {
     ['leaving the tab and coming back', leaveAndComeBack, {}],
     ['a browser without IndexedDB', withoutIndexedDb, { withoutIndexedDb: true }],
     ['a second tab of the game', aSecondTab, {}],
+    ['a phone held upright', playUpright, { metrics: kUprightPhone }],
   ];
   let failed = 0;
   try {

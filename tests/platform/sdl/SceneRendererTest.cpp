@@ -119,6 +119,25 @@ TEST_F(SceneRendererTest, ACrowdSharingAMeshIsOneDrawCallPerPassWhateverItsColou
               2 * 200 * static_cast<long long>(makeCapsule(0.1f, 0.5f, Detail::Low)->triangleCount()));
 }
 
+// Each pass is sent only what it can show: the camera what lies in its view,
+// the shadow map whatever can cast into that view, even from outside it.
+TEST_F(SceneRendererTest, EachPassIsSentOnlyTheInstancesItCanShow) {
+    auto box = makeBox({1, 1, 1});
+    loadScene("Culled", [&](engine::Scene&) {
+        cameraAndSun();
+        const auto grey = std::make_shared<Material>("Grey", glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
+        model("InView", box, grey, {0.0f, 0.5f, 0.0f});
+        // Above and behind the camera's view, between the sun and the ground it sees.
+        model("OverTheCamera", box, grey, {-3.3f, 11.5f, 1.0f});
+        model("FarAway", box, grey, {300.0f, 0.5f, 0.0f});
+    });
+    draw();
+    const auto perBox = static_cast<long long>(box->triangleCount());
+    // One batch, so one call per pass; the box in view is in both.
+    EXPECT_EQ(platform::sdl::renderStats().drawCalls, 2);
+    EXPECT_EQ(platform::sdl::renderStats().triangles, 3 * perBox);
+}
+
 TEST_F(SceneRendererTest, MeshesAndTexturesAreUploadedOnceAndAgainOnlyWhenChanged) {
     std::shared_ptr<Texture> skin;
     loadScene("Skin", [&](engine::Scene&) {

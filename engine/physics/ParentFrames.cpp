@@ -1,0 +1,63 @@
+#include "engine/physics/ParentFrames.h"
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/physics/RememberedPath.h"
+
+namespace engine::physics {
+
+const ParentFrames::Frame* ParentFrames::frameOf(const Transform& parent) {
+    const Transform* chain[kDeepest];
+    int count = 0;
+    const int kept = climbToPath(parent, path_, depth_, chain, count);
+    if (kept < 0) {
+        begin();
+        return nullptr;
+    }
+    // Composed down as Transform::localToWorld and rotation compose them.
+    depth_ = kept;
+    while (count > 0) {
+        const Transform& t = *chain[--count];
+        Frame& frame = path_[depth_];
+        frame.node = &t;
+        if (depth_ == 0) {
+            frame.world = t.localMatrix();
+            frame.rotation = t.localRotation;
+        } else {
+            frame.world = path_[depth_ - 1].world * t.localMatrix();
+            frame.rotation = path_[depth_ - 1].rotation * t.localRotation;
+        }
+        ++depth_;
+    }
+    return &path_[depth_ - 1];
+}
+
+void ParentFrames::place(Transform& transform, const Pose& pose) {
+    const Transform* parent = transform.parent();
+    const Frame* frame = nullptr;
+    if (parent != nullptr && parent != inverted_) {
+        frame = frameOf(*parent);
+        if (frame != nullptr) {
+            inverted_ = parent;
+            inverseWorld_ = glm::inverse(frame->world);
+            inverseRotation_ = glm::inverse(frame->rotation);
+        }
+    }
+    if (parent == nullptr || (frame == nullptr && parent != inverted_)) {
+        transform.setPosition(pose.position);
+        transform.setRotation(pose.rotation);
+    } else {
+        transform.localPosition = glm::vec3(inverseWorld_ * glm::vec4(pose.position, 1.0f));
+        transform.localRotation = glm::normalize(inverseRotation_ * pose.rotation);
+    }
+    // Whatever was composed through this transform is out of date now.
+    for (int i = 0; i < depth_; ++i) {
+        if (path_[i].node == &transform) {
+            depth_ = i;
+            inverted_ = nullptr;
+            break;
+        }
+    }
+}
+
+}  // namespace engine::physics
