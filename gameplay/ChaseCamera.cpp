@@ -32,17 +32,25 @@ glm::vec2 ground(const glm::vec3& v) { return {v.x, v.z}; }
 }  // namespace
 
 glm::vec3 ChaseCamera::clearOfWalls(const LevelObstacles& level, const glm::vec3& look,
-                                    const glm::vec3& wanted, float margin) {
-    glm::vec3 spot = wanted;
-    const glm::vec2 inside = level.halfSize - margin;
-    spot.x = glm::clamp(spot.x, -inside.x, inside.x);
-    spot.z = glm::clamp(spot.z, -inside.y, inside.y);
+                                    const glm::vec3& wanted, float margin, float overhang) {
+    // Beyond the fence, brought in along the way to the bull rather than
+    // straight in: it keeps its angle instead of looking steeply down.
+    const glm::vec2 inside = level.halfSize - margin + overhang;
+    float keep = 1.0f;
+    for (int axis : {0, 2}) {
+        const float limit = axis == 0 ? inside.x : inside.y;
+        const float to = wanted[axis];
+        if (std::abs(to) <= limit || std::abs(to - look[axis]) < 1e-6f) continue;
+        const float edge = to > 0.0f ? limit : -limit;
+        keep = std::min(keep, std::max(0.0f, (edge - look[axis]) / (to - look[axis])));
+    }
+    glm::vec3 spot = look + (wanted - look) * keep;
     // Brought forward to the face of the block it stood in, the spot may lie
     // in a block next to that one: a few rounds settle it.
     for (int round = 0; round < 3; ++round) {
-        const float keep = level.entryIntoBlocksAt(look, spot, margin);
-        if (keep >= 1.0f) break;
-        spot = look + (spot - look) * keep;
+        const float entry = level.entryIntoBlocksAt(look, spot, margin);
+        if (entry >= 1.0f) break;
+        spot = look + (spot - look) * entry;
     }
     return spot;
 }
@@ -126,7 +134,7 @@ void ChaseCamera::LateUpdate() {
         position.x = spot.x;
         position.z = spot.y;
     }
-    if (level_) position = clearOfWalls(*level_, body, position, wallMargin);
+    if (level_) position = clearOfWalls(*level_, body, position, wallMargin, fenceOverhang);
     // Pulled in close by a wall, the camera looks down from above instead of
     // from inside the bull.
     const float across = glm::length(ground(position - body));

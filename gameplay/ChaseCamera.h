@@ -35,6 +35,10 @@ public:
     float turnLag = 0.45f;
     // Kept between the camera and any wall.
     float wallMargin = 0.4f;
+    // How far out beyond the ground's fence the camera may hang: from there,
+    // looking down at the bull, it still sees only ground at the bottom of
+    // the view, and a bull starting by the fence is not seen from right above.
+    float fenceOverhang = 3.0f;
     // Framing: up to `framedPeople` of the standing people within
     // `framingReach` metres of the bull. The look point moves towards them by
     // at most `maxLookShift` metres, so the bull stays near the middle, and
@@ -51,11 +55,12 @@ public:
     // A jolt of `strength` metres that dies away within a third of a second.
     void shake(float strength);
 
-    // Where the camera may stand on the way from `look` to `wanted`: inside
-    // the ground's fence, and out of any block (grown by `margin`) that
-    // `wanted` lies in, brought forward along the way to just short of it.
+    // Where the camera may stand on the way from `look` to `wanted`: no
+    // further than `overhang` beyond the ground's fence and out of any block
+    // (grown by `margin`) that `wanted` lies in, brought forward along the
+    // way to just short of them.
     static glm::vec3 clearOfWalls(const LevelObstacles& level, const glm::vec3& look, const glm::vec3& wanted,
-                                  float margin);
+                                  float margin, float overhang);
 
 protected:
     void LateUpdate() override;

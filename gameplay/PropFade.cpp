@@ -17,6 +17,11 @@ namespace {
 // of its body, its back, its head and its rump.
 constexpr std::array<glm::vec3, 4> kSightPoints{glm::vec3{0.0f, 1.2f, 0.0f}, glm::vec3{0.0f, 2.0f, 0.0f},
                                                 glm::vec3{0.0f, 1.0f, 1.5f}, glm::vec3{0.0f, 1.2f, -1.3f}};
+// A sight line grazing a block this closely counts as crossing it.
+constexpr float kGraze = 0.2f;
+// The camera's look ahead goes no further than this, so a jump (a new level)
+// fades nothing on the far side of the ground.
+constexpr float kLongestLook = 6.0f;
 
 }  // namespace
 
@@ -46,11 +51,35 @@ void PropFade::LateUpdate() {
     const engine::graphics::Camera* camera = engine::graphics::Camera::main();
     const glm::vec3 eye = camera != nullptr ? camera->transform().position() : transform().position();
     const engine::Transform& bull = Bull->transform();
-    for (const glm::vec3& point : kSightPoints) {
-        level.blocksCrossing(eye, bull.position() + bull.rotation() * point, clearance, crossed_);
-        for (std::size_t index : crossed_) inTheWay_[index] = true;
+    // Where the camera will be a moment from now, at the pace it moves: a
+    // camera swinging round past a house sees it coming.
+    const float dt = engine::Time::deltaTime();
+    glm::vec3 soon = eye;
+    if (seenFrom_ && dt > 0.0f) {
+        const glm::vec3 ahead = (eye - *seenFrom_) * (lookAhead / dt);
+        soon += glm::length(ahead) > kLongestLook ? ahead * (kLongestLook / glm::length(ahead)) : ahead;
     }
-    const float step = engine::Time::deltaTime() / std::max(fadeSeconds, 1e-3f);
+    seenFrom_ = eye;
+    const auto lookAt = [&](const glm::vec3& point) {
+        for (const glm::vec3& from : {eye, soon}) {
+            level.blocksCrossing(from, point, kGraze, crossed_);
+            for (std::size_t index : crossed_) inTheWay_[index] = true;
+        }
+    };
+    for (const glm::vec3& point : kSightPoints) lookAt(bull.position() + bull.rotation() * point);
+    // Lines to points round the bull, across the view, make a pyramid that
+    // ends at the bull: a block about to cover it fades ahead of time, and
+    // one beyond it never does.
+    const glm::vec3 middle = bull.position() + bull.rotation() * kSightPoints[0];
+    const glm::vec3 view = middle - eye;
+    if (glm::length(view) > 1e-3f) {
+        const glm::vec3 ahead = glm::normalize(view);
+        glm::vec3 across = glm::cross(ahead, glm::vec3(0.0f, 1.0f, 0.0f));
+        across = glm::length(across) > 1e-3f ? glm::normalize(across) : glm::vec3(1.0f, 0.0f, 0.0f);
+        const glm::vec3 up = glm::cross(across, ahead);
+        for (const glm::vec3& side : {across, -across, up, -up}) lookAt(middle + side * clearance);
+    }
+    const float step = dt / std::max(fadeSeconds, 1e-3f);
     for (std::size_t i = 0; i < fade_.size(); ++i) {
         const float before = fade_[i];
         fade_[i] = std::clamp(before + (inTheWay_[i] ? step : -step), 0.0f, 1.0f);

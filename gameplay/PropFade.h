@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -20,9 +22,13 @@ public:
     engine::Ref<engine::GameObject> Bull;
     float fadedOpacity = 0.3f;
     float fadeSeconds = 0.3f;
-    // A block this close to a sight line fades too, so it is see-through
-    // by the time it would cover the bull.
+    // A block that comes within this of the bull on screen (in metres at
+    // the bull's distance) fades too, so it is see-through by the time it
+    // would cover the bull.
     float clearance = 1.5f;
+    // Lines of sight are also drawn from where the camera will be this many
+    // seconds from now, at its present pace.
+    float lookAhead = 0.3f;
 
     // How opaque block `index` of the played level is drawn now: 1 unless it fades.
     float opacityOf(std::size_t index) const;
@@ -37,6 +43,7 @@ private:
     void show(std::size_t index);
 
     engine::Ref<LevelObstacles> level_;
+    std::optional<glm::vec3> seenFrom_;
     // Per block: 0 solid, 1 fully faded, eased in between.
     std::vector<float> fade_;
     std::vector<bool> inTheWay_;

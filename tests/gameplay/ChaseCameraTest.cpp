@@ -206,14 +206,18 @@ TEST_F(ChaseCameraFixture, FramesTheNearestStandingPeopleWithTheBullNearTheMiddl
 
 TEST_F(ChaseCameraFixture, ABlockBetweenTheCameraAndTheBullFadesAndOneBesideItDoesNot) {
     // The camera stands some 11 m behind the bull (towards -z); a tall wall
-    // halfway between, another as tall well beside the line of sight.
-    build({.blocks = {{{0.0f, -5.0f}, {3.0f, 0.5f}, 8.0f}, {{10.0f, -5.0f}, {2.0f, 0.5f}, 8.0f}}});
+    // halfway between, another as tall well beside the line of sight, and a
+    // third just beyond the bull's horns.
+    build({.blocks = {{{0.0f, -5.0f}, {3.0f, 0.5f}, 8.0f},
+                      {{10.0f, -5.0f}, {2.0f, 0.5f}, 8.0f},
+                      {{0.0f, 2.5f}, {3.0f, 0.5f}, 8.0f}}});
     advance(0.1);
     EXPECT_LT(drawnOpacity(0), 0.98f) << "fading";
     EXPECT_GT(drawnOpacity(0), fade_->fadedOpacity + 0.02f) << "eased, not at once";
     advance(0.5);
     EXPECT_FLOAT_EQ(drawnOpacity(0), fade_->fadedOpacity);
     EXPECT_FLOAT_EQ(drawnOpacity(1), 1.0f);
+    EXPECT_FLOAT_EQ(drawnOpacity(2), 1.0f) << "what stands behind the bull never hides it";
     EXPECT_EQ(fade_->fadedNow(), 1);
     EXPECT_LT(cameraAt().z, -9.0f) << "the camera keeps its distance instead of pulling in before the wall";
 
@@ -228,6 +232,23 @@ TEST_F(ChaseCameraFixture, ABlockBetweenTheCameraAndTheBullFadesAndOneBesideItDo
     advance(2.5);
     EXPECT_FLOAT_EQ(drawnOpacity(0), 1.0f);
     EXPECT_EQ(fade_->fadedNow(), 0);
+}
+
+// The camera swings round a bull that turned at once, past a tower: the
+// tower fades before it covers the bull.
+TEST_F(ChaseCameraFixture, ATowerTheSwingingCameraPassesIsFadedBeforeItCoversTheBull) {
+    build({.blocks = {{{4.0f, -4.0f}, {1.0f, 1.0f}, 12.0f}}});
+    step(10);
+    ASSERT_FLOAT_EQ(drawnOpacity(0), 1.0f);
+    bull_->transform().setRotation(facing(-90.0f));
+    const int seenBefore = CameraSight::framesSeen;
+    bool covered = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        step();
+        covered = covered || level_->GetComponent<LevelObstacles>()->firstHit(cameraAt(), bullBody()) < 1.0f;
+    }
+    ASSERT_TRUE(covered) << "the swing takes the tower between the camera and the bull";
+    EXPECT_EQ(CameraSight::framesSeen, seenBefore + 120);
 }
 
 TEST_F(ChaseCameraFixture, AWallThatStillHidesTheBullCountsAsHidden) {
@@ -246,6 +267,7 @@ struct StandCase {
     Footprint block;
     glm::vec3 look, wanted;
     glm::vec3 expected;
+    float overhang = 0.0f;
 };
 
 TEST(ChaseCameraStand, StepsOutOfABlockItWouldStandInAndOnlyThen) {
@@ -261,18 +283,30 @@ TEST(ChaseCameraStand, StepsOutOfABlockItWouldStandInAndOnlyThen) {
          wanted,
          look + (wanted - look) * 0.76f},
         {"over a low fence", {{0.0f, -10.0f}, {6.0f, 2.0f}, 1.0f}, look, wanted, wanted},
-        // Beyond the ground's edge (20 m): brought back inside, 0.4 m from it.
+        // Beyond the ground's edge (20 m): brought back along the way, to 0.4 m inside it.
         {"beyond the edge",
          {{10.0f, 10.0f}, {1.0f, 1.0f}, 1.0f},
-         {0.0f, 1.5f, 18.0f},
-         {0.0f, 5.0f, 28.0f},
-         {0.0f, 5.0f, 19.6f}},
+         {0.0f, 1.5f, 14.0f},
+         {0.0f, 5.0f, 24.0f},
+         {0.0f, 1.5f + 3.5f * 0.56f, 19.6f}},
+        {"beyond a corner",
+         {{10.0f, 10.0f}, {1.0f, 1.0f}, 1.0f},
+         {16.0f, 1.5f, 18.0f},
+         {22.0f, 5.0f, 28.0f},
+         {16.0f + 6.0f * 0.16f, 1.5f + 3.5f * 0.16f, 19.6f}},
+        // Let hang 3 m out over the edge: brought back to 2.6 m beyond it.
+        {"hanging out over the edge",
+         {{10.0f, 10.0f}, {1.0f, 1.0f}, 1.0f},
+         {0.0f, 1.5f, 14.0f},
+         {0.0f, 5.0f, 24.0f},
+         {0.0f, 1.5f + 3.5f * 0.86f, 22.6f},
+         3.0f},
     };
     for (const StandCase& c : cases) {
         LevelObstacles level;
         level.halfSize = {20.0f, 20.0f};
         level.blocks.push_back(c.block);
-        const glm::vec3 spot = ChaseCamera::clearOfWalls(level, c.look, c.wanted, 0.4f);
+        const glm::vec3 spot = ChaseCamera::clearOfWalls(level, c.look, c.wanted, 0.4f, c.overhang);
         EXPECT_LT(glm::length(spot - c.expected), 1e-3f)
             << c.what << ": " << spot.x << ", " << spot.y << ", " << spot.z;
     }
