@@ -1,31 +1,17 @@
 #include "gameplay/CameraSight.h"
 
-#include <algorithm>
-
 #include "core/GameController.h"
 #include "engine/Registry.h"
 #include "engine/graphics/Camera.h"
 #include "gameplay/HudProjection.h"
+#include "gameplay/InSight.h"
 #include "gameplay/LevelObstacles.h"
 #include "gameplay/PropFade.h"
 
 namespace stampede {
 
-namespace {
-
-// A block drawn at most this opaque no longer hides what is behind it.
-// docs/decisions.md, "Blocks between the camera and the bull fade instead of pulling the camera in".
-constexpr float kSeenThrough = 0.5f;
-
-}  // namespace
-
 bool CameraSight::hidden(const glm::vec3& eye, const glm::vec3& body) {
-    if (!level_) return false;
-    const auto* fade = GetComponent<PropFade>();
-    if (fade == nullptr) return level_->firstHit(eye, body) < 1.0f;
-    level_->blocksCrossing(eye, body, 0.0f, crossed_);
-    return std::any_of(crossed_.begin(), crossed_.end(),
-                       [&](std::size_t block) { return fade->opacityOf(block) > kSeenThrough; });
+    return level_ && sightBlocked(*level_, GetComponent<PropFade>(), eye, body, crossed_);
 }
 
 // After the chase camera has moved and the blocks in its way have faded

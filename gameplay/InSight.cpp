@@ -1,20 +1,41 @@
 #include "gameplay/InSight.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/graphics/Camera.h"
 #include "gameplay/HudProjection.h"
 #include "gameplay/LevelObstacles.h"
-#include "gameplay/MyGamePlay.h"
+#include "gameplay/PropFade.h"
 
 namespace stampede {
+
+namespace {
+
+// A block drawn at most this opaque no longer hides what is behind it.
+// docs/decisions.md, "Blocks between the camera and the bull fade instead of pulling the camera in".
+constexpr float kSeenThrough = 0.5f;
+
+}  // namespace
+
+bool sightBlocked(const LevelObstacles& level, const PropFade* fade, const glm::vec3& eye,
+                  const glm::vec3& point, std::vector<std::size_t>& crossed) {
+    if (fade == nullptr) return level.firstHit(eye, point) < 1.0f;
+    level.blocksCrossing(eye, point, 0.0f, crossed);
+    return std::any_of(crossed.begin(), crossed.end(),
+                       [&](std::size_t block) { return fade->opacityOf(block) > kSeenThrough; });
+}
 
 bool inCameraSight(const glm::vec3& point) {
     const auto* camera = engine::graphics::Camera::main();
     const auto anchor = hudAnchorOf(point);
     if (camera == nullptr || !anchor || !AnchorBox{}.contains(*anchor)) return false;
-    const engine::GameObject* level = MyGamePlay::playedLevel();
-    const auto* obstacles = level != nullptr ? level->GetComponentInChildren<LevelObstacles>() : nullptr;
-    return obstacles == nullptr || obstacles->firstHit(camera->transform().position(), point) >= 1.0f;
+    const LevelObstacles* obstacles = LevelObstacles::ofPlayedLevel();
+    if (obstacles == nullptr) return true;
+    // The game asks from the main thread only, for each marker every frame.
+    static std::vector<std::size_t> crossed;
+    return !sightBlocked(*obstacles, camera->GetComponent<PropFade>(), camera->transform().position(), point,
+                         crossed);
 }
 
 }  // namespace stampede

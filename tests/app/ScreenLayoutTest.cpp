@@ -23,8 +23,10 @@
 #include "engine/ui/Selectable.h"
 #include "gameplay/EnemyCounter.h"
 #include "gameplay/HitReaction.h"
+#include "gameplay/InSight.h"
 #include "gameplay/LevelObstacles.h"
 #include "gameplay/MyGamePlay.h"
+#include "gameplay/PropFade.h"
 #include "platform/TempDirectory.h"
 #include "platform/sdl/UiSnapshot.h"
 #include "sdk/BannerPlacement.h"
@@ -353,6 +355,32 @@ TEST(PersonMarkers, AMarkerShowsOnlyWhileThePersonCanBeSeen) {
     obstacles->blocks.pop_back();
     game.play(0.1);
     EXPECT_TRUE(markerShows(*seen));
+}
+
+// A block the camera has faded for the bull shows what is behind it, so it
+// takes no marker away: the bull's own body, behind such a block, is in sight.
+TEST(PersonMarkers, ABlockFadedForTheBullHidesNothing) {
+    Game game;
+    game.play(7.5);
+    game.toLevel();
+    auto* obstacles = LevelObstacles::ofPlayedLevel();
+    const auto* camera = engine::graphics::Camera::main();
+    ASSERT_TRUE(obstacles != nullptr && camera != nullptr);
+    const auto* fade = camera->GetComponent<PropFade>();
+    ASSERT_TRUE(fade != nullptr && fade->Bull);
+    const auto body = [&] { return fade->Bull->transform().position() + glm::vec3(0.0f, 1.2f, 0.0f); };
+    ASSERT_TRUE(inCameraSight(body()));
+    const glm::vec3 from = camera->transform().position();
+    const glm::vec3 to = body();
+    obstacles->blocks.push_back({{(from.x + to.x) / 2, (from.z + to.z) / 2}, {1.0f, 1.0f}, 60.0f});
+    const std::size_t block = obstacles->blocks.size() - 1;
+    game.play(0.02);
+    ASSERT_GT(fade->opacityOf(block), 0.5f);
+    EXPECT_FALSE(inCameraSight(body())) << "a block not yet faded hides the bull";
+    game.play(0.6);
+    ASSERT_LT(fade->opacityOf(block), 0.5f);
+    EXPECT_TRUE(inCameraSight(body())) << "the faded block shows the bull through it";
+    obstacles->blocks.pop_back();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLayoutTest, ::testing::ValuesIn(kScreens), [](const auto& param) {
