@@ -125,10 +125,11 @@ constexpr glm::vec3 kCameraPosition{0.0f, 3.0f, -8.5f};
 constexpr glm::vec3 kCameraTarget{0.0f, 0.3f, 0.0f};
 constexpr float kLightSideDegrees = 25.0f;
 
-// A locked item's cover: a dim rectangle over all of it with a padlock in
-// the middle; shown and hidden as one object.
-engine::Image& lockCover(engine::GameObject& item, float iconSize) {
+// A locked item's cover: a dim rectangle over all of it, its corners rounded
+// as the item's are, with a padlock in the middle; shown and hidden as one object.
+engine::Image& lockCover(engine::GameObject& item, float iconSize, float cornerRadius) {
     auto& cover = image("Lock", item, fill(), colors::kDim);
+    cover.cornerRadius = cornerRadius;
     image("Padlock", cover.gameObject(), at(0.5f, 0.5f, {0.0f, 0.0f}, {iconSize, iconSize}), glm::vec4(1.0f),
           sprites::kLock);
     return cover;
@@ -254,7 +255,7 @@ engine::Canvas& buildLevels(Controllers& c) {
         levelButton.onClick.bind(c.levels, "OnClickSelectLevel", {static_cast<std::int32_t>(level)});
         // Locked until the panel's refresh, which every way of opening it runs.
         levelButton.interactable = false;
-        auto& lock = lockCover(levelButton.gameObject(), 110.0f);
+        auto& lock = lockCover(levelButton.gameObject(), 110.0f, kButtonCorner);
         c.levels.levelButtons.emplace_back(&levelButton);
         c.levels.lockButtons.emplace_back(&lock.gameObject());
     }
@@ -319,7 +320,7 @@ engine::Canvas& buildInventory(Controllers& c) {
         slotButton.button.onClick.bind(c.inventory, "SelectInventoryItem", {static_cast<std::int32_t>(slot)});
         auto& slotObject = slotButton.button.gameObject();
         auto& highlight = image("Highlight", slotObject, fill(), {1.0f, 0.85f, 0.2f, 0.45f});
-        auto& lock = lockCover(slotObject, 72.0f);
+        auto& lock = lockCover(slotObject, 72.0f, 0.0f);
         const std::int32_t price = skins[slot].price;
         auto& tag = slotObject.AddComponent<SkinTag>();
         tag.slot = static_cast<std::int32_t>(slot);
