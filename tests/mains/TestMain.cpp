@@ -4,16 +4,6 @@
 #include "scenes/GameRegistration.h"
 #include "sdk/simulated/SdkRegistration.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define STAMPEDE_LEAK_CHECK_AT_END 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define STAMPEDE_LEAK_CHECK_AT_END 1
-#endif
-#endif
-
 // The main of every test program. STAMPEDE_TEST_LAYERS says how far up the
 // program reaches (tests/CMakeLists.txt): it registers those layers, lowest
 // first, as the game itself starts, and links nothing above them.
@@ -30,14 +20,5 @@ int main(int argc, char** argv) {
 #if STAMPEDE_TEST_LAYERS >= STAMPEDE_GAME_LAYER
     stampede::registerGame();
 #endif
-    const int result = RUN_ALL_TESTS();
-#if defined(STAMPEDE_LEAK_CHECK_AT_END)
-    // LeakSanitizer's own check at exit stops every thread while the GL
-    // driver's worker threads are shutting down, and now and then its tracer
-    // crashes on one that is half gone, failing a test that passed. Checked
-    // here, with every thread still idle, the same leaks are found and the
-    // check at exit is skipped.
-    __lsan_do_leak_check();
-#endif
-    return result;
+    return RUN_ALL_TESTS();
 }
