@@ -31,7 +31,7 @@ void FollowsBody::LateUpdate() {
     }
     // docs/decisions.md, "A person's marker shows only while the person can be seen".
     const glm::vec3 seen = Body ? Body->transform().position() + glm::vec3(0.0f, kBodyAbove, 0.0f) : at;
-    showRenderers(gameObject(), inCameraSight(seen));
+    showRenderers(gameObject(), SightFromCamera().sees(seen));
 }
 
 ENGINE_REGISTER_AS(FollowsBody, "FollowsBody") {

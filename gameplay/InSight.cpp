@@ -26,16 +26,18 @@ bool sightBlocked(const LevelObstacles& level, const PropFade* fade, const glm::
                        [&](std::size_t block) { return fade->opacityOf(block) > kSeenThrough; });
 }
 
-bool inCameraSight(const glm::vec3& point) {
-    const auto* camera = engine::graphics::Camera::main();
+SightFromCamera::SightFromCamera()
+    : camera_(engine::graphics::Camera::main()),
+      obstacles_(camera_ != nullptr ? LevelObstacles::ofPlayedLevel() : nullptr),
+      fade_(camera_ != nullptr ? camera_->GetComponent<PropFade>() : nullptr) {}
+
+bool SightFromCamera::sees(const glm::vec3& point) const {
     const auto anchor = hudAnchorOf(point);
-    if (camera == nullptr || !anchor || !AnchorBox{}.contains(*anchor)) return false;
-    const LevelObstacles* obstacles = LevelObstacles::ofPlayedLevel();
-    if (obstacles == nullptr) return true;
-    // The game asks from the main thread only, for each marker every frame.
+    if (camera_ == nullptr || !anchor || !AnchorBox{}.contains(*anchor)) return false;
+    if (obstacles_ == nullptr) return true;
+    // The game asks from the main thread only.
     static std::vector<std::size_t> crossed;
-    return !sightBlocked(*obstacles, camera->GetComponent<PropFade>(), camera->transform().position(), point,
-                         crossed);
+    return !sightBlocked(*obstacles_, fade_, camera_->transform().position(), point, crossed);
 }
 
 }  // namespace stampede

@@ -4,6 +4,10 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+namespace engine::graphics {
+class Camera;
+}
+
 namespace stampede {
 
 class LevelObstacles;
@@ -16,8 +20,19 @@ class PropFade;
 bool sightBlocked(const LevelObstacles& level, const PropFade* fade, const glm::vec3& eye,
                   const glm::vec3& point, std::vector<std::size_t>& crossed);
 
-// Whether the player can see a point of the played level: in the main
-// camera's view, and not hidden by a block of the level.
-bool inCameraSight(const glm::vec3& point);
+// What the player sees this frame: the main camera, the played level's
+// blocks and the camera's fade, looked up once and asked for many points
+// (every person's marker, every frame).
+class SightFromCamera {
+public:
+    SightFromCamera();
+    // In the camera's view, and not hidden by a block of the level.
+    bool sees(const glm::vec3& point) const;
+
+private:
+    const engine::graphics::Camera* camera_;
+    const LevelObstacles* obstacles_;
+    const PropFade* fade_;
+};
 
 }  // namespace stampede

@@ -48,13 +48,14 @@ ScreenMarkers::EdgeArrow ScreenMarkers::edgeArrow(glm::vec2 anchor, const Anchor
 
 void ScreenMarkers::LateUpdate() {
     std::vector<Target> standing;
+    const SightFromCamera sight;
     if (const engine::GameObject* level = MyGamePlay::playedLevel()) {
         if (const auto* people = level->GetComponentInChildren<EnemyCounter>()) {
             for (const auto& child : people->gameObject().children()) {
                 const auto* reaction = child->GetComponent<HitReaction>();
                 if (!child->activeInHierarchy() || (reaction != nullptr && reaction->isHit())) continue;
                 const glm::vec3 feet = child->transform().position();
-                const bool seen = inCameraSight(feet + glm::vec3(0.0f, kBodyHeight, 0.0f));
+                const bool seen = sight.sees(feet + glm::vec3(0.0f, kBodyHeight, 0.0f));
                 // docs/decisions.md, "A person's marker shows only while the person can be seen".
                 if (reaction != nullptr && reaction->Arrow) {
                     if (auto* drawn = reaction->Arrow->GetComponent<engine::graphics::MeshRenderer>())

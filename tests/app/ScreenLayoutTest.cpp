@@ -369,17 +369,17 @@ TEST(PersonMarkers, ABlockFadedForTheBullHidesNothing) {
     const auto* fade = camera->GetComponent<PropFade>();
     ASSERT_TRUE(fade != nullptr && fade->Bull);
     const auto body = [&] { return fade->Bull->transform().position() + glm::vec3(0.0f, 1.2f, 0.0f); };
-    ASSERT_TRUE(inCameraSight(body()));
+    ASSERT_TRUE(SightFromCamera().sees(body()));
     const glm::vec3 from = camera->transform().position();
     const glm::vec3 to = body();
     obstacles->blocks.push_back({{(from.x + to.x) / 2, (from.z + to.z) / 2}, {1.0f, 1.0f}, 60.0f});
     const std::size_t block = obstacles->blocks.size() - 1;
     game.play(0.02);
     ASSERT_GT(fade->opacityOf(block), 0.5f);
-    EXPECT_FALSE(inCameraSight(body())) << "a block not yet faded hides the bull";
+    EXPECT_FALSE(SightFromCamera().sees(body())) << "a block not yet faded hides the bull";
     game.play(0.6);
     ASSERT_LT(fade->opacityOf(block), 0.5f);
-    EXPECT_TRUE(inCameraSight(body())) << "the faded block shows the bull through it";
+    EXPECT_TRUE(SightFromCamera().sees(body())) << "the faded block shows the bull through it";
     obstacles->blocks.pop_back();
 }
 

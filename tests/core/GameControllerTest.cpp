@@ -195,13 +195,7 @@ TEST_F(GameControllerTest, WinPaysThenShowsThenAnnouncesThenUnlocks) {
 // level together, or neither.
 class WinSavedTest : public GameControllerTest {
 protected:
-    engine::RuntimeOptions runtimeOptions() override {
-        engine::RuntimeOptions options;
-        auto states = std::make_unique<test::SavedStates>();
-        saved = states.get();
-        options.preferences = std::move(states);
-        return options;
-    }
+    engine::RuntimeOptions runtimeOptions() override { return test::optionsSavingStates(saved); }
     test::SavedStates* saved = nullptr;
 };
 

@@ -3,8 +3,8 @@
 
 #include "engine/MemoryPreferenceBackend.h"
 #include "engine/Preferences.h"
-#include "engine/TraceListener.h"
 #include "support/EngineFixture.h"
+#include "support/PreferenceWrites.h"
 
 namespace {
 
@@ -71,12 +71,7 @@ TEST_F(EnginePreferences, KeysAreExactAndValuesKeepTheirExtremes) {
 }
 
 TEST_F(EnginePreferences, WritesAndDeletesAreTraced) {
-    struct Recorder : engine::TraceListener {
-        std::vector<std::string> seen;
-        void preferenceWritten(const std::string& key, const engine::PreferenceValue* value) override {
-            seen.push_back(key + (value == nullptr ? " deleted" : " written"));
-        }
-    } recorder;
+    stampede::test::PreferenceWrites recorder;
     runtime().addTraceListener(&recorder);
     Preferences::SetInt("coins", 1);
     Preferences::SetFloat("sfx", 1.0f);
@@ -89,12 +84,7 @@ TEST_F(EnginePreferences, WritesAndDeletesAreTraced) {
 // Changes made in a group are told once the outermost group has handed
 // them to the store, in the order they were made.
 TEST_F(EnginePreferences, AGroupIsToldWhenItEnds) {
-    struct Recorder : engine::TraceListener {
-        std::vector<std::string> seen;
-        void preferenceWritten(const std::string& key, const engine::PreferenceValue* value) override {
-            seen.push_back(key + (value == nullptr ? " deleted" : " written"));
-        }
-    } recorder;
+    stampede::test::PreferenceWrites recorder;
     runtime().addTraceListener(&recorder);
     {
         const Preferences::Group outer;

@@ -1,22 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "engine/Runtime.h"
-#include "engine/TraceListener.h"
 #include "scenes/SceneHarness.h"
+#include "support/PreferenceWrites.h"
 
 namespace stampede {
 namespace {
-
-class PreferenceWrites : public engine::TraceListener {
-public:
-    void preferenceWritten(const std::string& key, const engine::PreferenceValue* /*value*/) override {
-        keys.push_back(key);
-    }
-    std::vector<std::string> keys;
-};
 
 // Every preference write is a commit to the save file, so a screen the player
 // only looks at must write nothing, however long it stays up.
@@ -31,11 +20,11 @@ TEST_F(MenuIdleTest, ScreensThePlayerOnlyLooksAtWriteNothing) {
             ASSERT_EQ(press(button), "");
             step();
         }
-        PreferenceWrites writes;
+        test::PreferenceWrites writes;
         const engine::Subscription watching = runtime().subscribeTrace(writes);
         advance(2.0);
-        EXPECT_TRUE(writes.keys.empty()) << (*button != '\0' ? button : "home") << " wrote "
-                                         << writes.keys.size() << " times, first " << writes.keys.front();
+        EXPECT_TRUE(writes.seen.empty()) << (*button != '\0' ? button : "home") << " wrote "
+                                         << writes.seen.size() << " times, first " << writes.seen.front();
     }
 }
 

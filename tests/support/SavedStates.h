@@ -1,11 +1,14 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/MemoryPreferenceBackend.h"
+#include "engine/Runtime.h"
 
 namespace stampede::test {
 
@@ -51,6 +54,16 @@ private:
     bool grouped_ = false;
     bool dirty_ = false;
 };
+
+// Runtime options whose preference store is a SavedStates, left in `saved`:
+// a fixture's runtimeOptions() for tests of what a killed game would find.
+inline engine::RuntimeOptions optionsSavingStates(SavedStates*& saved) {
+    engine::RuntimeOptions options;
+    auto states = std::make_unique<SavedStates>();
+    saved = states.get();
+    options.preferences = std::move(states);
+    return options;
+}
 
 // The value of `key` in a saved state, or nothing.
 inline std::optional<engine::PreferenceValue> valueIn(const SavedStates::State& state,

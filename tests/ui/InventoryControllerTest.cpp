@@ -136,13 +136,7 @@ TEST_F(InventoryTest, ExactlyEnoughCoinsBuyTheSkinAndSelectIt) {
 // coins uncharged, or both done; never one without the other.
 class InventoryPurchaseTest : public InventoryTest {
 protected:
-    engine::RuntimeOptions runtimeOptions() override {
-        engine::RuntimeOptions options;
-        auto states = std::make_unique<test::SavedStates>();
-        saved = states.get();
-        options.preferences = std::move(states);
-        return options;
-    }
+    engine::RuntimeOptions runtimeOptions() override { return test::optionsSavingStates(saved); }
     test::SavedStates* saved = nullptr;
 };
 
