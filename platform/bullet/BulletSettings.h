@@ -5,6 +5,8 @@
 // world in the process, so they are set here once, before the first world
 // steps, and nowhere else.
 
+class btDiscreteDynamicsWorld;
+
 namespace platform::bullet {
 
 // Ragdolls of loosely limited joints settle as well with six solver passes
@@ -16,5 +18,11 @@ inline constexpr int kSolverIterations = 6;
 //   a second sleeps (Bullet's default waits two), so a knocked-over person
 //   lies still at once and then costs nothing.
 void applyLibrarySettings();
+
+// Sets up a world of ours: gravity, the solver passes above, and AABBs
+// refreshed each step only for awake bodies (Bullet refreshes every body's
+// by default, resting and static ones too, though only awake ones move; a
+// resting body moved by hand must then be refreshed by whoever moves it).
+void configureWorld(btDiscreteDynamicsWorld& world);
 
 }  // namespace platform::bullet

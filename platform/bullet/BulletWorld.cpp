@@ -25,8 +25,7 @@ using engine::physics::ShapeDesc;
 BulletWorld::BulletWorld() {
     applyLibrarySettings();
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
-    world_.setGravity(btVector3(0, -9.81f, 0));
-    world_.getSolverInfo().m_numIterations = kSolverIterations;
+    configureWorld(world_);
 }
 
 BulletWorld::~BulletWorld() {
@@ -200,6 +199,8 @@ void BulletWorld::setPose(BodyId id, const Pose& pose) {
     // fast it moved.
     if (entry->kind != BodyKind::Kinematic) body.setInterpolationWorldTransform(transform);
     if (simulatedAsDynamic(*entry)) body.activate(true);
+    // The step refreshes only awake bodies' AABBs.
+    if (!body.isActive()) world_.updateSingleAabb(&body);
 }
 
 Pose BulletWorld::pose(BodyId id) const {

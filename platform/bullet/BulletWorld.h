@@ -4,7 +4,8 @@
 // PhysicsBackend. It owns Bullet's world and every body and joint it made,
 // named by generation handles; shapes and mass come from BodyShapes.h, the
 // pair rules from PairRules.h, the parking of kinematic solids from
-// KinematicParking.h, Bullet's global settings from BulletSettings.h.
+// KinematicParking.h, Bullet's global settings from BulletSettings.h, and its
+// continuous collision from SingleSweepWorld.h.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +15,7 @@
 #include "platform/bullet/BodyEntry.h"
 #include "platform/bullet/KinematicParking.h"
 #include "platform/bullet/PairRules.h"
+#include "platform/bullet/SingleSweepWorld.h"
 
 namespace platform::bullet {
 
@@ -67,7 +69,7 @@ private:
     ChainDispatcher dispatcher_{&configuration_, bodies_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    SingleSweepWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     PairFilter filter_{bodies_};
     KinematicParking parking_;
     std::vector<engine::physics::Overlap> overlaps_;

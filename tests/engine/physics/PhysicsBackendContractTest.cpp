@@ -308,6 +308,31 @@ TEST_P(PhysicsBackendContract, RestingBodiesSleepAndWakeWhenAsked) {
         << "only dynamic bodies sleep";
 }
 
+// A small body flung at a thin wall stops at it, however far it would move
+// in one step.
+TEST_P(PhysicsBackendContract, AFastSmallBodyNeverPassesThroughAThinWall) {
+    for (const float speed : {10.0f, 40.0f, 120.0f}) {
+        SCOPED_TRACE(speed);
+        backend_ = GetParam().make();
+        body(BodyKind::Static, {5.0f, 0.0f, 0.0f}, box({0.05f, 2.0f, 2.0f}));
+        const BodyId pebble = body(BodyKind::Dynamic, {0.0f, 0.0f, 0.0f}, sphere(0.05f), false, false);
+        backend_->setVelocity(pebble, {speed, 0.0f, 0.0f});
+        run(50);
+        EXPECT_LT(backend_->pose(pebble).position.x, 5.0f);
+    }
+}
+
+// A resting static body moved by hand is met where it now stands.
+TEST_P(PhysicsBackendContract, AStaticBodyMovedByHandIsMetWhereItNowStands) {
+    const BodyId wall = body(BodyKind::Static, {100.0f, 0.0f, 0.0f}, box({0.5f, 2.0f, 2.0f}));
+    run(10);
+    backend_->setPose(wall, {{5.0f, 0.0f, 0.0f}, kUpright});
+    const BodyId ball = body(BodyKind::Dynamic, {0.0f, 0.0f, 0.0f}, sphere(0.5f), false, false);
+    backend_->setVelocity(ball, {5.0f, 0.0f, 0.0f});
+    run(100);
+    EXPECT_LT(backend_->pose(ball).position.x, 4.0f);
+}
+
 // The same bodies given the same calls end in the same poses, to the bit.
 TEST_P(PhysicsBackendContract, TheSameCallsGiveTheSamePoses) {
     const auto simulate = [](PhysicsBackend& backend) {
