@@ -37,38 +37,45 @@ void Autopilot::replan(const LevelObstacles& level, const BullMotion& bull, floa
         gridLevel_ = &level;
     }
     hasWaypoint_ = false;
-    if (quarries.empty()) return;
-    targets_.clear();
-    for (const Quarry& q : quarries) targets_.push_back(q.position);
-    grid_->search(bull.position, targets_);
+    // Runners first: while anyone heads for the gate, only runners count.
     const bool anyRunner =
         std::any_of(quarries.begin(), quarries.end(), [](const Quarry& q) { return q.runner; });
-    const Quarry* best = nullptr;
-    float bestDistance = 0.0f;
+    targets_.clear();
+    headStarts_.clear();
     for (const Quarry& q : quarries) {
         if (anyRunner && !q.runner) continue;
-        float d = grid_->distanceTo(q.position);
-        // Unreachable by the grid (pressed into a corner): judge by the straight line.
-        if (d < 0.0f) d = 1000.0f + glm::length(q.position - bull.position);
+        targets_.push_back(q.position);
         // A knot of people is worth a longer way: one charge knocks them all over.
+        float headStart = 0.0f;
         if (!anyRunner) {
             for (const Quarry& other : quarries) {
-                if (&other != &q && glm::length(other.position - q.position) < kCrowdReach) d -= kCrowdBonus;
+                if (&other != &q && glm::length(other.position - q.position) < kCrowdReach)
+                    headStart += kCrowdBonus;
             }
         }
-        if (best == nullptr || d < bestDistance) {
-            best = &q;
-            bestDistance = d;
+        headStarts_.push_back(headStart);
+    }
+    if (targets_.empty()) return;
+    int pick = grid_->nearest(bull.position, targets_, headStarts_);
+    if (pick < 0) {
+        // The grid reaches no one (all pressed into corners): judge by the straight line.
+        float bestScore = 0.0f;
+        for (std::size_t i = 0; i < targets_.size(); ++i) {
+            const float score = glm::length(targets_[i] - bull.position) - headStarts_[i];
+            if (pick < 0 || score < bestScore) {
+                pick = static_cast<int>(i);
+                bestScore = score;
+            }
         }
     }
-    if (best == nullptr) return;
+    const glm::vec2 goal = targets_[static_cast<std::size_t>(pick)];
     hasWaypoint_ = true;
-    if (level.clearPath(bull.position, best->position, bullRadius * 0.8f)) {
-        waypoint_ = best->position;
+    if (level.clearPath(bull.position, goal, bullRadius * 0.8f)) {
+        waypoint_ = goal;
         return;
     }
-    const std::vector<glm::vec2> path = grid_->pathTo(best->position);
-    waypoint_ = path.empty() ? best->position : path.back();
+    const std::vector<glm::vec2> path = grid_->pathTo(goal);
+    waypoint_ = path.empty() ? goal : path.back();
     // The farthest point of the path's next stretch that is in sight.
     for (std::size_t i = std::min(path.size(), kLookAheadCells); i-- > 1;) {
         if (level.clearPath(bull.position, path[i], bullRadius * 0.8f)) {

@@ -53,7 +53,9 @@ private:
 
     const LevelObstacles* gridLevel_ = nullptr;
     std::unique_ptr<NavGrid> grid_;
-    std::vector<glm::vec2> targets_;  // the quarries' places, kept from replan to replan
+    // The quarries it may go for and their head starts, kept from replan to replan.
+    std::vector<glm::vec2> targets_;
+    std::vector<float> headStarts_;
     float sinceReplan_ = kReplanInterval;
     bool hasWaypoint_ = false;
     glm::vec2 waypoint_{0.0f};

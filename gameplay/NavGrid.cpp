@@ -99,18 +99,10 @@ int NavGrid::nearestFree(glm::vec2 point) const {
     return start;
 }
 
-void NavGrid::search(glm::vec2 from, std::span<const glm::vec2> targets) {
+template <class Settled>
+void NavGrid::expand(glm::vec2 from, Settled settled) {
     std::fill(distance_.begin(), distance_.end(), kUnreached);
     std::fill(parent_.begin(), parent_.end(), -1);
-    // Cells still to settle; the search stops once none is left.
-    ++searches_;
-    wanted_.resize(distance_.size(), 0);
-    std::size_t unsettled = 0;
-    for (const glm::vec2 target : targets) {
-        auto& mark = wanted_[static_cast<std::size_t>(nearestFree(target))];
-        if (mark != searches_) ++unsettled;
-        mark = searches_;
-    }
     // A min-heap in a buffer kept from search to search.
     open_.clear();
     const auto push = [this](float distance, int cell) {
@@ -133,10 +125,7 @@ void NavGrid::search(glm::vec2 from, std::span<const glm::vec2> targets) {
         const auto [d, cell] = open_.back();
         open_.pop_back();
         if (d > distance_[static_cast<std::size_t>(cell)]) continue;
-        if (wanted_[static_cast<std::size_t>(cell)] == searches_) {
-            wanted_[static_cast<std::size_t>(cell)] = 0;
-            if (--unsettled == 0) break;
-        }
+        if (settled(cell, d)) break;
         const unsigned mask = steps_[static_cast<std::size_t>(cell)];
         for (std::size_t k = 0; k < kNeighbours.size(); ++k) {
             if ((mask & (1u << k)) == 0) continue;
@@ -149,6 +138,65 @@ void NavGrid::search(glm::vec2 from, std::span<const glm::vec2> targets) {
             push(nd, next);
         }
     }
+}
+
+void NavGrid::search(glm::vec2 from, std::span<const glm::vec2> targets) {
+    // Cells still to settle; the search stops once none is left.
+    ++searches_;
+    wanted_.resize(distance_.size(), 0);
+    std::size_t unsettled = 0;
+    for (const glm::vec2 target : targets) {
+        auto& mark = wanted_[static_cast<std::size_t>(nearestFree(target))];
+        if (mark != searches_) ++unsettled;
+        mark = searches_;
+    }
+    expand(from, [&](int cell, float) {
+        auto& mark = wanted_[static_cast<std::size_t>(cell)];
+        if (mark != searches_) return false;
+        mark = 0;
+        return --unsettled == 0;
+    });
+}
+
+int NavGrid::nearest(glm::vec2 from, std::span<const glm::vec2> targets, std::span<const float> headStarts) {
+    ++searches_;
+    wanted_.resize(distance_.size(), 0);
+    firstTarget_.resize(distance_.size(), -1);
+    nextTarget_.assign(targets.size(), -1);
+    std::size_t unsettled = 0;
+    float mostHeadStart = 0.0f;
+    // Each wanted cell lists its targets in their order, so ties go to the first.
+    for (std::size_t i = targets.size(); i-- > 0;) {
+        const auto cell = static_cast<std::size_t>(nearestFree(targets[i]));
+        if (wanted_[cell] != searches_) {
+            wanted_[cell] = searches_;
+            firstTarget_[cell] = -1;
+            ++unsettled;
+        }
+        nextTarget_[i] = firstTarget_[cell];
+        firstTarget_[cell] = static_cast<int>(i);
+        mostHeadStart = std::max(mostHeadStart, headStarts[i]);
+    }
+    int best = -1;
+    float bestScore = 0.0f;
+    expand(from, [&](int cell, float d) {
+        // Every target still unreached is at least this far: past the best
+        // by more than any head start, none of them can beat it.
+        if (best >= 0 && d - mostHeadStart > bestScore) return true;
+        auto& mark = wanted_[static_cast<std::size_t>(cell)];
+        if (mark != searches_) return false;
+        mark = 0;
+        for (int i = firstTarget_[static_cast<std::size_t>(cell)]; i >= 0;
+             i = nextTarget_[static_cast<std::size_t>(i)]) {
+            const float score = d - headStarts[static_cast<std::size_t>(i)];
+            if (best < 0 || score < bestScore || (score == bestScore && i < best)) {
+                best = i;
+                bestScore = score;
+            }
+        }
+        return --unsettled == 0;
+    });
+    return best;
 }
 
 float NavGrid::distanceTo(glm::vec2 to) const { return distance_[static_cast<std::size_t>(nearestFree(to))]; }

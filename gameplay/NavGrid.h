@@ -21,6 +21,12 @@ public:
     // cell, or, when `targets` are given, until each of them is settled (the
     // answers for them are the same; other cells may be left unreached).
     void search(glm::vec2 from, std::span<const glm::vec2> targets = {});
+    // Searches from the free cell nearest to `from` only as far as it takes
+    // to know the nearest target once each has its head start taken off its
+    // distance: the index of the first such target, or -1 when the grid
+    // reaches none. Its distance and path are then exact; targets left
+    // unreached would all have come out farther.
+    int nearest(glm::vec2 from, std::span<const glm::vec2> targets, std::span<const float> headStarts);
     // Path length from the last search's origin, or a negative number when
     // `to` cannot be reached.
     float distanceTo(glm::vec2 to) const;
@@ -31,6 +37,10 @@ private:
     int cellOf(glm::vec2 point) const;
     int nearestFree(glm::vec2 point) const;
     glm::vec2 centerOf(int cell) const;
+    // Dijkstra from the free cell nearest to `from`; `settled(cell, distance)`
+    // is told of each cell as its distance becomes final and says whether to stop.
+    template <class Settled>
+    void expand(glm::vec2 from, Settled settled);
 
     float cellSize_;
     glm::vec2 origin_;
@@ -42,6 +52,8 @@ private:
     std::vector<int> parent_;
     std::vector<std::pair<float, int>> open_;  // the search's heap of (distance, cell)
     std::vector<std::uint32_t> wanted_;        // by cell: the search that wants it settled
+    std::vector<int> firstTarget_;             // by wanted cell: the first target in it
+    std::vector<int> nextTarget_;              // by target: the next target in its cell, or -1
     std::uint32_t searches_ = 0;
 };
 
