@@ -31,8 +31,7 @@ glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld());
 
 glm::vec3 Transform::position() const {
     const GameObject* parent = owner_.parent();
-    return parent != nullptr ? glm::vec3(parent->transform().localToWorld() * glm::vec4(localPosition, 1.0f))
-                             : localPosition;
+    return parent != nullptr ? parent->transform().TransformPoint(localPosition) : localPosition;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
@@ -102,13 +101,16 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+    const glm::vec3 inParent = localPosition + localRotation * (localScale * local);
+    const GameObject* parent = owner_.parent();
+    return parent != nullptr ? parent->transform().TransformPoint(inParent) : inParent;
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+    const GameObject* parent = owner_.parent();
+    return FromParentSpace(parent != nullptr ? parent->transform().InverseTransformPoint(world) : world);
 }
 
 }  // namespace engine

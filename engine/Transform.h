@@ -54,9 +54,17 @@ public:
     // Turns the object so that its forward points at `worldPoint`.
     void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0.0f, 1.0f, 0.0f));
 
+    // Points are carried through the hierarchy one level at a time (a
+    // scale, a turn and a shift each): the same mapping as the matrices
+    // above for far fewer operations.
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    // One level of InverseTransformPoint: a point in the parent's space
+    // into this transform's.
+    glm::vec3 FromParentSpace(const glm::vec3& inParent) const {
+        return (glm::inverse(localRotation) * (inParent - localPosition)) / localScale;
+    }
 
 private:
     GameObject& owner_;

@@ -10,6 +10,19 @@
 #include "engine/Time.h"
 
 namespace engine::animation {
+namespace {
+
+// The turn about +y that faces +z along `heading`, a unit (x, z) direction,
+// from the half-angle formulas, each where it is precise.
+glm::quat facing(glm::vec2 heading) {
+    const float cosHalf = std::sqrt(std::max(0.0f, 0.5f * (1.0f + heading.y)));
+    const float sinHalf =
+        cosHalf > 0.5f ? heading.x / (2.0f * cosHalf)
+                       : std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - heading.y))), heading.x);
+    return {cosHalf, 0.0f, sinHalf, 0.0f};
+}
+
+}  // namespace
 
 void PathFollower::setWaypoints(std::vector<glm::vec3> points) {
     waypoints_ = std::move(points);
@@ -47,13 +60,20 @@ void PathFollower::Update() {
 
     const glm::vec2 flat(heading.x, heading.z);
     if (glm::dot(flat, flat) < 1e-10f) return;
-    const float wanted = std::atan2(flat.x, flat.y);
+    // Headings as (x, z) on the ground: the turn between them is read off
+    // their cross and dot products, and a heading within reach is faced
+    // without any angle taken at all.
+    const glm::vec2 wanted = glm::normalize(flat);
     const glm::vec3 forward = t.forward();
-    const float now = std::atan2(forward.x, forward.z);
-    float turn = std::remainder(wanted - now, glm::two_pi<float>());
+    glm::vec2 now(forward.x, forward.z);
+    now = glm::dot(now, now) > 1e-12f ? glm::normalize(now) : glm::vec2(0.0f, 1.0f);
+    const float turn = std::atan2(wanted.x * now.y - wanted.y * now.x, glm::dot(wanted, now));
     const float most = glm::radians(turnSpeed) * Time::deltaTime();
-    turn = std::clamp(turn, -most, most);
-    t.setRotation(glm::angleAxis(now + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
+    if (std::abs(turn) <= most) {
+        t.setRotation(facing(wanted));
+    } else {
+        t.setRotation(facing(now) * glm::angleAxis(std::copysign(most, turn), glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
 }
 
 ENGINE_REGISTER_AS(PathFollower, "PathFollower") {

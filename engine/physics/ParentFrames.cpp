@@ -14,19 +14,13 @@ const ParentFrames::Frame* ParentFrames::frameOf(const Transform& parent) {
         begin();
         return nullptr;
     }
-    // Composed down as Transform::localToWorld and rotation compose them.
+    // Composed down as Transform::rotation composes them.
     depth_ = kept;
     while (count > 0) {
         const Transform& t = *chain[--count];
         Frame& frame = path_[depth_];
         frame.node = &t;
-        if (depth_ == 0) {
-            frame.world = t.localMatrix();
-            frame.rotation = t.localRotation;
-        } else {
-            frame.world = path_[depth_ - 1].world * t.localMatrix();
-            frame.rotation = path_[depth_ - 1].rotation * t.localRotation;
-        }
+        frame.rotation = depth_ == 0 ? t.localRotation : path_[depth_ - 1].rotation * t.localRotation;
         ++depth_;
     }
     return &path_[depth_ - 1];
@@ -39,7 +33,6 @@ void ParentFrames::place(Transform& transform, const Pose& pose) {
         frame = frameOf(*parent);
         if (frame != nullptr) {
             inverted_ = parent;
-            inverseWorld_ = glm::inverse(frame->world);
             inverseRotation_ = glm::inverse(frame->rotation);
         }
     }
@@ -47,7 +40,10 @@ void ParentFrames::place(Transform& transform, const Pose& pose) {
         transform.setPosition(pose.position);
         transform.setRotation(pose.rotation);
     } else {
-        transform.localPosition = glm::vec3(inverseWorld_ * glm::vec4(pose.position, 1.0f));
+        // The path ends at the parent: carried down it, root first.
+        glm::vec3 local = pose.position;
+        for (int i = 0; i < depth_; ++i) local = path_[i].node->FromParentSpace(local);
+        transform.localPosition = local;
         transform.localRotation = glm::normalize(inverseRotation_ * pose.rotation);
     }
     // Whatever was composed through this transform is out of date now.

@@ -12,12 +12,13 @@ class Transform;
 namespace engine::physics {
 
 // Puts many transforms at world poses, as Transform::setPosition and
-// setRotation do and to the same bits, with each parent's world matrix and
-// rotation worked out once instead of once per child and per call: they are
+// setRotation do and to the same bits, with each parent's world rotation
+// worked out once instead of once per child and per call: rotations are
 // composed from the root down along the path to the last parent asked for,
 // which is remembered, so a sibling or a child of the last one composes only
-// what differs. A placed transform that lies on that path cuts it there.
-// Never allocates.
+// what differs; positions are carried down that path a level at a time, as
+// Transform::InverseTransformPoint carries them. A placed transform that
+// lies on the path cuts it there. Never allocates.
 class ParentFrames {
 public:
     // Forgets the remembered path: transforms may have moved since.
@@ -33,7 +34,6 @@ private:
 
     struct Frame {
         const Transform* node = nullptr;
-        glm::mat4 world{1.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     // The frame of `parent`, or null when its hierarchy is too deep.
@@ -41,9 +41,8 @@ private:
 
     Frame path_[kDeepest];  // root first
     int depth_ = 0;
-    // The inverses of the last parent's frame, shared by its children.
+    // The inverse of the last parent's rotation, shared by its children.
     const Transform* inverted_ = nullptr;
-    glm::mat4 inverseWorld_{1.0f};
     glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

@@ -1,9 +1,12 @@
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <memory>
 
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/PathFollower.h"
 #include "engine/animation/UiClips.h"
+#include "engine/animation/WalkCycle.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectLayout.h"
 #include "support/EngineFixture.h"
@@ -78,6 +81,55 @@ TEST_F(AnimationTest, TurningIsLimitedByTurnSpeed) {
     EXPECT_NEAR(walker->transform().eulerAngles().y, 45.0f, 4.6f);
     advance(1.0, kStep);
     EXPECT_NEAR(walker->transform().eulerAngles().y, 90.0f, 1e-3f);
+}
+
+// Each part of a walk cycle turns from its rest pose by its offset plus its
+// amplitude times the sine of the cycle at its phase, every moment of the
+// stride, for small swings, one-way swings and swings too wide for short cuts.
+TEST_F(AnimationTest, AWalkCycleTurnsEachPartByItsSwingThroughoutTheStride) {
+    engine::animation::WalkCycle walk;
+    walk.stride = 0.8f;
+    walk.swings = {{"Small", {1, 0, 0}, 25.0f, 0.0f, 0.0f, false},
+                   {"Knee", {1, 0, 0}, 40.0f, 0.75f, 5.0f, true},
+                   {"Bent", {0, 0, 1}, 5.0f, 0.5f, -20.0f, false},
+                   {"Wide", {0, 1, 1}, 120.0f, 0.3f, 10.0f, false}};
+    GameObject& root = GameObject::Create("Walker");
+    const glm::quat rest = glm::angleAxis(0.4f, glm::normalize(glm::vec3(1, 2, 3)));
+    for (const auto& swing : walk.swings)
+        GameObject::Create(swing.part, &root).transform().localRotation = rest;
+    const auto binding = walk.bind(root);
+    for (float t = 0.0f; t < 1.6f; t += 0.037f) {
+        binding->apply(t);
+        for (const auto& swing : walk.swings) {
+            SCOPED_TRACE(swing.part + " at " + std::to_string(t));
+            float wave = std::sin(glm::two_pi<float>() * (t / walk.stride + swing.phase));
+            if (swing.onlyForward) wave = std::max(0.0f, wave);
+            const glm::quat expected =
+                rest * glm::angleAxis(glm::radians(swing.offset + swing.amplitude * wave),
+                                      glm::normalize(swing.axis));
+            glm::quat got = root.find(swing.part)->transform().localRotation;
+            if (glm::dot(got, expected) < 0.0f) got = -got;
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], expected[i], 2e-6f) << "component " << i;
+        }
+    }
+}
+
+// A walker free to turn faces its way exactly, whichever way that is:
+// straight on, a hair to either side, across, and right behind it.
+TEST_F(AnimationTest, PathFollowerFacesItsWayInEveryDirection) {
+    for (const float angle : {0.0f, 1e-4f, -1e-4f, 0.3f, 1.5f, -2.0f, 3.1f, -3.1f, glm::pi<float>()}) {
+        SCOPED_TRACE(angle);
+        PathFollower* walker = nullptr;
+        loadScene("Face", [&](engine::Scene&) {
+            walker = &GameObject::Create("Walker").AddComponent<PathFollower>();
+            walker->turnSpeed = 100000.0f;
+            walker->setWaypoints({{10.0f * std::sin(angle), 0.0f, 10.0f * std::cos(angle)}});
+        });
+        advance(kStep, kStep);
+        const glm::vec3 forward = walker->transform().forward();
+        EXPECT_NEAR(forward.x, std::sin(angle), 1e-6f);
+        EXPECT_NEAR(forward.z, std::cos(angle), 1e-6f);
+    }
 }
 
 // UI clips ease to their end and hold it; Play restarts; an unknown state
