@@ -10,11 +10,16 @@
 
 namespace stampede {
 
-std::optional<glm::vec2> hudAnchorOf(const glm::vec3& world) {
-    const engine::graphics::Camera* camera = engine::graphics::Camera::main();
-    if (camera == nullptr) return std::nullopt;
-    const glm::vec4 clip =
-        camera->projectionMatrix(engine::Screen::aspect()) * camera->viewMatrix() * glm::vec4(world, 1.0f);
+std::optional<glm::vec2> hudAnchorOf(const glm::vec3& world) { return HudProjection().anchorOf(world); }
+
+HudProjection::HudProjection() {
+    if (const engine::graphics::Camera* camera = engine::graphics::Camera::main())
+        worldToClip_ = camera->projectionMatrix(engine::Screen::aspect()) * camera->viewMatrix();
+}
+
+std::optional<glm::vec2> HudProjection::anchorOf(const glm::vec3& world) const {
+    if (!worldToClip_) return std::nullopt;
+    const glm::vec4 clip = *worldToClip_ * glm::vec4(world, 1.0f);
     if (clip.w <= 1e-4f) return std::nullopt;
     return glm::vec2(0.5f + 0.5f * clip.x / clip.w, 0.5f - 0.5f * clip.y / clip.w);
 }

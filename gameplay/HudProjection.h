@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -15,6 +16,17 @@ namespace stampede {
 // main camera draws it on the screen's real shape, or nothing when it is
 // behind the camera or there is none.
 std::optional<glm::vec2> hudAnchorOf(const glm::vec3& world);
+
+// The same projection, taken from the main camera once and asked for many
+// points (every person's marker, every frame).
+class HudProjection {
+public:
+    HudProjection();
+    std::optional<glm::vec2> anchorOf(const glm::vec3& world) const;
+
+private:
+    std::optional<glm::mat4> worldToClip_;
+};
 
 // A rectangle of HUD anchors (y down).
 struct AnchorBox {

@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/graphics/Camera.h"
-#include "gameplay/HudProjection.h"
 #include "gameplay/LevelObstacles.h"
 #include "gameplay/PropFade.h"
 
@@ -29,15 +28,17 @@ bool sightBlocked(const LevelObstacles& level, const PropFade* fade, const glm::
 SightFromCamera::SightFromCamera()
     : camera_(engine::graphics::Camera::main()),
       obstacles_(camera_ != nullptr ? LevelObstacles::ofPlayedLevel() : nullptr),
-      fade_(camera_ != nullptr ? camera_->GetComponent<PropFade>() : nullptr) {}
+      fade_(camera_ != nullptr ? camera_->GetComponent<PropFade>() : nullptr) {
+    if (camera_ != nullptr) eye_ = camera_->transform().position();
+}
 
 bool SightFromCamera::sees(const glm::vec3& point) const {
-    const auto anchor = hudAnchorOf(point);
+    const auto anchor = projection_.anchorOf(point);
     if (camera_ == nullptr || !anchor || !AnchorBox{}.contains(*anchor)) return false;
     if (obstacles_ == nullptr) return true;
     // The game asks from the main thread only.
     static std::vector<std::size_t> crossed;
-    return !sightBlocked(*obstacles_, fade_, camera_->transform().position(), point, crossed);
+    return !sightBlocked(*obstacles_, fade_, eye_, point, crossed);
 }
 
 }  // namespace stampede

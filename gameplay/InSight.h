@@ -4,6 +4,8 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "gameplay/HudProjection.h"
+
 namespace engine::graphics {
 class Camera;
 }
@@ -28,9 +30,13 @@ public:
     SightFromCamera();
     // In the camera's view, and not hidden by a block of the level.
     bool sees(const glm::vec3& point) const;
+    // Where the point shows on the HUD (see hudAnchorOf).
+    std::optional<glm::vec2> anchorOf(const glm::vec3& point) const { return projection_.anchorOf(point); }
 
 private:
     const engine::graphics::Camera* camera_;
+    HudProjection projection_;
+    glm::vec3 eye_{0.0f};
     const LevelObstacles* obstacles_;
     const PropFade* fade_;
 };

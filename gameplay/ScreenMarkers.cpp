@@ -76,7 +76,7 @@ void ScreenMarkers::LateUpdate() {
         engine::Text* label = Labels[used++].get();
         if (label == nullptr) continue;
         const AnchorBox box = hudSafeBox(label->gameObject(), kLabelInset);
-        const auto anchor = hudAnchorOf(target.head);
+        const auto anchor = sight.anchorOf(target.head);
         glm::vec2 place;
         if (anchor && AnchorBox{}.contains(*anchor)) {
             // On screen: over the head, kept off the banners.

@@ -7,11 +7,10 @@
 namespace platform::bullet {
 namespace {
 
-std::uint64_t cellKey(int x, int y, int z) {
-    const auto part = [](int v) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) & 0x1fffffu);
-    };
-    return (part(x) << 42) | (part(y) << 21) | part(z);
+// Columns of the ground, not cubes: what the game moves stays within a few
+// metres of the ground, so height would only multiply the cells to mark.
+std::uint64_t cellKey(int x, int z) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
 }
 
 int cellOf(float v, float cell) { return static_cast<int>(std::floor(v / cell)); }
@@ -65,14 +64,12 @@ bool KinematicParking::markReach(const BodyTable& bodies, float seconds) {
         low -= reach;
         high += reach;
         const int x0 = cellOf(low.x(), kCell), x1 = cellOf(high.x(), kCell);
-        const int y0 = cellOf(low.y(), kCell), y1 = cellOf(high.y(), kCell);
         const int z0 = cellOf(low.z(), kCell), z1 = cellOf(high.z(), kCell);
-        const long long span = static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1);
+        const long long span = static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1);
         if (span > 4096) return false;  // a huge trigger: nothing may sleep out of the world
         for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y)
-                for (int z = z0; z <= z1; ++z)
-                    if (!markCell(cellKey(x, y, z))) return false;
+            for (int z = z0; z <= z1; ++z)
+                if (!markCell(cellKey(x, z))) return false;
     }
     return true;
 }
@@ -87,8 +84,7 @@ void KinematicParking::update(BodyTable& bodies, btDiscreteDynamicsWorld& world,
         const glm::vec3 at =
             entry.parked ? entry.parkedNow.position : toGlm(entry.body->getWorldTransform().getOrigin());
         const bool near =
-            !keptOut(entry) && (everything || cellMarked(cellKey(cellOf(at.x, kCell), cellOf(at.y, kCell),
-                                                                 cellOf(at.z, kCell))));
+            !keptOut(entry) && (everything || cellMarked(cellKey(cellOf(at.x, kCell), cellOf(at.z, kCell))));
         if (near) {
             entry.quietSteps = 0;
             if (entry.parked) {

@@ -6,7 +6,7 @@
 // waits out of Bullet's world ("parked", its last two poses kept in its
 // entry) until a dynamic body or a trigger comes within reach, and is parked
 // again once nothing has neared it for a second. Reach is found on a grid of
-// 2 m cells marked by what is dynamic or a trigger this step, in an
+// 2 m columns marked by what is dynamic or a trigger this step, in an
 // open-addressing table reused from step to step.
 
 #include <btBulletDynamicsCommon.h>
