@@ -16,7 +16,6 @@
 //   walker_vs_floor    the engine's frame loop for a walking crowd over Bullet
 //                      stepping one kinematic box per walker, moved every step
 //   us_per_walker_step the engine's cost of one walker for one physics step
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -38,8 +37,10 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "platform/bullet/BodyShapes.h"
 #include "platform/bullet/BulletPhysics.h"
 #include "platform/bullet/BulletSettings.h"
+#include "platform/bullet/SingleSweepWorld.h"
 #include "scenes/PersonRig.h"
 
 // Every heap allocation of the program is counted, so a stretch of code can
@@ -175,8 +176,9 @@ struct RawRun {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    platform::bullet::SingleSweepWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<platform::bullet::BodyEntry>> entries;  // the bodies' shapes
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
     struct Walking {
@@ -186,48 +188,50 @@ struct RawRun {
     std::vector<Walking> walking;
     double time = 0.0;
 
-    // The body's shape at its centre, as the engine's backend places one
-    // shape; the offset of that centre in the body's frame.
-    btCollisionShape* shapeOf(const engine::GameObject& object, btVector3& offset, float& thinnest) {
-        offset = btVector3(0, 0, 0);
-        thinnest = 0.0f;
-        const auto* collider = object.GetComponent<engine::physics::Collider>();
-        if (collider != nullptr && collider->enabled()) {
-            offset = bt(collider->center());
-            if (const auto* box = dynamic_cast<const engine::physics::BoxCollider*>(collider)) {
-                shapes.push_back(std::make_unique<btBoxShape>(bt(box->size() * 0.5f)));
-                thinnest = std::min({box->size().x, box->size().y, box->size().z}) * 0.5f;
-            } else if (const auto* sphere = dynamic_cast<const engine::physics::SphereCollider*>(collider)) {
-                shapes.push_back(std::make_unique<btSphereShape>(sphere->radius()));
-                thinnest = sphere->radius();
-            } else if (const auto* capsule =
-                           dynamic_cast<const engine::physics::CapsuleCollider*>(collider)) {
-                shapes.push_back(std::make_unique<btCapsuleShape>(capsule->radius(),
-                                                                  capsule->height() - 2 * capsule->radius()));
-                thinnest = capsule->radius();
+    // The shapes of a body: its own enabled solid colliders and those of its
+    // parts without a body of their own (a forearm's on the upper arm), in
+    // the body's frame, as the engine collects them.
+    static void collectShapes(const engine::GameObject& object, const engine::Transform& frame,
+                              std::vector<engine::physics::ShapeDesc>& out) {
+        for (const auto* collider : object.GetComponents<engine::physics::Collider>()) {
+            engine::physics::ShapeDesc shape;
+            if (!collider->enabled() || collider->isTrigger() ||
+                !collider->describe(collider->transform().lossyScale(), shape))
+                continue;
+            if (&object.transform() != &frame) {
+                const glm::quat inverse = glm::inverse(frame.rotation());
+                shape.center = inverse * (object.transform().position() +
+                                          object.transform().rotation() * shape.center - frame.position());
+                shape.rotation = glm::normalize(inverse * object.transform().rotation() * shape.rotation);
             }
-        } else {
-            // A knocked-over person's root has lost its box: it floats on
-            // its own, shapeless.
-            shapes.push_back(std::make_unique<btEmptyShape>());
+            out.push_back(shape);
         }
-        return shapes.back().get();
+        for (const auto& child : object.children()) {
+            if (child->GetComponent<Rigidbody>() == nullptr) collectShapes(*child, frame, out);
+        }
+    }
+
+    // The body's shape built by the engine's backend from those shapes
+    // (around their centre of mass; a knocked-over root, which has lost
+    // its box, floats shapeless). `made.centerOfMass` is its offset in the
+    // body's frame.
+    btCollisionShape* shapeOf(const engine::GameObject& object, platform::bullet::BodyEntry& made) {
+        std::vector<engine::physics::ShapeDesc> found;
+        collectShapes(object, object.transform(), found);
+        platform::bullet::buildShape(found, made);
+        return made.shape.get();
     }
 
     btRigidBody* add(const engine::GameObject& object, const Rigidbody& source, bool dynamic) {
-        btVector3 offset;
-        float thinnest = 0.0f;
-        btCollisionShape* shape = shapeOf(object, offset, thinnest);
-        btVector3 inertia(0, 0, 0);
-        if (dynamic && shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
-            inertia = btVector3(1, 1, 1) * (0.4f * source.mass() * 0.01f);
-        } else if (dynamic) {
-            shape->calculateLocalInertia(source.mass(), inertia);
-        }
+        platform::bullet::BodyEntry& made =
+            *entries.emplace_back(std::make_unique<platform::bullet::BodyEntry>());
+        btCollisionShape* shape = shapeOf(object, made);
+        const btVector3 inertia =
+            dynamic ? platform::bullet::inertiaOf(made, source.mass()) : btVector3(0, 0, 0);
         btRigidBody::btRigidBodyConstructionInfo info(dynamic ? source.mass() : 0.0f, nullptr, shape,
                                                       inertia);
         info.m_startWorldTransform = bt(object.transform().position(), object.transform().rotation()) *
-                                     btTransform(btQuaternion::getIdentity(), offset);
+                                     btTransform(btQuaternion::getIdentity(), made.centerOfMass);
         info.m_linearDamping = damping(source.drag());
         info.m_angularDamping = damping(source.angularDrag());
         info.m_friction = 0.7f;
@@ -243,9 +247,9 @@ struct RawRun {
             // A walker's box meets only triggers, and there are none here.
             world.addRigidBody(body, 2, 0);
         } else {
-            if (thinnest > 0.0f) {
-                body->setCcdMotionThreshold(thinnest * 2.0f);  // swept as the engine's bodies are
-                body->setCcdSweptSphereRadius(thinnest * 0.8f);
+            if (made.thinnest > 0.0f) {
+                body->setCcdMotionThreshold(made.thinnest * 2.0f);  // swept as the engine's bodies are
+                body->setCcdSweptSphereRadius(made.thinnest * 0.8f);
             }
             world.addRigidBody(body, 1, 1 | 4);
         }
@@ -288,8 +292,7 @@ struct RawRun {
 
     explicit RawRun(const Crowd& crowd) {
         platform::bullet::applyLibrarySettings();
-        world.setGravity(btVector3(0, -9.81f, 0));
-        world.getSolverInfo().m_numIterations = platform::bullet::kSolverIterations;
+        platform::bullet::configureWorld(world);
         auto groundShape = std::make_unique<btBoxShape>(btVector3(200, 0.5f, 200));
         btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, groundShape.get());
         groundInfo.m_startWorldTransform.setOrigin(btVector3(0, -0.5f, 0));
@@ -397,7 +400,9 @@ void BM_PhysicsCrowd(benchmark::State& state) {
 // ---------------------------------------------------------------- the floor
 
 // The least Bullet does for a walking crowd: one kinematic box per walker,
-// moved every step, in a world with the ground.
+// moved every step, in a world with the ground, as Bullet's world comes (it
+// refreshes the resting ground's AABB every step, which ours skips: with our
+// world settings this floor is about a fifth cheaper).
 struct FloorRun {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ namespace physics = engine::physics;
 
 enum class Cloth { Skin, Shirt, Trousers };
 enum class Shape { Box, Sphere, Capsule };
-enum class JointKind { None, Hinge, Character };
+// Fused: no body or joint of its own; its collider is part of the body
+// above, which carries its weight too.
+enum class JointKind { None, Hinge, Character, Fused };
 
 // One part of the rig, in metres, kilograms and degrees. A capsule or box
 // hangs from the part's origin (the joint) towards its centre. Parts marked
@@ -54,17 +57,23 @@ struct Part {
 constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kAcross{1.0f, 0.0f, 0.0f};
+// How far a forearm stays bent forward at the elbow, walking or fallen: its
+// collider belongs to the upper arm's body as it stands when that is built.
+constexpr float kElbowBend = -20.0f;
 
 // The pelvis stands 0.95 m up; the feet touch the ground and the head tops
 // out at 1.8 m. Neighbouring parts that are not jointed keep a gap of a few
-// centimetres, so a fresh ragdoll does not push itself apart.
+// centimetres, so a fresh ragdoll does not push itself apart. Each arm falls
+// as one body, the forearm held a little bent: an elbow joint made a flung
+// crowd a fifth dearer to simulate and hardly shows at the camera's
+// distance, where knees and the neck do.
 // clang-format off
 constexpr std::array<Part, 7> kParts{{
     {"Pelvis",   "",                    false, false, {0.0f, 0.95f, 0.0f},   Shape::Box,     {0.32f, 0.2f, 0.2f},  {0, 0, 0},       3.0f, Cloth::Trousers, JointKind::None,      {},      0,    0,   0,  0},
     {"Chest",    "Pelvis",              false, false, {0.0f, 0.1f, 0.0f},    Shape::Box,     {0.36f, 0.45f, 0.22f}, {0, 0.25f, 0},   3.5f, Cloth::Shirt,    JointKind::Character, kUp,     -15,  15,  30, 20},
     {"Head",     "Pelvis/Chest",        false, false, {0.0f, 0.5f, 0.0f},    Shape::Sphere,  {0.12f, 0, 0},        {0, 0.14f, 0},   1.2f, Cloth::Skin,     JointKind::Character, kUp,     -30,  30,  35, 25},
-    {"UpperArm", "Pelvis/Chest",        true,  false, {-0.25f, 0.43f, 0.0f}, Shape::Capsule, {0.055f, 0.32f, 0},   {0, -0.16f, 0},  1.0f, Cloth::Shirt,    JointKind::Character, kDown,   -40,  40,  80, 80},
-    {"LowerArm", "Pelvis/Chest/UpperArm", true, true, {0.0f, -0.32f, 0.0f},  Shape::Capsule, {0.05f, 0.3f, 0},     {0, -0.15f, 0},  0.8f, Cloth::Skin,     JointKind::Hinge,     kAcross, -130, 0,   0,  0},
+    {"UpperArm", "Pelvis/Chest",        true,  false, {-0.25f, 0.43f, 0.0f}, Shape::Capsule, {0.055f, 0.32f, 0},   {0, -0.16f, 0},  1.8f, Cloth::Shirt,    JointKind::Character, kDown,   -40,  40,  80, 80},
+    {"LowerArm", "Pelvis/Chest/UpperArm", true, true, {0.0f, -0.32f, 0.0f},  Shape::Capsule, {0.05f, 0.3f, 0},     {0, -0.15f, 0},  0.0f, Cloth::Skin,     JointKind::Fused,     {},      0,    0,   0,  0},
     {"UpperLeg", "Pelvis",              true,  false, {-0.1f, -0.05f, 0.0f}, Shape::Capsule, {0.075f, 0.45f, 0},   {0, -0.225f, 0}, 2.2f, Cloth::Trousers, JointKind::Character, kDown,   -20,  20,  70, 30},
     {"LowerLeg", "Pelvis/UpperLeg",     true,  true,  {0.0f, -0.45f, 0.0f},  Shape::Capsule, {0.065f, 0.45f, 0},   {0, -0.225f, 0}, 1.8f, Cloth::Trousers, JointKind::Hinge,     kAcross, 0,    130, 0,  0},
 }};
@@ -140,14 +149,9 @@ std::shared_ptr<const engine::animation::WalkCycle> walkCycle() {
         auto walk = std::make_shared<engine::animation::WalkCycle>();
         walk->stride = 1.0f;
         walk->swings = {
-            {kUpperLegL, kAcross, 25.0f, 0.0f, 0.0f, false},
-            {kUpperLegR, kAcross, 25.0f, 0.5f, 0.0f, false},
-            {kLowerLegL, kAcross, 40.0f, 0.75f, 5.0f, true},
-            {kLowerLegR, kAcross, 40.0f, 0.25f, 5.0f, true},
-            {kUpperArmL, kAcross, 20.0f, 0.5f, 0.0f, false},
-            {kUpperArmR, kAcross, 20.0f, 0.0f, 0.0f, false},
-            {kLowerArmL, kAcross, 5.0f, 0.5f, -20.0f, false},
-            {kLowerArmR, kAcross, 5.0f, 0.0f, -20.0f, false},
+            {kUpperLegL, kAcross, 25.0f, 0.0f, 0.0f, false}, {kUpperLegR, kAcross, 25.0f, 0.5f, 0.0f, false},
+            {kLowerLegL, kAcross, 40.0f, 0.75f, 5.0f, true}, {kLowerLegR, kAcross, 40.0f, 0.25f, 5.0f, true},
+            {kUpperArmL, kAcross, 20.0f, 0.5f, 0.0f, false}, {kUpperArmR, kAcross, 20.0f, 0.0f, 0.0f, false},
         };
         walk->bobPart = kPelvis;
         walk->bobHeight = 0.03f;
@@ -243,14 +247,16 @@ GameObject& build(const Blueprint& blueprint, GameObject* parent) {
             glm::vec3 position = part.position;
             if (side[0] == 'R') position.x = -position.x;
             object.transform().localPosition = position;
-            addBody(object, part.mass);
+            const bool fused = part.joint == JointKind::Fused;
+            if (fused) object.transform().localRotation = glm::angleAxis(glm::radians(kElbowBend), kAcross);
+            if (!fused) addBody(object, part.mass);
             addCollider(object, part);
             const bool head = part.shape == Shape::Sphere;
             object.AddComponent<engine::graphics::MeshFilter>().mesh =
                 head ? headMesh(blueprint.look.head, blueprint.look.detail) : meshes[i];
             object.AddComponent<engine::graphics::MeshRenderer>().sharedMaterial =
                 head ? headMaterial() : materialFor(part.cloth, blueprint.look);
-            if (part.joint != JointKind::None)
+            if (part.joint != JointKind::None && !fused)
                 addJoint(object, part, *above->GetComponent<physics::Rigidbody>());
         }
     }

@@ -19,9 +19,9 @@ class Rigidbody;
 //   Person            Rigidbody (kinematic), BoxCollider (the bull's target),
 //   │                 Animator ("Walk"), PathFollower
 //   └ Pelvis          every part: Rigidbody (kinematic), a collider, a mesh
-//     ├ Chest         and, except the pelvis, a joint to its parent part
-//     │ ├ Head
-//     │ ├ UpperArmL ─ LowerArmL
+//     ├ Chest         and, except the pelvis, a joint to its parent part;
+//     │ ├ Head        a forearm has only its collider and mesh, and falls
+//     │ ├ UpperArmL ─ LowerArmL    with its upper arm's body
 //     │ └ UpperArmR ─ LowerArmR
 //     ├ UpperLegL ─ LowerLegL
 //     └ UpperLegR ─ LowerLegR

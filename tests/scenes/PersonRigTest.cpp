@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/bullet/BulletPhysics.h"
@@ -37,12 +38,16 @@ TEST_F(PersonRigTest, HasTheWholeRigKinematicWithinTheTriangleBudget) {
     GameObject* root = nullptr;
     loadScene("Rig", [&](engine::Scene&) { root = &person::build({}); });
     const auto bodies = person::bodies(*root);
-    ASSERT_EQ(bodies.size(), 12u);
+    ASSERT_EQ(bodies.size(), 10u) << "the root and every part but the forearms";
     for (const char* part : {person::kPelvis, person::kChest, person::kHead, person::kUpperArmL,
                              person::kLowerArmL, person::kUpperArmR, person::kLowerArmR, person::kUpperLegL,
                              person::kLowerLegL, person::kUpperLegR, person::kLowerLegR}) {
         ASSERT_NE(root->find(part), nullptr) << part;
         EXPECT_NE(root->find(part)->GetComponent<engine::physics::Collider>(), nullptr) << part;
+    }
+    for (const char* forearm : {person::kLowerArmL, person::kLowerArmR}) {
+        EXPECT_EQ(root->find(forearm)->GetComponent<Rigidbody>(), nullptr) << forearm;
+        EXPECT_EQ(root->find(forearm)->GetComponent<engine::physics::Joint>(), nullptr) << forearm;
     }
     for (const Rigidbody* body : bodies) EXPECT_TRUE(body->isKinematic());
     step(2, kFixed);
@@ -120,6 +125,12 @@ TEST_F(PersonRigTest, KnockedOverItFallsAsARagdollAndSettlesOnTheGround) {
             << body->gameObject().name() << " rests below the ground";
         // Held together: every part within reach of the pelvis.
         EXPECT_LT(glm::distance(body->transform().position(), pelvis), 1.2f) << body->gameObject().name();
+    }
+    // A forearm, with no body of its own, rests on the ground like every part.
+    for (const char* forearm : {person::kLowerArmL, person::kLowerArmR}) {
+        const engine::Transform& t = root->find(forearm)->transform();
+        EXPECT_GT(t.TransformPoint({0.0f, -0.3f, 0.0f}).y, -0.03f)
+            << forearm << "'s hand rests below the ground";
     }
 }
 
