@@ -2,7 +2,10 @@
 // physics together, at 60 frames a second on one core.
 //   x_real_time      seconds of play per second of wall time
 //   x_real_time_200  the same level padded to 200 people, 30 of them
-//                    falling as ragdolls at once
+//                    falling as ragdolls at once; over four such runs,
+//                    their walkers a millimetre apart from run to run (how
+//                    a pile of ragdolls lands, and so what it costs, turns
+//                    on the smallest difference: one run is one draw)
 //   scene_load_ms    from asking for the gameplay scene to its first frame
 //                    with the level built
 //   peak_rss_mb      the process's peak resident memory
@@ -94,15 +97,16 @@ void BM_LargestLevel(benchmark::State& state) {
     engine::Logger::setStderrEnabled(true);
 }
 
-// Walkers added to the level's people on loops of their own, the first
-// `falling` of them knocked over at once.
-void padCrowd(int total, int falling) {
+// Walkers added to the level's people on loops of their own, `shift`
+// metres along x from their usual places, the first `falling` of them
+// knocked over at once.
+void padCrowd(int total, int falling, float shift) {
     auto* counter = engine::FindObjectOfType<EnemyCounter>();
     if (counter == nullptr) return;
     engine::GameObject* people = &counter->gameObject();
     const int present = static_cast<int>(people->children().size());
     for (int i = present; i < total; ++i) {
-        const float x = -36.0f + static_cast<float>(i % 12) * 6.0f;
+        const float x = -36.0f + static_cast<float>(i % 12) * 6.0f + shift;
         const float z = -38.0f + static_cast<float>(i / 12) * 0.9f;
         person::Blueprint blueprint;
         blueprint.name = "Extra" + std::to_string(i);
@@ -122,15 +126,19 @@ void padCrowd(int total, int falling) {
 void BM_LargestLevelWith200People(benchmark::State& state) {
     engine::Logger::setStderrEnabled(false);
     constexpr double kSeconds = 10.0;
+    constexpr int kRuns = 4;
     for (auto _ : state) {
-        platform::TemporaryDirectory data("stampede-bench");
-        scenario::GameSession session(options(data));
-        enterLargestLevel(session);
-        padCrowd(200, 30);
-        session.tick(kFrame);
-        const double wall = play(session, kSeconds);
+        double wall = 0.0;
+        for (int run = 0; run < kRuns; ++run) {
+            platform::TemporaryDirectory data("stampede-bench");
+            scenario::GameSession session(options(data));
+            enterLargestLevel(session);
+            padCrowd(200, 30, 0.001f * static_cast<float>(run));
+            session.tick(kFrame);
+            wall += play(session, kSeconds);
+        }
         state.SetIterationTime(wall);
-        state.counters["x_real_time_200"] = kSeconds / wall;
+        state.counters["x_real_time_200"] = kRuns * kSeconds / wall;
     }
     engine::Logger::setStderrEnabled(true);
 }
