@@ -93,6 +93,19 @@ namespace person = stampede::person;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kFixed = 0.02f;
 constexpr double kSimulated = 3.0;  // seconds per measured run: a fall and its settling
+// The engine and what it is compared with take turns every 0.3 simulated
+// seconds (a whole number of frames and of steps), so a change in the
+// machine's speed during a run falls on both sides of the ratio.
+constexpr int kTurns = 10;
+
+// Simulates kSimulated seconds on each of `a` and `b`, in turns.
+template <class A, class B>
+void inTurns(A& a, B& b, Spent& spentA, Spent& spentB) {
+    for (int turn = 0; turn < kTurns; ++turn) {
+        spentA += a.simulate(kSimulated / kTurns);
+        spentB += b.simulate(kSimulated / kTurns);
+    }
+}
 
 // The level: a ground, walkers on square loops in a grid, fallers beside them.
 struct Crowd {
@@ -370,8 +383,7 @@ void BM_PhysicsCrowd(benchmark::State& state) {
         auto raw = std::make_unique<RawRun>(engineRun->crowd);
         state.ResumeTiming();
 
-        engineSpent += engineRun->simulate(kSimulated);
-        rawSpent += raw->simulate(kSimulated);
+        inTurns(*engineRun, *raw, engineSpent, rawSpent);
         simulated += kSimulated;
 
         state.PauseTiming();
@@ -466,8 +478,7 @@ void BM_WalkerVsFloor(benchmark::State& state) {
         floor->simulate(0.5);
         state.ResumeTiming();
 
-        engineSpent += engineRun->simulate(kSimulated);
-        floorSpent += floor->simulate(kSimulated);
+        inTurns(*engineRun, *floor, engineSpent, floorSpent);
         simulated += kSimulated;
 
         state.PauseTiming();
