@@ -110,7 +110,7 @@ glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return r
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     const GameObject* parent = owner_.parent();
-    return FromParentSpace(parent != nullptr ? parent->transform().InverseTransformPoint(world) : world);
+    return fromParentSpace(parent != nullptr ? parent->transform().InverseTransformPoint(world) : world);
 }
 
 }  // namespace engine

@@ -60,13 +60,14 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+private:
     // One level of InverseTransformPoint: a point in the parent's space
     // into this transform's.
-    glm::vec3 FromParentSpace(const glm::vec3& inParent) const {
+    glm::vec3 fromParentSpace(const glm::vec3& inParent) const {
         return (glm::inverse(localRotation) * (inParent - localPosition)) / localScale;
     }
 
-private:
     GameObject& owner_;
 };
 

@@ -1,15 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <glm/vec3.hpp>
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
 namespace stampede {
-
-class LevelObstacles;
 
 // Counts, over the whole run, the frames of play in which the camera it
 // sits on sees the bull: in front of it, on screen, and with no block of the
@@ -27,12 +21,6 @@ public:
 
 protected:
     void LateUpdate() override;
-
-private:
-    bool hidden(const glm::vec3& eye, const glm::vec3& body);
-
-    engine::Ref<LevelObstacles> level_;
-    std::vector<std::size_t> crossed_;
 };
 
 }  // namespace stampede

@@ -1,6 +1,8 @@
 #include "gameplay/InSight.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/graphics/Camera.h"
@@ -15,8 +17,10 @@ namespace {
 // docs/decisions.md, "Blocks between the camera and the bull fade instead of pulling the camera in".
 constexpr float kSeenThrough = 0.5f;
 
-}  // namespace
-
+// Whether a block of the level hides `point` from `eye`: one the segment
+// between them crosses and that is drawn more than half opaque (a block the
+// camera's PropFade has faded shows what is behind it). `crossed` is scratch
+// space, kept so that asking every frame allocates nothing.
 bool sightBlocked(const LevelObstacles& level, const PropFade* fade, const glm::vec3& eye,
                   const glm::vec3& point, std::vector<std::size_t>& crossed) {
     if (fade == nullptr) return level.firstHit(eye, point) < 1.0f;
@@ -24,6 +28,8 @@ bool sightBlocked(const LevelObstacles& level, const PropFade* fade, const glm::
     return std::any_of(crossed.begin(), crossed.end(),
                        [&](std::size_t block) { return fade->opacityOf(block) > kSeenThrough; });
 }
+
+}  // namespace
 
 SightFromCamera::SightFromCamera()
     : camera_(engine::graphics::Camera::main()),

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstddef>
 #include <glm/vec3.hpp>
-#include <vector>
 
 #include "gameplay/HudProjection.h"
 
@@ -15,16 +13,9 @@ namespace stampede {
 class LevelObstacles;
 class PropFade;
 
-// Whether a block of the level hides `point` from `eye`: one the segment
-// between them crosses and that is drawn more than half opaque (a block the
-// camera's PropFade has faded shows what is behind it). `crossed` is scratch
-// space, kept by the caller so that asking every frame allocates nothing.
-bool sightBlocked(const LevelObstacles& level, const PropFade* fade, const glm::vec3& eye,
-                  const glm::vec3& point, std::vector<std::size_t>& crossed);
-
 // What the player sees this frame: the main camera, the played level's
 // blocks and the camera's fade, looked up once and asked for many points
-// (every person's marker, every frame).
+// (every person's marker, every frame; the bull, for CameraSight).
 class SightFromCamera {
 public:
     SightFromCamera();

@@ -27,24 +27,17 @@ const ParentFrames::Frame* ParentFrames::frameOf(const Transform& parent) {
 }
 
 void ParentFrames::place(Transform& transform, const Pose& pose) {
+    transform.setPosition(pose.position);
     const Transform* parent = transform.parent();
-    const Frame* frame = nullptr;
     if (parent != nullptr && parent != inverted_) {
-        frame = frameOf(*parent);
-        if (frame != nullptr) {
-            inverted_ = parent;
-            inverseRotation_ = glm::inverse(frame->rotation);
-        }
+        const Frame* frame = frameOf(*parent);
+        inverted_ = frame != nullptr ? parent : nullptr;
+        if (frame != nullptr) inverseRotation_ = glm::inverse(frame->rotation);
     }
-    if (parent == nullptr || (frame == nullptr && parent != inverted_)) {
-        transform.setPosition(pose.position);
-        transform.setRotation(pose.rotation);
-    } else {
-        // The path ends at the parent: carried down it, root first.
-        glm::vec3 local = pose.position;
-        for (int i = 0; i < depth_; ++i) local = path_[i].node->FromParentSpace(local);
-        transform.localPosition = local;
+    if (parent != nullptr && parent == inverted_) {
         transform.localRotation = glm::normalize(inverseRotation_ * pose.rotation);
+    } else {
+        transform.setRotation(pose.rotation);
     }
     // Whatever was composed through this transform is out of date now.
     for (int i = 0; i < depth_; ++i) {

@@ -16,9 +16,9 @@ namespace engine::physics {
 // worked out once instead of once per child and per call: rotations are
 // composed from the root down along the path to the last parent asked for,
 // which is remembered, so a sibling or a child of the last one composes only
-// what differs; positions are carried down that path a level at a time, as
-// Transform::InverseTransformPoint carries them. A placed transform that
-// lies on the path cuts it there. Never allocates.
+// what differs. Positions go through Transform::setPosition, which carries
+// them down a level at a time. A placed transform that lies on the path
+// cuts it there. Never allocates.
 class ParentFrames {
 public:
     // Forgets the remembered path: transforms may have moved since.
