@@ -5,7 +5,20 @@
 
 namespace engine {
 
-Object::~Object() { liveness_->alive = false; }
+Object::~Object() { markDestroyed(); }
+
+const std::shared_ptr<Liveness>& Object::liveness() const {
+    if (!liveness_) {
+        liveness_ = std::allocate_shared<Liveness>(ObjectAllocator<Liveness>());
+        liveness_->alive = alive_;
+    }
+    return liveness_;
+}
+
+void Object::markDestroyed() {
+    alive_ = false;
+    if (liveness_) liveness_->alive = false;
+}
 
 void Object::Destroy(Object* target, float delaySeconds) {
     if (target != nullptr) detail::Lifecycle::requestDestroy(*target, delaySeconds);

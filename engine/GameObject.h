@@ -48,7 +48,7 @@ public:
 
     GameObject* parent() const { return parent_; }
     Scene& scene() const { return *scene_; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const ObjectVector<std::unique_ptr<GameObject>>& children() const { return children_; }
     GameObject* child(std::string_view name) const;
     // Slash-separated names below this object ("Panel/PlayButton").
     GameObject* find(std::string_view relativePath) const;
@@ -112,7 +112,7 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ObjectVector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
     friend class Runtime;
@@ -133,8 +133,8 @@ private:
     Transform transform_{*this};
     Scene* scene_;
     GameObject* parent_;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ObjectVector<std::unique_ptr<GameObject>> children_;
+    ObjectVector<std::unique_ptr<Component>> components_;
 };
 
 template <class T>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/detail/ObjectMemory.h"
+#include "engine/ObjectMemory.h"
 
 namespace engine {
 
@@ -28,19 +28,25 @@ public:
     // component at the end of the frame, or after `delaySeconds` of game time.
     static void Destroy(Object* target, float delaySeconds = 0.0f);
 
-    // Scene objects come and go by the thousand: see engine/detail/ObjectMemory.h.
-    static void* operator new(std::size_t size) { return detail::allocateObject(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { detail::freeObject(block, size); }
+    // Scene objects come and go by the thousand: see engine/ObjectMemory.h.
+    static void* operator new(std::size_t size) { return allocateObject(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { freeObject(block, size); }
 
-    bool isAlive() const { return liveness_->alive; }
-    const std::shared_ptr<Liveness>& liveness() const { return liveness_; }
+    bool isAlive() const { return alive_; }
+    // Made on the first request (handles are made on the main thread): most
+    // objects never get a handle, and a level's unload then reads and writes
+    // only the objects themselves, not a flag block apiece besides.
+    const std::shared_ptr<Liveness>& liveness() const;
 
 protected:
     Object() = default;
 
 private:
     friend class Runtime;
-    std::shared_ptr<Liveness> liveness_ = std::allocate_shared<Liveness>(detail::ObjectAllocator<Liveness>());
+    void markDestroyed();
+
+    mutable std::shared_ptr<Liveness> liveness_;
+    bool alive_ = true;
     bool destroyRequested_ = false;
 };
 

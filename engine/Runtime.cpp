@@ -338,17 +338,40 @@ void Runtime::retire(Component& component) {
         scheduler_.forget(*behaviour);
         forgetBehaviour(*behaviour);
     }
-    component.liveness_->alive = false;
+    component.markDestroyed();
 }
+
+namespace {
+
+// A level's objects lie scattered in memory, and each walk below visits tens
+// of thousands of them: asking for the one a few places ahead lets those
+// loads overlap instead of waiting one after another.
+constexpr std::size_t kAhead = 8;
+
+// Both of the first two cache lines: a behaviour's frame-loop places lie
+// past its first.
+template <class T>
+void prefetchAhead(const std::vector<T*>& items, std::size_t i) {
+    if (i + kAhead >= items.size()) return;
+    const char* ahead = reinterpret_cast<const char*>(items[i + kAhead]);
+    __builtin_prefetch(ahead);
+    __builtin_prefetch(ahead + 64);
+}
+
+}  // namespace
 
 void Runtime::destroyObjectTree(GameObject& root) {
     // Every OnDisable of the tree, then every OnDestroy, in hierarchy order.
     // Those calls may add objects or components below the root; they go too,
     // in another round, so nothing below a freed object stays in the loop.
     constexpr int kMaxRounds = 8;
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack;
+    std::vector<Component*> candidates;
+    std::vector<Component*> components;
     for (int round = 0;; ++round) {
-        std::vector<GameObject*> tree;
-        std::vector<GameObject*> stack{&root};
+        tree.clear();
+        stack.assign(1, &root);
         while (!stack.empty()) {
             GameObject* node = stack.back();
             stack.pop_back();
@@ -356,32 +379,45 @@ void Runtime::destroyObjectTree(GameObject& root) {
             for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it)
                 stack.push_back(it->get());
         }
-        std::vector<Component*> components;
+        candidates.clear();
         bool nodesAlive = false;
-        for (GameObject* node : tree) {
-            nodesAlive = nodesAlive || node->isAlive();
-            for (const auto& component : node->components_) {
-                if (component->isAlive()) components.push_back(component.get());
-            }
+        for (std::size_t i = 0; i < tree.size(); ++i) {
+            prefetchAhead(tree, i);
+            nodesAlive = nodesAlive || tree[i]->isAlive();
+            for (const auto& component : tree[i]->components_) candidates.push_back(component.get());
+        }
+        components.clear();
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            prefetchAhead(candidates, i);
+            if (candidates[i]->isAlive()) components.push_back(candidates[i]);
         }
         if (!nodesAlive && components.empty()) return;
         const bool withCalls = round < kMaxRounds;
         if (!withCalls)
             Debug::LogWarning("objects kept appearing below " + root.path() + " while it was destroyed");
-        for (Component* component : components) {
-            auto* behaviour = component->asBehaviour();
-            if (withCalls && behaviour != nullptr && behaviour->awake_ && behaviour->enabled_ &&
+        for (std::size_t i = 0; withCalls && i < components.size(); ++i) {
+            prefetchAhead(components, i);
+            auto* behaviour = components[i]->asBehaviour();
+            if (behaviour != nullptr && behaviour->awake_ && behaviour->enabled_ &&
                 behaviour->gameObject().activeInHierarchy() && behaviour->isAlive()) {
                 disable(*behaviour);
             }
         }
-        for (Component* component : components) {
-            if (withCalls && component->awake_ && component->isAlive()) {
+        for (std::size_t i = 0; withCalls && i < components.size(); ++i) {
+            prefetchAhead(components, i);
+            Component* component = components[i];
+            if (component->awake_ && component->isAlive()) {
                 guarded(*component, "OnDestroy", [&] { component->OnDestroy(); });
             }
         }
-        for (Component* component : components) retire(*component);
-        for (GameObject* node : tree) node->liveness_->alive = false;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            prefetchAhead(components, i);
+            retire(*components[i]);
+        }
+        for (std::size_t i = 0; i < tree.size(); ++i) {
+            prefetchAhead(tree, i);
+            tree[i]->markDestroyed();
+        }
         if (!withCalls) return;
     }
 }

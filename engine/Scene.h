@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ObjectMemory.h"
+
 namespace engine {
 
 class GameObject;
@@ -18,7 +20,7 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     const std::string& name() const { return name_; }
-    const std::vector<std::unique_ptr<GameObject>>& rootObjects() const { return roots_; }
+    const ObjectVector<std::unique_ptr<GameObject>>& rootObjects() const { return roots_; }
     // Slash-separated object names from a root ("HomePanel/PlayButton").
     GameObject* find(std::string_view path) const;
     bool isBuilding() const { return building_; }
@@ -27,7 +29,7 @@ private:
     friend class Runtime;
     friend class GameObject;
     std::string name_;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    ObjectVector<std::unique_ptr<GameObject>> roots_;
     bool building_ = false;
 };
 

@@ -27,6 +27,10 @@ public:
         } else {
             index = static_cast<std::uint32_t>(slots_.size());
             slots_.emplace_back();
+            // Room for every slot to be freed: erasing never allocates, so
+            // a level's unload never asks the general heap for a larger
+            // list (which makes it sweep all its small free blocks).
+            free_.reserve(slots_.capacity());
         }
         Slot& slot = slots_[index];
         slot.value = T(std::forward<Args>(args)...);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ObjectMemory.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/HandleTable.h"
 #include "engine/physics/ParentFrames.h"
@@ -110,9 +111,11 @@ private:
         bool shapesDirty = true;
         std::uint32_t serial = 0;
         int depth = 0;  // in the hierarchy, taken when the write-back order is sorted
-        std::vector<ColliderHandle> solids;
-        std::vector<ColliderHandle> triggers;
-        std::vector<JointHandle> joints;  // built against this body
+        // A level's unload frees thousands of these lists: they come from the
+        // scene objects' pools.
+        engine::ObjectVector<ColliderHandle> solids;
+        engine::ObjectVector<ColliderHandle> triggers;
+        engine::ObjectVector<JointHandle> joints;  // built against this body
         Pose written;
         bool leftOut = false;  // by the last step's sync, as a walking limb is
         glm::vec3 pendingForce{0.0f};

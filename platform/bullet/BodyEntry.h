@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ObjectMemory.h"
 #include "engine/physics/HandleTable.h"
 #include "engine/physics/PhysicsBackend.h"
 #include "platform/bullet/BulletMath.h"
@@ -22,7 +23,7 @@ using engine::physics::Pose;
 struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCollisionShape> shape;  // a compound, or empty for a body without colliders
-    std::vector<std::unique_ptr<btCollisionShape>> children;
+    engine::ObjectVector<std::unique_ptr<btCollisionShape>> children;
     // Where the centre of mass sits in the transform's frame; Bullet keeps
     // bodies at their centre of mass.
     btVector3 centerOfMass{0, 0, 0};
@@ -36,7 +37,7 @@ struct BodyEntry {
     bool pushesWhileKinematic = true;
     std::uint32_t group = 0;
     // The joints holding it, so dropping the body drops them without a search.
-    std::vector<engine::physics::JointId> joints;
+    engine::ObjectVector<engine::physics::JointId> joints;
     // Out of Bullet's world while nothing that could touch it is near; its
     // last two poses wait here, as setting Bullet's transform costs more
     // than the whole crowd's other work (see KinematicParking.h).

@@ -9,6 +9,11 @@ class btDiscreteDynamicsWorld;
 
 namespace platform::bullet {
 
+// Bullet's memory (bodies, shapes, joints) comes from the pools scene
+// objects use (engine/ObjectMemory.h), from before main: a level's
+// unload frees thousands of bodies at once, and on the general heap those
+// frees merge with their neighbours and sweep its small free blocks.
+
 // Ragdolls of loosely limited joints settle as well with six solver passes
 // as with Bullet's ten, and the solver is most of a crowd's step.
 inline constexpr int kSolverIterations = 6;

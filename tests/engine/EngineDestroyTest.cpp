@@ -13,6 +13,7 @@ namespace stampede::destroy_test {
 struct BullController : engine::Behaviour {
     int speed = 3;
 };
+struct Marker : engine::Component {};
 }  // namespace stampede::destroy_test
 
 namespace {
@@ -124,6 +125,34 @@ TEST_F(EngineDestroy, RefReadsEmptyAfterDestroyAndThrowsNamingTheType) {
     } catch (const engine::MissingReferenceError& error) {
         EXPECT_THAT(error.what(), HasSubstr("BullController was never set"));
     }
+}
+
+// A handle is made only when asked for; one first asked for while a scene
+// unloads, of an object already gone but not yet freed, must read empty too.
+// (A behaviour has had one since it was enabled: a plain component has not.)
+TEST_F(EngineDestroy, AHandleFirstTakenToAnObjectAlreadyGoneReadsEmpty) {
+    registerScene("Next", [](engine::Scene&) {});
+    GameObject* first = nullptr;
+    stampede::destroy_test::Marker* marker = nullptr;
+    bool firstSeenAlive = true;
+    bool markerSeenAlive = true;
+    bool secondSeenAlive = false;
+    loadScene("Old", [&](engine::Scene&) {
+        first = &GameObject::Create("First");
+        marker = &first->AddComponent<stampede::destroy_test::Marker>();
+        auto& second = GameObject::Create("Second").AddComponent<Probe>(calls, "Second");
+        second.on("OnDestroy", [&, self = &second] {
+            firstSeenAlive = static_cast<bool>(Ref<GameObject>(first));
+            markerSeenAlive = static_cast<bool>(Ref<stampede::destroy_test::Marker>(marker));
+            secondSeenAlive = static_cast<bool>(Ref<Probe>(self));
+        });
+    });
+    step();
+    engine::SceneManager::LoadScene("Next");
+    step();
+    EXPECT_FALSE(firstSeenAlive);
+    EXPECT_FALSE(markerSeenAlive);
+    EXPECT_TRUE(secondSeenAlive);  // in its own OnDestroy it is still there
 }
 
 TEST_F(EngineDestroy, MissingReferenceInACallbackIsLoggedWithTheCallbackAndType) {

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/detail/ObjectMemory.h"
+#include "engine/ObjectMemory.h"
 
 namespace {
 
-using engine::detail::allocateObject;
-using engine::detail::freeObject;
+using engine::allocateObject;
+using engine::freeObject;
 
 struct Block {
     unsigned char* at;

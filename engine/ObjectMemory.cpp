@@ -1,9 +1,9 @@
-#include "engine/detail/ObjectMemory.h"
+#include "engine/ObjectMemory.h"
 
 #include <array>
 #include <new>
 
-namespace engine::detail {
+namespace engine {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -69,4 +69,4 @@ void freeObject(void* block, std::size_t size) noexcept {
     pools.free[classOf(size)] = freed;
 }
 
-}  // namespace engine::detail
+}  // namespace engine

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
-namespace engine::detail {
+namespace engine {
 
-// Memory for scene objects: game objects, components and their liveness
-// flags. A level load makes tens of thousands of them and an unload frees
+// Memory for scene objects: game objects, components, their liveness flags
+// and lists, and what the physics keeps for them (its records, and the
+// physics library's bodies and shapes). A level load makes tens of thousands of them and an unload frees
 // them all in one frame; on the general heap each of those frees merges
 // with its neighbours and, once a merged block passes 64 KB, sweeps every
 // small free block. Here a freed block goes on the list of its size class
@@ -15,7 +17,8 @@ namespace engine::detail {
 void* allocateObject(std::size_t size);
 void freeObject(void* block, std::size_t size) noexcept;
 
-// An allocator over the same memory, for the liveness flags' shared blocks.
+// An allocator over the same memory, for the liveness flags' shared blocks
+// and the short lists game objects and physics records keep.
 template <class T>
 struct ObjectAllocator {
     using value_type = T;
@@ -30,4 +33,8 @@ struct ObjectAllocator {
     }
 };
 
-}  // namespace engine::detail
+// A short list that lives and dies with a scene object.
+template <class T>
+using ObjectVector = std::vector<T, ObjectAllocator<T>>;
+
+}  // namespace engine
