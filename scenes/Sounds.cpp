@@ -1,5 +1,6 @@
 #include "scenes/Sounds.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -40,10 +41,11 @@ void addNote(std::vector<float>& out, float startSeconds, float seconds, float h
     const double turnCos = std::cos(step);
     const double turnSin = std::sin(step);
     const double fall = std::exp(-static_cast<double>(decay) / kSampleRate);
+    const double attackPerSample = 1.0 / (static_cast<double>(kAttack) * kSampleRate);
     double c = 1.0, s = 0.0, decayed = 1.0;
-    for (std::size_t k = 0; k < count && first + k < out.size(); ++k) {
-        const float t = static_cast<float>(k) / static_cast<float>(kSampleRate);
-        const double envelope = static_cast<double>(std::min(1.0f, t / kAttack)) * decayed;
+    const std::size_t end = std::min(count, first < out.size() ? out.size() - first : 0);
+    for (std::size_t k = 0; k < end; ++k) {
+        const double envelope = std::min(1.0, static_cast<double>(k) * attackPerSample) * decayed;
         // sin(2p) = 2 sin p cos p, sin(3p) = 3 sin p - 4 sin^3 p
         const double tone = s + 0.3 * 2.0 * s * c + 0.1 * (3.0 * s - 4.0 * s * s * s);
         out[first + k] += static_cast<float>(static_cast<double>(gain) * envelope * tone);
@@ -100,31 +102,61 @@ struct Song {
     bool kick;
 };
 
+// Adds `sound` into `out` from `startSeconds` on, as far as `out` reaches.
+void mixAt(std::vector<float>& out, const std::vector<float>& sound, float startSeconds) {
+    const auto first = static_cast<std::size_t>(startSeconds * static_cast<float>(kSampleRate));
+    if (first >= out.size()) return;
+    const std::size_t count = std::min(sound.size(), out.size() - first);
+    for (std::size_t k = 0; k < count; ++k) out[first + k] += sound[k];
+}
+
+std::vector<float> note(float seconds, float hz, float gain, float decay) {
+    std::vector<float> out = silence(seconds);
+    addNote(out, 0.0f, seconds, hz, gain, decay);
+    return out;
+}
+
 // Four bars twice over: a chord pad, a bass note on each beat and an
 // arpeggio in eighths; the last bar leads back to the first so it loops.
+// A note that sounds more than once is made once and laid down each time,
+// and the four bars are made once and laid down twice: the gameplay music
+// is made while the first level loads.
 engine::AudioClipPtr song(const Song& s) {
     const float beat = 60.0f / s.beatsPerMinute;
+    const float bar = beat * 4.0f;
     constexpr int kBars = 8;
-    std::vector<float> out = silence(beat * 4.0f * kBars);
-    for (int bar = 0; bar < kBars; ++bar) {
-        const int chord = bar % 4;
+    constexpr int kProgression = 4;
+    // The last arpeggio note rings on into the next bar.
+    std::vector<float> progression = silence(bar * kProgression + beat);
+    std::vector<float> kick;
+    if (s.kick) {
+        kick = silence(0.25f);
+        addThump(kick, 0.0f, 140.0f, 50.0f, 0.5f, 0.25f);
+    }
+    for (int chord = 0; chord < kProgression; ++chord) {
         const int root = s.chordRoots[static_cast<std::size_t>(chord)];
         const int third = root + (s.minorThird[chord] ? 3 : 4);
         const std::array<int, 4> arpeggio{root + 12, third + 12, root + 19, third + 12};
-        const float barStart = static_cast<float>(bar) * beat * 4.0f;
-        for (int note : {root, third, root + 7})
-            addNote(out, barStart, beat * 4.0f, midiToHz(note + 12), 0.08f, 0.8f);
+        std::array<std::vector<float>, 4> arpeggioNotes;
+        for (std::size_t step = 0; step < arpeggio.size(); ++step)
+            arpeggioNotes[step] = note(beat, midiToHz(arpeggio[step]), 0.12f, 6.0f);
+        const std::vector<float> bass = note(beat, midiToHz(root - 12), 0.25f, 4.0f);
+        const float barStart = static_cast<float>(chord) * bar;
+        for (int pitch : {root, third, root + 7})
+            addNote(progression, barStart, bar, midiToHz(pitch + 12), 0.08f, 0.8f);
         for (int b = 0; b < 4; ++b) {
             const float at = barStart + static_cast<float>(b) * beat;
-            addNote(out, at, beat, midiToHz(root - 12), 0.25f, 4.0f);
-            if (s.kick) addThump(out, at, 140.0f, 50.0f, 0.5f, 0.25f);
+            mixAt(progression, bass, at);
+            if (s.kick) mixAt(progression, kick, at);
             for (int half = 0; half < 2; ++half) {
-                const int step = (b * 2 + half) % 4;
-                addNote(out, at + static_cast<float>(half) * beat / 2.0f, beat,
-                        midiToHz(arpeggio[static_cast<std::size_t>(step)]), 0.12f, 6.0f);
+                const auto step = static_cast<std::size_t>((b * 2 + half) % 4);
+                mixAt(progression, arpeggioNotes[step], at + static_cast<float>(half) * beat / 2.0f);
             }
         }
     }
+    std::vector<float> out = silence(bar * kBars);
+    for (int repeat = 0; repeat < kBars / kProgression; ++repeat)
+        mixAt(out, progression, static_cast<float>(repeat * kProgression) * bar);
     normalise(out, 0.7f);
     return clip(s.name, std::move(out));
 }
