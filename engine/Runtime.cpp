@@ -346,6 +346,7 @@ namespace {
 // A level's objects lie scattered in memory, and each walk below visits tens
 // of thousands of them: asking for the one a few places ahead lets those
 // loads overlap instead of waiting one after another.
+// docs/decisions.md, "A level's unload walks its objects with the next ones already asked for".
 constexpr std::size_t kAhead = 8;
 
 // Both of the first two cache lines: a behaviour's frame-loop places lie
