@@ -28,7 +28,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 Behaviour::~Behaviour() {
     // Normally already out of the frame loop; this covers one freed some other way.
-    if (slot_ != kNoSlot) {
+    if (slot_ != kNoSlot || startSlot_ != kNoSlot) {
         detail::Lifecycle::forgetBehaviour(*this);
     }
 }

@@ -96,9 +96,9 @@ private:
 
     bool enabled_ = true;
     bool started_ = false;
-    bool startQueued_ = false;
-    std::uint8_t lacking_ = 0;    // phases found not implemented
-    std::size_t slot_ = kNoSlot;  // index in the frame loop's list once awake
+    std::uint8_t lacking_ = 0;         // phases found not implemented
+    std::size_t slot_ = kNoSlot;       // index in the frame loop's list once awake
+    std::size_t startSlot_ = kNoSlot;  // index in the list waiting for Start, while there
     std::uint64_t wakeOrder_ = 0;
     std::size_t phaseSlots_[3] = {kNoSlot, kNoSlot, kNoSlot};  // index in each phase's list
 };

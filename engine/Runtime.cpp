@@ -223,9 +223,9 @@ void Runtime::enable(Behaviour& behaviour) {
     fixedUpdates_.join(behaviour);
     updates_.join(behaviour);
     lateUpdates_.join(behaviour);
-    if (!behaviour.started_ && !behaviour.startQueued_) {
-        behaviour.startQueued_ = true;
-        pendingStarts_.emplace_back(&behaviour);
+    if (!behaviour.started_ && behaviour.startSlot_ == Behaviour::kNoSlot) {
+        behaviour.startSlot_ = pendingStarts_.size();
+        pendingStarts_.push_back(&behaviour);
     }
 }
 
@@ -266,19 +266,19 @@ void Runtime::enabledChanged(Behaviour& behaviour) {
 }
 
 void Runtime::flushStarts() {
-    while (!pendingStarts_.empty()) {
-        auto batch = std::move(pendingStarts_);
-        pendingStarts_.clear();
-        for (const auto& ref : batch) {
-            Behaviour* behaviour = ref.get();
-            if (behaviour == nullptr) continue;
-            behaviour->startQueued_ = false;
-            if (behaviour->started_) continue;
-            if (!behaviour->enabled_ || !behaviour->gameObject().activeInHierarchy()) continue;
-            behaviour->started_ = true;
-            guarded(*behaviour, "Start", [&] { behaviour->Start(); });
-        }
+    // By index: a Start may enable others, which join the end and start in
+    // this same pass, after every one already waiting.
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Behaviour* behaviour = pendingStarts_[i];
+        if (behaviour == nullptr) continue;
+        pendingStarts_[i] = nullptr;
+        behaviour->startSlot_ = Behaviour::kNoSlot;
+        if (behaviour->started_) continue;
+        if (!behaviour->enabled_ || !behaviour->gameObject().activeInHierarchy()) continue;
+        behaviour->started_ = true;
+        guarded(*behaviour, "Start", [&] { behaviour->Start(); });
     }
+    pendingStarts_.clear();
 }
 
 // ---------------------------------------------------------------- destroy
@@ -324,6 +324,9 @@ void Runtime::leavePhases(Behaviour& behaviour) {
 
 void Runtime::forgetBehaviour(Behaviour& behaviour) {
     leavePhases(behaviour);
+    if (behaviour.startSlot_ < pendingStarts_.size() && pendingStarts_[behaviour.startSlot_] == &behaviour)
+        pendingStarts_[behaviour.startSlot_] = nullptr;
+    behaviour.startSlot_ = Behaviour::kNoSlot;
     if (behaviour.slot_ < behaviours_.size() && behaviours_[behaviour.slot_] == &behaviour) {
         behaviours_[behaviour.slot_] = nullptr;
         behavioursHaveGaps_ = true;

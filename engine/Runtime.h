@@ -156,7 +156,9 @@ private:
     detail::PhaseList fixedUpdates_{detail::Phase::FixedUpdate};
     detail::PhaseList updates_{detail::Phase::Update};
     detail::PhaseList lateUpdates_{detail::Phase::LateUpdate};
-    std::vector<Ref<Behaviour>> pendingStarts_;
+    // Waiting for Start; one that goes first leaves a gap (see retire), so
+    // waiting takes no handle.
+    std::vector<Behaviour*> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
     bool firstFrameDone_ = false;
 

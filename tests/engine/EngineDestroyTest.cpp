@@ -129,7 +129,6 @@ TEST_F(EngineDestroy, RefReadsEmptyAfterDestroyAndThrowsNamingTheType) {
 
 // A handle is made only when asked for; one first asked for while a scene
 // unloads, of an object already gone but not yet freed, must read empty too.
-// (A behaviour has had one since it was enabled: a plain component has not.)
 TEST_F(EngineDestroy, AHandleFirstTakenToAnObjectAlreadyGoneReadsEmpty) {
     registerScene("Next", [](engine::Scene&) {});
     GameObject* first = nullptr;

@@ -257,6 +257,25 @@ public:
 
 ENGINE_REGISTER_AS(OrderProbe, "OrderProbe") { cls.operation("Delayed", &OrderProbe::Delayed); }
 
+// An object made by an OnDestroy of an unloading scene wakes and waits for
+// its Start, then goes with the scene's next round: it must leave the queue
+// of Starts, not be started from freed memory on the next frame.
+TEST_F(EngineLifecycle, ABehaviourGoneBeforeItsStartNeverStarts) {
+    registerScene("Next", [&](engine::Scene&) { GameObject::Create("N").AddComponent<Probe>(calls, "N"); });
+    loadScene("Old", [&](engine::Scene&) {
+        auto& old = GameObject::Create("Old").AddComponent<Probe>(calls, "O");
+        old.on("OnDestroy", [&] { GameObject::Create("Late").AddComponent<Probe>(calls, "L"); });
+    });
+    step();
+    calls.clear();
+    engine::SceneManager::LoadScene("Next");
+    step(2);
+    const auto& log = calls.entries();
+    EXPECT_NE(std::find(log.begin(), log.end(), "L.Awake"), log.end());
+    EXPECT_EQ(std::find(log.begin(), log.end(), "L.Start"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "N.Start"), log.end());
+}
+
 TEST_F(EngineLifecycle, FrameRunsQueueStartsFixedStepsUpdateDelayedCallsCoroutinesLateUpdateThenEndOfFrame) {
     registerOrderProbe();
     OrderProbe* a = nullptr;
