@@ -390,23 +390,24 @@ void Runtime::destroyObjectTree(GameObject& root) {
             nodesAlive = nodesAlive || tree[i]->isAlive();
             for (const auto& component : tree[i]->components_) candidates.push_back(component.get());
         }
+        // The OnDisable walk also keeps the components still alive (an
+        // earlier round's are gone) for the walks after it.
+        const bool withCalls = round < kMaxRounds;
         components.clear();
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             prefetchAhead(candidates, i);
-            if (candidates[i]->isAlive()) components.push_back(candidates[i]);
-        }
-        if (!nodesAlive && components.empty()) return;
-        const bool withCalls = round < kMaxRounds;
-        if (!withCalls)
-            Debug::LogWarning("objects kept appearing below " + root.path() + " while it was destroyed");
-        for (std::size_t i = 0; withCalls && i < components.size(); ++i) {
-            prefetchAhead(components, i);
-            auto* behaviour = components[i]->asBehaviour();
+            Component* component = candidates[i];
+            if (!component->isAlive()) continue;
+            components.push_back(component);
+            auto* behaviour = withCalls ? component->asBehaviour() : nullptr;
             if (behaviour != nullptr && behaviour->awake_ && behaviour->enabled_ &&
-                behaviour->gameObject().activeInHierarchy() && behaviour->isAlive()) {
+                behaviour->gameObject().activeInHierarchy()) {
                 disable(*behaviour);
             }
         }
+        if (!nodesAlive && components.empty()) return;
+        if (!withCalls)
+            Debug::LogWarning("objects kept appearing below " + root.path() + " while it was destroyed");
         for (std::size_t i = 0; withCalls && i < components.size(); ++i) {
             prefetchAhead(components, i);
             Component* component = components[i];
