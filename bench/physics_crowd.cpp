@@ -37,6 +37,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WorldPoses.h"
 #include "platform/bullet/BodyShapes.h"
 #include "platform/bullet/BulletPhysics.h"
 #include "platform/bullet/BulletSettings.h"
@@ -211,12 +212,9 @@ struct RawRun {
             if (!collider->enabled() || collider->isTrigger() ||
                 !collider->describe(collider->transform().lossyScale(), shape))
                 continue;
-            if (&object.transform() != &frame) {
-                const glm::quat inverse = glm::inverse(frame.rotation());
-                shape.center = inverse * (object.transform().position() +
-                                          object.transform().rotation() * shape.center - frame.position());
-                shape.rotation = glm::normalize(inverse * object.transform().rotation() * shape.rotation);
-            }
+            if (&object.transform() != &frame)
+                shape = engine::physics::inBodyFrame(shape, engine::physics::worldPose(object.transform()),
+                                                     engine::physics::worldPose(frame));
             out.push_back(shape);
         }
         for (const auto& child : object.children()) {

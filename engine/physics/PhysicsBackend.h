@@ -34,6 +34,15 @@ struct ShapeDesc {
     int axis = 1;                 // capsule: 0 x, 1 y, 2 z
 };
 
+// `shape`, described in the frame of its collider standing at `collider`,
+// as it lies in the frame of the body standing at `body`.
+inline ShapeDesc inBodyFrame(ShapeDesc shape, const Pose& collider, const Pose& body) {
+    const glm::quat inverse = glm::inverse(body.rotation);
+    shape.center = inverse * (collider.position + collider.rotation * shape.center - body.position);
+    shape.rotation = glm::normalize(inverse * collider.rotation * shape.rotation);
+    return shape;
+}
+
 // A backend's bodies and joints are named by generation handles: a call with
 // one whose entry is gone is reported in the error log and changes nothing.
 using BodyId = Handle<struct BackendBodyTag>;

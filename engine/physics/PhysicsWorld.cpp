@@ -391,7 +391,6 @@ void PhysicsWorld::rebuildBody(BodyHandle handle, BodyRecord& body) {
         dropBody(body);
     }
     const Pose pose = worldPose(view.transform());
-    const glm::quat inverse = glm::inverse(pose.rotation);
     shapeScratch_.clear();
     std::erase_if(body.solids, [&](ColliderHandle c) {
         ColliderRecord& collider = *colliders_.find(c);
@@ -402,11 +401,8 @@ void PhysicsWorld::rebuildBody(BodyHandle handle, BodyRecord& body) {
                             "' has no size at its scale; it is left out of the physics step");
             return true;
         }
-        if (&shapeOf.gameObject() != &view.gameObject()) {
-            const Pose own = worldPose(shapeOf.transform());
-            shape.center = inverse * (own.position + own.rotation * shape.center - pose.position);
-            shape.rotation = glm::normalize(inverse * own.rotation * shape.rotation);
-        }
+        if (&shapeOf.gameObject() != &view.gameObject())
+            shape = inBodyFrame(shape, worldPose(shapeOf.transform()), pose);
         collider.shapeIndex = static_cast<int>(shapeScratch_.size());
         shapeScratch_.push_back(shape);
         return false;
