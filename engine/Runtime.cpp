@@ -376,14 +376,21 @@ void Runtime::destroyObjectTree(GameObject& root) {
     for (int round = 0;; ++round) {
         tree.clear();
         stack.assign(1, &root);
+        std::size_t componentCount = 0;
         while (!stack.empty()) {
             GameObject* node = stack.back();
             stack.pop_back();
             tree.push_back(node);
+            componentCount += node->components_.size();
             for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it)
                 stack.push_back(it->get());
         }
+        // Sized once: a level's tens of thousands of components would
+        // otherwise be copied into ever larger blocks as the lists grow.
         candidates.clear();
+        candidates.reserve(componentCount);
+        components.clear();
+        components.reserve(componentCount);
         bool nodesAlive = false;
         for (std::size_t i = 0; i < tree.size(); ++i) {
             prefetchAhead(tree, i);
@@ -393,7 +400,6 @@ void Runtime::destroyObjectTree(GameObject& root) {
         // The OnDisable walk also keeps the components still alive (an
         // earlier round's are gone) for the walks after it.
         const bool withCalls = round < kMaxRounds;
-        components.clear();
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             prefetchAhead(candidates, i);
             Component* component = candidates[i];
