@@ -41,7 +41,6 @@
 #include "platform/bullet/BodyShapes.h"
 #include "platform/bullet/BulletPhysics.h"
 #include "platform/bullet/BulletSettings.h"
-#include "platform/bullet/CapsuleBoxContact.h"
 #include "platform/bullet/SingleSweepWorld.h"
 #include "scenes/PersonRig.h"
 
@@ -304,7 +303,6 @@ struct RawRun {
 
     explicit RawRun(const Crowd& crowd) {
         platform::bullet::applyLibrarySettings();
-        platform::bullet::useCapsuleBoxContacts(dispatcher);
         platform::bullet::configureWorld(world);
         auto groundShape = std::make_unique<btBoxShape>(btVector3(200, 0.5f, 200));
         btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, groundShape.get());

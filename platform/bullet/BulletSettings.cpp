@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/ObjectMemory.h"
+#include "platform/bullet/CapsuleBoxContact.h"
 
 namespace platform::bullet {
 namespace {
@@ -47,6 +48,8 @@ void configureWorld(btDiscreteDynamicsWorld& world) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getSolverInfo().m_numIterations = kSolverIterations;
     world.setForceUpdateAllAabbs(false);
+    // Every world of ours is made with a collision dispatcher of Bullet's.
+    useCapsuleBoxContacts(*static_cast<btCollisionDispatcher*>(world.getDispatcher()));
 }
 
 }  // namespace platform::bullet

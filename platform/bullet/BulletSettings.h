@@ -24,10 +24,11 @@ inline constexpr int kSolverIterations = 6;
 //   lies still at once and then costs nothing.
 void applyLibrarySettings();
 
-// Sets up a world of ours: gravity, the solver passes above, and AABBs
-// refreshed each step only for awake bodies (Bullet refreshes every body's
-// by default, resting and static ones too, though only awake ones move; a
-// resting body moved by hand must then be refreshed by whoever moves it).
+// Sets up a world of ours: gravity, the solver passes above, capsule-box
+// contacts found directly (CapsuleBoxContact.h), and AABBs refreshed each
+// step only for awake bodies (Bullet refreshes every body's by default,
+// resting and static ones too, though only awake ones move; a resting body
+// moved by hand must then be refreshed by whoever moves it).
 void configureWorld(btDiscreteDynamicsWorld& world);
 
 }  // namespace platform::bullet

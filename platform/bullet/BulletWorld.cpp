@@ -7,7 +7,6 @@
 #include "platform/bullet/BulletMath.h"
 #include "platform/bullet/BulletPhysics.h"
 #include "platform/bullet/BulletSettings.h"
-#include "platform/bullet/CapsuleBoxContact.h"
 
 namespace platform {
 
@@ -26,7 +25,6 @@ using engine::physics::ShapeDesc;
 BulletWorld::BulletWorld() {
     applyLibrarySettings();
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
-    useCapsuleBoxContacts(dispatcher_);
     configureWorld(world_);
 }
 

@@ -17,8 +17,8 @@
 
 namespace platform::bullet {
 
-// Finds capsule-box contacts this way in `dispatcher` (both orders). Its
-// collision configuration must outlive it, as always.
+// Finds capsule-box contacts this way in `dispatcher`, in both orders; every
+// world of ours has it from configureWorld (BulletSettings.h).
 void useCapsuleBoxContacts(btCollisionDispatcher& dispatcher);
 
 }  // namespace platform::bullet
