@@ -116,9 +116,12 @@ BodyHandle PhysicsWorld::add(Rigidbody& body) {
     return bodies_.insert(std::move(record));
 }
 
-void PhysicsWorld::remove(BodyHandle handle) {
+std::optional<BodyMotion> PhysicsWorld::remove(BodyHandle handle) {
     BodyRecord* body = bodyRecord(handle, "removing a Rigidbody");
-    if (body == nullptr) return;
+    if (body == nullptr) return std::nullopt;
+    std::optional<BodyMotion> motion;
+    if (!body->id.empty())
+        motion = BodyMotion{backend_->velocity(body->id), backend_->angularVelocity(body->id)};
     dropBody(*body);
     // Its colliders stay in the world, now static or on a body further up;
     // its triggers get entries of their own again.
@@ -135,6 +138,7 @@ void PhysicsWorld::remove(BodyHandle handle) {
     orderDirty_ = true;
     jointsDirty_ = true;
     syncDirty_ = true;
+    return motion;
 }
 
 void PhysicsWorld::settingsChanged(BodyHandle handle) {

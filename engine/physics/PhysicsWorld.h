@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/ObjectMemory.h"
@@ -26,6 +27,12 @@ class Rigidbody;
 using BodyHandle = Handle<struct WorldBodyTag>;
 using ColliderHandle = Handle<struct WorldColliderTag>;
 using JointHandle = Handle<struct WorldJointTag>;
+
+// A body's speeds, as it moves in the step.
+struct BodyMotion {
+    glm::vec3 velocity{0.0f};
+    glm::vec3 angularVelocity{0.0f};
+};
 
 // The engine's side of the physics step. It owns every piece of physics
 // state: which components are in the world, the backend's bodies and joints
@@ -80,7 +87,9 @@ public:
     // takes nothing in; a call with a handle that names nothing alive is
     // reported in the error log and changes nothing.
     BodyHandle add(Rigidbody& body);
-    void remove(BodyHandle body);
+    // The speeds the body had in the step, when it was in it: read in the
+    // same visit that takes it out, as a level's unload removes thousands.
+    std::optional<BodyMotion> remove(BodyHandle body);
     void settingsChanged(BodyHandle body);
     void kindChanged(BodyHandle body);
     bool isSimulated(BodyHandle body) const;

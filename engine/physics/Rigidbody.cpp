@@ -19,9 +19,12 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    velocity_ = velocity();
-    angularVelocity_ = angularVelocity();
-    if (PhysicsWorld* physics = world()) physics->remove(handle_);
+    if (PhysicsWorld* physics = world()) {
+        if (const auto motion = physics->remove(handle_)) {
+            velocity_ = motion->velocity;
+            angularVelocity_ = motion->angularVelocity;
+        }
+    }
     handle_ = {};
 }
 

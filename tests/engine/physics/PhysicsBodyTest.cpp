@@ -123,6 +123,26 @@ TEST_F(PhysicsBodyTest, DynamicBodiesFallAndKinematicOnesFollowTheirTransform) {
     EXPECT_GT(target->transform().position().z, 3.5f);
 }
 
+// An object switched off mid-fall keeps the speed its body had, reads it
+// while it is out of the step, and falls on with it when switched on again.
+TEST_F(PhysicsBodyTest, ADeactivatedBodyKeepsItsSpeedAndLeavesWithIt) {
+    Rigidbody* ball = nullptr;
+    loadScene("Pause", [&](engine::Scene&) {
+        ball = &makeBody("Ball", {0.0f, 50.0f, 0.0f});
+        ball->setAngularVelocity({0.0f, 3.0f, 0.0f});
+    });
+    advance(0.5, kFixed);
+    const glm::vec3 falling = ball->velocity();
+    ASSERT_LT(falling.y, -4.0f);
+    ball->gameObject().SetActive(false);
+    step(5, kFixed);
+    EXPECT_EQ(ball->velocity(), falling);
+    EXPECT_NEAR(ball->angularVelocity().y, 3.0f, 0.1f);
+    ball->gameObject().SetActive(true);
+    step(1, kFixed);
+    EXPECT_NEAR(ball->velocity().y, falling.y - 9.81f * static_cast<float>(kFixed), 0.05f);
+}
+
 // The hit reaction frees every limb of a rig mid-animation, and a limb can
 // be frozen again in flight: it then hangs where it is, ignoring gravity.
 TEST_F(PhysicsBodyTest, ALimbSwitchesBetweenKinematicAndDynamicInFlight) {
