@@ -192,6 +192,7 @@ struct RawRun {
     btSequentialImpulseConstraintSolver solver;
     platform::bullet::SingleSweepWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    platform::bullet::ShapeLibrary library;                             // shared as the engine shares them
     std::vector<std::unique_ptr<platform::bullet::BodyEntry>> entries;  // the bodies' shapes
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
@@ -229,7 +230,7 @@ struct RawRun {
     btCollisionShape* shapeOf(const engine::GameObject& object, platform::bullet::BodyEntry& made) {
         std::vector<engine::physics::ShapeDesc> found;
         collectShapes(object, object.transform(), found);
-        platform::bullet::buildShape(found, made);
+        platform::bullet::buildShape(found, library, made);
         return made.shape.get();
     }
 

@@ -22,8 +22,9 @@ using engine::physics::Pose;
 
 struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCollisionShape> shape;  // a compound, or empty for a body without colliders
-    engine::ObjectVector<std::unique_ptr<btCollisionShape>> children;
+    // A compound, or empty for a body without colliders; shared with the
+    // bodies made of the same shapes (see ShapeLibrary.h).
+    std::shared_ptr<btCollisionShape> shape;
     // Where the centre of mass sits in the transform's frame; Bullet keeps
     // bodies at their centre of mass.
     btVector3 centerOfMass{0, 0, 0};

@@ -47,9 +47,32 @@ float smallestExtent(const ShapeDesc& desc) {
     return desc.radius;
 }
 
+// The body's shape around its centre of mass. One shape there goes in as it
+// is: most bodies (limbs, triggers, walls) are one shape, and a compound
+// around a single child only costs contact work.
+SharedShape assemble(std::span<const ShapeDesc> shapes, const btVector3& centerOfMass) {
+    SharedShape made;
+    const bool single = shapes.size() == 1 && (toBt(shapes[0].center) - centerOfMass).length2() < 1e-12f &&
+                        std::abs(shapes[0].rotation.w) > 1.0f - 1e-7f;
+    if (shapes.empty()) {
+        made.shape = std::make_unique<btEmptyShape>();
+    } else if (single) {
+        made.shape = makeShape(shapes[0]);
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(shapes.size()));
+        for (const ShapeDesc& shape : shapes) {
+            made.children.push_back(makeShape(shape));
+            compound->addChildShape(btTransform(toBt(shape.rotation), toBt(shape.center) - centerOfMass),
+                                    made.children.back().get());
+        }
+        made.shape = std::move(compound);
+    }
+    return made;
+}
+
 }  // namespace
 
-void buildShape(std::span<const ShapeDesc> shapes, BodyEntry& entry) {
+void buildShape(std::span<const ShapeDesc> shapes, ShapeLibrary& library, BodyEntry& entry) {
     float volume = 0.0f;
     btVector3 weighted(0, 0, 0);
     float thinnest = 1e9f;
@@ -61,27 +84,8 @@ void buildShape(std::span<const ShapeDesc> shapes, BodyEntry& entry) {
     }
     if (volume > 0.0f) entry.centerOfMass = weighted / volume;
     entry.thinnest = shapes.empty() ? 0.0f : thinnest;
-
-    // One shape around the centre of mass goes in as it is: most bodies
-    // (limbs, triggers, walls) are one shape, and a compound around a
-    // single child only costs contact work.
-    const bool single = shapes.size() == 1 &&
-                        (toBt(shapes[0].center) - entry.centerOfMass).length2() < 1e-12f &&
-                        std::abs(shapes[0].rotation.w) > 1.0f - 1e-7f;
-    if (shapes.empty()) {
-        entry.shape = std::make_unique<btEmptyShape>();
-    } else if (single) {
-        entry.shape = makeShape(shapes[0]);
-    } else {
-        auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(shapes.size()));
-        for (const ShapeDesc& shape : shapes) {
-            entry.children.push_back(makeShape(shape));
-            compound->addChildShape(
-                btTransform(toBt(shape.rotation), toBt(shape.center) - entry.centerOfMass),
-                entry.children.back().get());
-        }
-        entry.shape = std::move(compound);
-    }
+    const btVector3 centerOfMass = entry.centerOfMass;
+    entry.shape = library.shapeFor(shapes, [&] { return assemble(shapes, centerOfMass); });
 }
 
 btVector3 inertiaOf(const BodyEntry& entry, float mass) {

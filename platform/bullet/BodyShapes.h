@@ -7,12 +7,14 @@
 
 #include "engine/physics/PhysicsBackend.h"
 #include "platform/bullet/BodyEntry.h"
+#include "platform/bullet/ShapeLibrary.h"
 
 namespace platform::bullet {
 
-// Fills the entry's shape, children, centre of mass and thinnest extent.
-// Shapes weigh by their volume; a body with no shapes gets an empty one.
-void buildShape(std::span<const engine::physics::ShapeDesc> shapes, BodyEntry& entry);
+// Fills the entry's shape (the library's, for an equal list), centre of mass
+// and thinnest extent. Shapes weigh by their volume; a body with no shapes
+// gets an empty one.
+void buildShape(std::span<const engine::physics::ShapeDesc> shapes, ShapeLibrary& library, BodyEntry& entry);
 
 // The inertia of the entry's shape at `mass`; a body without colliders still
 // turns like a small ball.

@@ -52,7 +52,7 @@ BulletWorld::BodyId BulletWorld::createBody(const BodyDesc& desc) {
     entry.trigger = desc.trigger;
     entry.group = desc.group;
     entry.mass = desc.mass;
-    buildShape(desc.shapes, entry);
+    buildShape(desc.shapes, shapes_, entry);
     entry.inertia = inertiaOf(entry, desc.mass);
 
     const bool dynamic = simulatedAsDynamic(entry);

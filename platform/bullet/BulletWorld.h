@@ -2,10 +2,11 @@
 
 // The world and its step: the Bullet backend behind engine::physics's
 // PhysicsBackend. It owns Bullet's world and every body and joint it made,
-// named by generation handles; shapes and mass come from BodyShapes.h, the
-// pair rules from PairRules.h, the parking of kinematic solids from
-// KinematicParking.h, Bullet's global settings from BulletSettings.h, and its
-// continuous collision from SingleSweepWorld.h.
+// named by generation handles; shapes and mass come from BodyShapes.h, shared
+// between bodies through ShapeLibrary.h, the pair rules from PairRules.h, the
+// parking of kinematic solids from KinematicParking.h, Bullet's global
+// settings from BulletSettings.h, and its continuous collision from
+// SingleSweepWorld.h.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -15,6 +16,7 @@
 #include "platform/bullet/BodyEntry.h"
 #include "platform/bullet/KinematicParking.h"
 #include "platform/bullet/PairRules.h"
+#include "platform/bullet/ShapeLibrary.h"
 #include "platform/bullet/SingleSweepWorld.h"
 
 namespace platform::bullet {
@@ -63,6 +65,7 @@ private:
     void collect();
 
     btDefaultCollisionConfiguration configuration_;
+    ShapeLibrary shapes_;
     BodyTable bodies_;
     JointTable joints_;
     bool chainsDirty_ = false;
