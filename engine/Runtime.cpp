@@ -354,12 +354,25 @@ constexpr std::size_t kAhead = 8;
 
 // Both of the first two cache lines: a behaviour's frame-loop places lie
 // past its first.
+void prefetchItem(const Component* component) {
+    const char* start = reinterpret_cast<const char*>(component);
+    __builtin_prefetch(start);
+    __builtin_prefetch(start + 64);
+}
+
+// A game object's liveness and activity, and its child and component lists,
+// which lie further in.
+void prefetchItem(const GameObject* object) {
+    const char* start = reinterpret_cast<const char*>(object);
+    __builtin_prefetch(start);
+    __builtin_prefetch(start + 64);
+    __builtin_prefetch(&object->children());
+    __builtin_prefetch(&object->components());
+}
+
 template <class T>
 void prefetchAhead(const std::vector<T*>& items, std::size_t i) {
-    if (i + kAhead >= items.size()) return;
-    const char* ahead = reinterpret_cast<const char*>(items[i + kAhead]);
-    __builtin_prefetch(ahead);
-    __builtin_prefetch(ahead + 64);
+    if (i + kAhead < items.size()) prefetchItem(items[i + kAhead]);
 }
 
 }  // namespace
@@ -382,8 +395,11 @@ void Runtime::destroyObjectTree(GameObject& root) {
             stack.pop_back();
             tree.push_back(node);
             componentCount += node->components_.size();
-            for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it)
+            // Each child is asked for as it is queued: it comes off soon after.
+            for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) {
+                prefetchItem(it->get());
                 stack.push_back(it->get());
+            }
         }
         // Sized once: a level's tens of thousands of components would
         // otherwise be copied into ever larger blocks as the lists grow.
@@ -394,6 +410,8 @@ void Runtime::destroyObjectTree(GameObject& root) {
         bool nodesAlive = false;
         for (std::size_t i = 0; i < tree.size(); ++i) {
             prefetchAhead(tree, i);
+            // The component list itself, once the object holding it is in.
+            if (i + kAhead / 2 < tree.size()) __builtin_prefetch(tree[i + kAhead / 2]->components_.data());
             nodesAlive = nodesAlive || tree[i]->isAlive();
             for (const auto& component : tree[i]->components_) candidates.push_back(component.get());
         }
