@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "engine/detail/ComponentCast.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/FiniteVector.h"
 #include "engine/physics/Joint.h"
@@ -327,8 +328,10 @@ void PhysicsWorld::settingsChanged(JointHandle handle) {
 // ---------------------------------------------------------------- structure
 
 BodyHandle PhysicsWorld::bodyOn(const GameObject& object) const {
+    // Asked for every collider and joint each time the world's structure
+    // changes: the cast remembers which component types are bodies.
     for (const auto& component : object.components()) {
-        const auto* body = dynamic_cast<const Rigidbody*>(component.get());
+        const auto* body = detail::componentCast<const Rigidbody>(component.get());
         if (body != nullptr && bodies_.contains(body->handle())) return body->handle();
     }
     return {};
