@@ -9,11 +9,16 @@
 namespace engine {
 
 GameObject::GameObject(std::string name, Scene& scene, GameObject* parent)
-    : name_(std::move(name)), scene_(&scene), parent_(parent) {
+    : parent_(parent), scene_(&scene), name_(std::move(name)) {
     activeInHierarchy_ = parent == nullptr || parent->activeInHierarchy_;
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Components, then children, before the name goes: a component's
+    // destructor may still say which object it was on.
+    components_.clear();
+    children_.clear();
+}
 
 GameObject& GameObject::Create(std::string name, GameObject* parent) {
     Scene& scene = parent != nullptr ? *parent->scene_ : detail::Lifecycle::sceneForNewObjects();

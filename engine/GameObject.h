@@ -125,16 +125,19 @@ private:
     void attach(std::unique_ptr<Component> component);
     void refreshActiveInHierarchy();
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What the walks over a level's objects read (the frame loop's, the
+    // physics', an unload's) comes first, within the object's first two
+    // cache lines: the flags, the parent, the lists and the transform.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool heldSelf_ = false;
-    Transform transform_{*this};
-    Scene* scene_;
     GameObject* parent_;
     ObjectVector<std::unique_ptr<GameObject>> children_;
+    Transform transform_{*this};
     ObjectVector<std::unique_ptr<Component>> components_;
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 template <class T>

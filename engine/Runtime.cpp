@@ -360,14 +360,11 @@ void prefetchItem(const Component* component) {
     __builtin_prefetch(start + 64);
 }
 
-// A game object's liveness and activity, and its child and component lists,
-// which lie further in.
+// A game object's liveness, activity and lists lie in its first two as well.
 void prefetchItem(const GameObject* object) {
     const char* start = reinterpret_cast<const char*>(object);
     __builtin_prefetch(start);
     __builtin_prefetch(start + 64);
-    __builtin_prefetch(&object->children());
-    __builtin_prefetch(&object->components());
 }
 
 template <class T>

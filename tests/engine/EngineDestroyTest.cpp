@@ -59,6 +59,31 @@ TEST_F(EngineDestroy, DestroyTakesEffectAtTheEndOfTheFrameWithComponentsAndChild
     EXPECT_TRUE(killer.isAlive());
 }
 
+// Freed with its object, a component's destructor may still name the object
+// it was on; its siblings and the children go after it.
+struct SaysWhereOnFree : engine::Component {
+    std::vector<std::string>* said = nullptr;
+    ~SaysWhereOnFree() override {
+        if (said != nullptr)
+            said->push_back(gameObject().name() + " (" + std::to_string(gameObject().children().size()) +
+                            " children)");
+    }
+};
+
+TEST_F(EngineDestroy, AComponentFreedWithItsObjectStillSeesItsNameAndChildren) {
+    std::vector<std::string> said;
+    // Longer than a string keeps inside itself, so a freed name would show.
+    auto& root = GameObject::Create("The root of a tree being freed");
+    GameObject::Create("A child of the root that goes after it", &root).AddComponent<SaysWhereOnFree>().said =
+        &said;
+    root.AddComponent<SaysWhereOnFree>().said = &said;
+    step(1, 0.0);
+    Object::Destroy(&root);
+    step(1, 0.0);
+    EXPECT_EQ(said, (Log{"The root of a tree being freed (1 children)",
+                         "A child of the root that goes after it (0 children)"}));
+}
+
 TEST_F(EngineDestroy, DestroyingAComponentLeavesItsObjectAndSiblings) {
     auto& object = GameObject::Create("Obj");
     auto& first = object.AddComponent<Probe>(calls, "First");
