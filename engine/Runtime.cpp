@@ -352,24 +352,17 @@ namespace {
 // docs/decisions.md, "A level's unload walks its objects with the next ones already asked for".
 constexpr std::size_t kAhead = 8;
 
-// Both of the first two cache lines: a behaviour's frame-loop places lie
-// past its first.
-void prefetchItem(const Component* component) {
-    const char* start = reinterpret_cast<const char*>(component);
-    __builtin_prefetch(start);
-    __builtin_prefetch(start + 64);
-}
-
-// A game object's liveness, activity and lists lie in its first two as well.
-void prefetchItem(const GameObject* object) {
-    const char* start = reinterpret_cast<const char*>(object);
+// Both of an object's first two cache lines: a behaviour's frame-loop places
+// lie past its first, and a game object's lists in its second.
+void prefetchObject(const void* object) {
+    const char* start = static_cast<const char*>(object);
     __builtin_prefetch(start);
     __builtin_prefetch(start + 64);
 }
 
 template <class T>
 void prefetchAhead(const std::vector<T*>& items, std::size_t i) {
-    if (i + kAhead < items.size()) prefetchItem(items[i + kAhead]);
+    if (i + kAhead < items.size()) prefetchObject(items[i + kAhead]);
 }
 
 }  // namespace
@@ -394,7 +387,7 @@ void Runtime::destroyObjectTree(GameObject& root) {
             componentCount += node->components_.size();
             // Each child is asked for as it is queued: it comes off soon after.
             for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) {
-                prefetchItem(it->get());
+                prefetchObject(it->get());
                 stack.push_back(it->get());
             }
         }

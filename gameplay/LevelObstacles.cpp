@@ -32,8 +32,6 @@ std::optional<float> segmentEntry(const glm::vec3& from, const glm::vec3& to, co
     return enter;
 }
 
-constexpr float kSurelyApart = 1e-3f;
-
 // A block as a box in the world, grown by `pad` on every side.
 struct Box {
     glm::vec3 lo, hi;
@@ -126,16 +124,18 @@ void LevelObstacles::blocksCrossing(const glm::vec3& from, const glm::vec3& to, 
                                     std::vector<std::size_t>& crossed) const {
     crossed.clear();
     // Asked for every person on screen each frame, and most blocks lie well
-    // off the line: a block clear of the segment's bounds by a millimetre
-    // cannot be crossed, whatever the slab test's rounding.
+    // off the line: a block clear of the segment's bounds on the ground by a
+    // millimetre cannot be crossed, whatever the slab test's rounding.
+    constexpr float kSurelyApart = 1e-3f;
     const glm::vec3 least = glm::min(from, to) - kSurelyApart;
     const glm::vec3 most = glm::max(from, to) + kSurelyApart;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
+        // The box's extents on the ground, without making the box: most
+        // blocks go no further.
         const Footprint& block = blocks[i];
-        const float reachX = block.half.x + clearance;
-        const float reachZ = block.half.y + clearance;
-        if (block.center.x - reachX > most.x || block.center.x + reachX < least.x ||
-            block.center.y - reachZ > most.z || block.center.y + reachZ < least.z)
+        const glm::vec2 reach = block.half + clearance;
+        if (block.center.x - reach.x > most.x || block.center.x + reach.x < least.x ||
+            block.center.y - reach.y > most.z || block.center.y + reach.y < least.z)
             continue;
         const Box box = boxOf(block, clearance);
         if (segmentEntry(from, to, box.lo, box.hi)) crossed.push_back(i);

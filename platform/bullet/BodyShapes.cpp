@@ -84,8 +84,7 @@ void buildShape(std::span<const ShapeDesc> shapes, ShapeLibrary& library, BodyEn
     }
     if (volume > 0.0f) entry.centerOfMass = weighted / volume;
     entry.thinnest = shapes.empty() ? 0.0f : thinnest;
-    const btVector3 centerOfMass = entry.centerOfMass;
-    entry.shape = library.shapeFor(shapes, [&] { return assemble(shapes, centerOfMass); });
+    entry.shape = library.shapeFor(shapes, [&] { return assemble(shapes, entry.centerOfMass); });
 }
 
 btVector3 inertiaOf(const BodyEntry& entry, float mass) {
